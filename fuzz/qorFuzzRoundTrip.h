@@ -1,0 +1,83 @@
+// The meaning oracle of the round-trip targets. A script the parser reads
+// without an error is written back by our own writer in the same dialect;
+// that script must read back without an error to the same objects, and
+// from the second reading on the model and the script are a fixed point
+// (the writer cannot say everything a parser reads the first time: a
+// column-level check comes back at table level). A break prints both sides
+// before it aborts, so a finding says what changed.
+#pragma once
+
+#include "base/qorMsgMngr.h"
+#include "model/qorDBStructure.h"
+#include "platform/qorStrings.h"
+#include "tests/support/qorModelDump.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qor::fuzz {
+
+struct TRoundTripRead {
+  std::string Dump, Script, Messages;
+  bool Errors = false;
+};
+
+// `read` parses `text` into the fresh collection it is given (already set
+// to the dialect by `configure`) and says whether the parser posted an
+// error. `objectLine` keeps the dump lines that name an object the whole
+// script writes.
+class TRoundTrip {
+ public:
+  std::function<void(TObjs&)> configure;
+  std::function<bool(const std::string&, TObjs&, std::string&)> read;
+  std::function<bool(const std::string&)> objectLine = [](const std::string& line) {
+    return !line.empty() && line[0] != ' ';
+  };
+
+  void Check(const std::string& input) const {
+    const TRoundTripRead first = Read(input);
+    if (first.Errors) return;
+    const TRoundTripRead second = Read(first.Script);
+    Expect(!second.Errors, "our own script reads with errors", first.Script, second.Messages);
+    Expect(Objects(first.Dump) == Objects(second.Dump), "the objects changed", first.Dump,
+           second.Dump);
+    const TRoundTripRead third = Read(second.Script);
+    Expect(third.Script == second.Script, "the script is no fixed point", second.Script,
+           third.Script);
+    Expect(third.Dump == second.Dump, "the model is no fixed point", second.Dump, third.Dump);
+  }
+
+ private:
+  TRoundTripRead Read(const std::string& text) const {
+    TDBStructure structure;
+    TObjs& objs = *structure.GetObjs();
+    configure(objs);
+    TRoundTripRead r;
+    r.Errors = read(text, objs, r.Messages);
+    test::TModelDumpOptions options;
+    r.Dump = test::DumpModel(objs, options);
+    std::vector<std::string> lines;
+    objs.GetScript(lines);
+    r.Script = JoinLines(lines) + "\r\n";
+    return r;
+  }
+
+  std::string Objects(const std::string& dump) const {
+    std::string out;
+    for (const std::string& line : SplitLines(dump))
+      if (objectLine(line)) out += line + "\n";
+    return out;
+  }
+
+  static void Expect(bool ok, const char* what, const std::string& a, const std::string& b) {
+    if (ok) return;
+    std::fprintf(stderr, "round trip: %s\n---- before\n%s\n---- after\n%s\n", what, a.c_str(),
+                 b.c_str());
+    std::abort();
+  }
+};
+
+}  // namespace qor::fuzz
