@@ -298,7 +298,7 @@ void ExtractRun::Server(const std::string& path, const std::string& password) {
   TConnectionOptions& o = connection.ConnectionOptions;
   o.HostName = kServerHost;
   o.Protocol = TQORProtocol::ptTCP;
-  o.Port = 3050;
+  o.Port = kServerPort;
   o.UserName = kServerUser;
   o.Password = password;
   o.DatabaseName = path;
