@@ -307,7 +307,8 @@ const TDatabase& Database(const std::string& name, TScriptFn script, bool tcp) {
   } else if (tcp) {
     static const bool up = ServerUp();
     if (!up) {
-      d.failure = "the test server on " + test::OnServer("") + " does not answer (run through ctest)";
+      d.failure =
+          "the test server on " + test::OnServer("") + " does not answer (run through ctest)";
     } else {
       d.path = test::OnServer(test::ServerDatabasePath("bench_" + name));
       d.password = test::ServerPassword();

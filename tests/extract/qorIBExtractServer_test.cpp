@@ -27,9 +27,8 @@ const std::string& ServerEmployee(std::string& error) {
   if (!done) {
     done = true;
     const std::string file = test::ServerDatabasePath("employee");
-    const test::TFirebirdReplayResult r =
-        test::BuildFirebirdDatabase(test::OnServer(file),
-                                    test::EmployeeSampleScript(), test::ServerPassword());
+    const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(
+        test::OnServer(file), test::EmployeeSampleScript(), test::ServerPassword());
     if (r.Ok) path = file;
     else failure = r.Errors;
   }
@@ -125,9 +124,8 @@ TEST(FbServerExtract, EveryKindOverTcpGivesTheEmbeddedModel) {
   const std::string embedded = test::EveryKindDatabase(why);
   ASSERT_FALSE(embedded.empty()) << why;
   const std::string file = test::ServerDatabasePath("every_kind");
-  const test::TFirebirdReplayResult built =
-      test::BuildFirebirdDatabase(test::OnServer(file),
-                                  test::EveryKindScript(), test::ServerPassword());
+  const test::TFirebirdReplayResult built = test::BuildFirebirdDatabase(
+      test::OnServer(file), test::EveryKindScript(), test::ServerPassword());
   ASSERT_TRUE(built.Ok) << built.Errors;
 
   ExtractRun local, remote;
