@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QCheckBox;
@@ -41,6 +42,10 @@ inline constexpr const char* kIniUserName = "UserNameM";
 inline constexpr const char* kIniPassword = "PasswordM";
 inline constexpr const char* kIniWinAuthentication = "WinAuthenticationM";
 inline constexpr const char* kIniTableName = "TableNameM";
+
+// The character set of the texts of the other server kinds, and of the
+// window's own before a database was read.
+inline constexpr const char* kWindowCharSet = "UTF8";
 
 // The administrator's default password that choosing InterBase fills in.
 inline constexpr const char* kDefaultAdminPassword = "quillbark";
@@ -70,6 +75,23 @@ class TForm1 : public QWidget {
   void LogNextLine(TObject* Sender, const std::string& Text);
 
   void AddLog(const std::string& Text);
+
+  // ---- Texts of the database
+  // A database's text (a log line, the script, a name) as a pane shows it:
+  // decoded from the character set of the texts of the last run (the
+  // database's own for InterBase, the one the script's header names). Every
+  // text a pane shows goes through here.
+  QString PaneText(std::string_view Bytes) const;
+  // Typed text (a table name) as the database holds it.
+  std::string DatabaseBytes(const QString& Text) const;
+  // The script the last command wrote, as the library wrote it: each entry
+  // a line ending in CR LF. The pane shows it decoded, but the pane's text
+  // is not the script: the pane breaks lines at every CR, U+2028 and
+  // U+2029 and gives U+00A0 back as a blank.
+  const std::string& Script() const { return script_; }
+  // Writes Script() to `Path` byte for byte; false (with the reason) when
+  // the file could not be written.
+  bool SaveScript(const std::string& Path, std::string* Error = nullptr) const;
   TDatabaseType GetDatabaseType() const;
   void SetDatabaseType(TDatabaseType Value);
 
@@ -130,6 +152,7 @@ class TForm1 : public QWidget {
   template <class Fn>
   void RunCommand(QPushButton* Button, Fn Body);
   void ShowScript(const std::vector<std::string>& Lines);
+  void ClearScript();
 
   std::string iniFileName_;
   QWidget* inputs_ = nullptr;  // holds every input and command
@@ -139,6 +162,8 @@ class TForm1 : public QWidget {
   // The collection holds what a finished run read: the script commands
   // are available.
   bool extracted_ = false;
+  std::string textCharSet_ = kWindowCharSet;
+  std::string script_;
 };
 
 }  // namespace qor

@@ -23,14 +23,15 @@ namespace qor::test {
 namespace {
 
 const std::string& Build(const char* file, const std::string& script, std::string& error,
-                         std::string& cachedPath, std::string& cachedError, bool& done) {
+                         std::string& cachedPath, std::string& cachedError, bool& done,
+                         const TFirebirdReplayOptions& options = {}) {
   if (!done) {
     done = true;
     if (script.empty()) {
       cachedError = std::string("no script for ") + file;
     } else {
       const std::string path = FreshTestFile(file);
-      const TFirebirdReplayResult r = BuildFirebirdDatabase(path, script);
+      const TFirebirdReplayResult r = BuildFirebirdDatabase(path, script, {}, options);
       if (r.Ok) cachedPath = path;
       else cachedError = r.Errors;
     }
@@ -80,6 +81,74 @@ const std::string& EveryKindDatabase(std::string& error) {
   static std::string path, failure;
   static bool done = false;
   return Build("every_kind.fdb", EveryKindScript(), error, path, failure, done);
+}
+
+namespace {
+
+// A file in UTF-8 into a database of another default set: the engine
+// translates the session's texts into the database's set.
+TFirebirdReplayOptions Utf8SessionInto(const char* charSet) {
+  TFirebirdReplayOptions options;
+  options.CharSet = charSet;
+  options.ConnectionCharSet = "UTF8";
+  return options;
+}
+
+}  // namespace
+
+const std::string& Win1251Database(std::string& error) {
+  static std::string path, failure;
+  static bool done = false;
+  return Build("win1251.fdb", DataFile("ib_win1251.sql"), error, path, failure, done,
+               Utf8SessionInto("WIN1251"));
+}
+
+const std::string& Win1252Database(std::string& error) {
+  static std::string path, failure;
+  static bool done = false;
+  return Build("win1252.fdb", DataFile("ib_win1252.sql"), error, path, failure, done,
+               Utf8SessionInto("WIN1252"));
+}
+
+std::string NoneEightBitScript() {
+  // Latin-1 and WIN1252 bytes as an old client of a NONE database stored
+  // them: each is no UTF-8 ("\xE9" alone, "\x80", "\xFF", "\xA0").
+  return "CREATE EXCEPTION E_NOT_FOUND 'Caf\xE9 introuvable: \x80 \xFF\xA0"
+         "fin';\n"
+         "CREATE TABLE ARTICLES (\n"
+         "  ID INTEGER NOT NULL PRIMARY KEY,\n"
+         "  LABEL VARCHAR(30) DEFAULT 'cr\xE8me br\xFBl\xE9"
+         "e',\n"
+         "  PRICE NUMERIC(9,2) CHECK (PRICE >= 0));\n"
+         "CREATE VIEW CHEAP_ARTICLES AS\n"
+         "  SELECT ID, LABEL FROM ARTICLES WHERE PRICE < 10 /* moins de 10 \x80 */;\n"
+         "SET TERM ^;\n"
+         "CREATE PROCEDURE FIND_ARTICLE (WANTED VARCHAR(30))\n"
+         "RETURNS (ID INTEGER)\n"
+         "AS\n"
+         "BEGIN\n"
+         "  /* \xE9l\xE8ve \xBD \xD7 \xF7 */\n"
+         "  SELECT ID FROM ARTICLES WHERE LABEL = :WANTED INTO :ID;\n"
+         "  IF (ID IS NULL) THEN\n"
+         "    EXCEPTION E_NOT_FOUND 'Aucun \xAB' || WANTED || '\xBB';\n"
+         "  SUSPEND;\n"
+         "END^\n"
+         "CREATE TRIGGER ARTICLES_BI FOR ARTICLES ACTIVE BEFORE INSERT POSITION 0\n"
+         "AS\n"
+         "BEGIN\n"
+         "  NEW.LABEL = COALESCE(NEW.LABEL, 'sans \xE9tiquette');\n"
+         "END^\n"
+         "SET TERM ;^\n"
+         "COMMENT ON TABLE ARTICLES IS 'Articles \xE0 vendre';\n"
+         "GRANT SELECT ON CHEAP_ARTICLES TO PUBLIC;\n";
+}
+
+const std::string& NoneEightBitDatabase(std::string& error) {
+  static std::string path, failure;
+  static bool done = false;
+  TFirebirdReplayOptions none;
+  none.CharSet = "NONE";
+  return Build("none_8bit.fdb", NoneEightBitScript(), error, path, failure, done, none);
 }
 
 const std::string& EmployeeDatabase(std::string& error) {
