@@ -45,8 +45,10 @@ std::string ConverterOfCharSet(std::string_view CharSet) {
     if (set == name) return converter;
   std::string converter;
   // ISO8859_n, WIN125n, DOSnnn
-  if (set.rfind("ISO8859_", 0) == 0 && Digits(set.substr(8))) converter = "ISO-8859-" + set.substr(8);
-  else if (set.rfind("WIN", 0) == 0 && Digits(set.substr(3))) converter = "windows-" + set.substr(3);
+  if (set.rfind("ISO8859_", 0) == 0 && Digits(set.substr(8)))
+    converter = "ISO-8859-" + set.substr(8);
+  else if (set.rfind("WIN", 0) == 0 && Digits(set.substr(3)))
+    converter = "windows-" + set.substr(3);
   else if (set.rfind("DOS", 0) == 0 && Digits(set.substr(3))) converter = "IBM" + set.substr(3);
   if (converter.empty() || !QStringDecoder(converter.c_str()).isValid()) return {};
   return converter;

@@ -15,12 +15,23 @@ TEST(DatabaseText, ConverterOfEachKindOfSetName) {
     const char* converter;
   };
   const Case cases[] = {
-      {"WIN1251", "windows-1251"},  {"win1252", "windows-1252"}, {"ISO8859_2", "ISO-8859-2"},
-      {"ISO8859_13", "ISO-8859-13"}, {"DOS866", "IBM866"},       {"KOI8R", "KOI8-R"},
-      {"UTF8", "UTF-8"},            {"UNICODE_FSS", "UTF-8"},     {"SJIS_0208", "Shift_JIS"},
+      {"WIN1251", "windows-1251"},
+      {"win1252", "windows-1252"},
+      {"ISO8859_2", "ISO-8859-2"},
+      {"ISO8859_13", "ISO-8859-13"},
+      {"DOS866", "IBM866"},
+      {"KOI8R", "KOI8-R"},
+      {"UTF8", "UTF-8"},
+      {"UNICODE_FSS", "UTF-8"},
+      {"SJIS_0208", "Shift_JIS"},
       {"GB18030", "GB18030"},
       // One character a byte: the bytes come back as they were.
-      {"NONE", ""}, {"OCTETS", ""}, {"ASCII", ""}, {"", ""}, {"NEXT", ""}, {"WIN", ""},
+      {"NONE", ""},
+      {"OCTETS", ""},
+      {"ASCII", ""},
+      {"", ""},
+      {"NEXT", ""},
+      {"WIN", ""},
       {"ISO8859_", ""},
   };
   for (const Case& c : cases) {
@@ -45,7 +56,10 @@ TEST(DatabaseText, NamesAreShownAndTypedInTheDatabasesSet) {
   EXPECT_EQ(DecodeDatabaseText(win1251, "WIN1251"), QStringLiteral("Клиенты"));
   EXPECT_EQ(EncodeDatabaseText(QStringLiteral("Клиенты"), "WIN1251"), win1251);
   EXPECT_EQ(EncodeDatabaseText(QStringLiteral("Клиенты"), "UTF8"), "Клиенты");
-  EXPECT_EQ(DecodeDatabaseText("Stra\xDF" "e", "WIN1252"), QStringLiteral("Straße"));
+  EXPECT_EQ(DecodeDatabaseText("Stra\xDF"
+                               "e",
+                               "WIN1252"),
+            QStringLiteral("Straße"));
   EXPECT_EQ(DecodeDatabaseText("caf\xE9", "NONE"), QStringLiteral("café"));
   // A character the set lacks cannot name anything the database holds.
   EXPECT_NE(EncodeDatabaseText(QStringLiteral("Клиенты"), "WIN1252"), win1251);

@@ -9,6 +9,7 @@
 #include "app/Unit1.h"
 
 #include "app/qorOffscreenRun.h"
+#include "base/qorMsgMngr.h"
 #include "platform/qorStrings.h"
 #include "tests/extract/qorIBExtractFixture.h"
 #include "tests/support/qorFirebirdReplay.h"
@@ -56,17 +57,19 @@ struct TWindowRun {
   std::string script;  // the saved file, byte for byte
   std::string table;   // what "Extract table" left in the window, as the window holds it
   std::string shown;   // the same as the pane shows it, in UTF-8
+  std::vector<std::string> messages;  // message boxes ("Table name not specified.")
 };
 
 // The three commands as the program presses them without a display:
 // "Extract database", "Extract metadata" (the script saved to a file),
 // "Extract table".
 TWindowRun ThroughTheWindow(const std::string& database, const std::string& table = {}) {
+  TWindowRun r;
+  const TUIHookGuard boxes([&r](const std::string& text) { r.messages.push_back(text); });
   TForm1 f(IniFor(database, table));
   const std::string dir = test::FreshTestFile("main_road_run");
   std::filesystem::create_directory(dir);
   const TOffscreenRunResult run = RunOffscreen(f, dir);
-  TWindowRun r;
   r.log = f.MemoLog->toPlainText().toStdString();
   const std::vector<std::string> log = SplitLines(r.log);
   r.finished = run.Extracted && !log.empty() && log.back() == kFinished;
@@ -249,9 +252,11 @@ TEST(MainRoad, Win1251CyrillicNamesReplayAsTheyWere) {
   MainRoad(db, "main_road_win1251.fdb");
 }
 
-// The typed name (UTF-8 in the settings file, as any typed text) is looked
-// up as the database holds it, in WIN1251.
-TEST(MainRoad, ExtractTableFindsACyrillicTable) {
+// The saved script holds the database's WIN1251 bytes and names the set;
+// the log and the pane show the names decoded; the typed table name
+// (UTF-8 in the settings file, as any typed text) is looked up as the
+// database holds it.
+TEST(MainRoad, Win1251TextsAreSavedShownAndTypedInTheirSet) {
   std::string why;
   const std::string db = test::Win1251Database(why);
   ASSERT_FALSE(db.empty()) << why;
@@ -260,11 +265,15 @@ TEST(MainRoad, ExtractTableFindsACyrillicTable) {
   const std::string clients = "\"\xCA\xEB\xE8\xE5\xED\xF2\xFB\"";  // "Клиенты" in WIN1251
   const std::string orders = "\"\xC7\xE0\xEA\xE0\xE7\xFB\"";       // "Заказы"
   EXPECT_NE(run.script.find("SET NAMES WIN1251;"), std::string::npos);
+  // 'Запись не найдена', the message as a WIN1251 client stored it
+  EXPECT_NE(run.script.find("'\xC7\xE0\xEF\xE8\xF1\xFC \xED\xE5 \xED\xE0\xE9\xE4\xE5\xED\xE0'"),
+            std::string::npos);
   EXPECT_NE(run.script.find("CREATE TABLE " + clients), std::string::npos);
   EXPECT_NE(run.table.find("CREATE TABLE " + clients), std::string::npos) << run.shown;
   EXPECT_EQ(run.table.find("CREATE TABLE " + orders), std::string::npos) << run.shown;
   EXPECT_EQ(run.table.find("not found"), std::string::npos) << run.shown;
   EXPECT_NE(run.shown.find("CREATE TABLE \"Клиенты\""), std::string::npos) << run.shown;
+  EXPECT_TRUE(run.messages.empty());
   // The log names the objects as the database does too.
   EXPECT_NE(run.log.find("---Клиенты"), std::string::npos) << run.log;
 }

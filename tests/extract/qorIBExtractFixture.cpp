@@ -12,6 +12,8 @@
 #include "tests/support/qorFirebirdReplay.h"
 #include "tests/support/qorTestEnv.h"
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -85,13 +87,33 @@ const std::string& EveryKindDatabase(std::string& error) {
 
 namespace {
 
-// A file in UTF-8 into a database of another default set: the engine
-// translates the session's texts into the database's set.
-TFirebirdReplayOptions Utf8SessionInto(const char* charSet) {
+// The UTF-8 text in the code page `to` (iconv's name); "" when a
+// character has no place in it.
+std::string FromUtf8(const std::string& text, const char* to) {
+  const iconv_t cd = iconv_open(to, "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+  std::string in = text, out(text.size() * 4 + 1, '\0');
+  char* src = in.data();
+  char* dst = out.data();
+  std::size_t left = in.size(), room = out.size();
+  const bool ok = iconv(cd, &src, &left, &dst, &room) != static_cast<std::size_t>(-1);
+  iconv_close(cd);
+  if (!ok) return {};
+  out.resize(out.size() - room);
+  return out;
+}
+
+// A fixture file (UTF-8, to be read) as a client of the database's set
+// sends it: its bytes in that set, through a session of that set, so that
+// the texts the engine keeps as they come (an exception's message) hold
+// the database's bytes too.
+const std::string& BuildInCharSet(const char* file, const char* dataFile, const char* charSet,
+                                  const char* codePage, std::string& error, std::string& path,
+                                  std::string& failure, bool& done) {
   TFirebirdReplayOptions options;
   options.CharSet = charSet;
-  options.ConnectionCharSet = "UTF8";
-  return options;
+  options.ConnectionCharSet = charSet;
+  return Build(file, FromUtf8(DataFile(dataFile), codePage), error, path, failure, done, options);
 }
 
 }  // namespace
@@ -99,15 +121,15 @@ TFirebirdReplayOptions Utf8SessionInto(const char* charSet) {
 const std::string& Win1251Database(std::string& error) {
   static std::string path, failure;
   static bool done = false;
-  return Build("win1251.fdb", DataFile("ib_win1251.sql"), error, path, failure, done,
-               Utf8SessionInto("WIN1251"));
+  return BuildInCharSet("win1251.fdb", "ib_win1251.sql", "WIN1251", "WINDOWS-1251", error, path,
+                        failure, done);
 }
 
 const std::string& Win1252Database(std::string& error) {
   static std::string path, failure;
   static bool done = false;
-  return Build("win1252.fdb", DataFile("ib_win1252.sql"), error, path, failure, done,
-               Utf8SessionInto("WIN1252"));
+  return BuildInCharSet("win1252.fdb", "ib_win1252.sql", "WIN1252", "WINDOWS-1252", error, path,
+                        failure, done);
 }
 
 std::string NoneEightBitScript() {

@@ -2,9 +2,9 @@
 -- domains, tables, columns, indices, every constraint kind, a view,
 -- a procedure, a function, a trigger, a sequence, an exception, a role,
 -- the routines of a package, descriptions, grants, and Cyrillic comments
--- and literals in bodies, defaults and checks. This file is UTF-8: it is
--- built through a UTF8 session into a database whose default character
--- set is WIN1251, so the engine keeps the WIN1251 bytes.
+-- and literals in bodies, defaults and checks. This file is UTF-8;
+-- the fixture sends it as a WIN1251 client would: in WIN1251, through a
+-- WIN1251 session.
 CREATE DOMAIN "Сумма" AS NUMERIC(12,2) DEFAULT 0 CHECK (VALUE >= 0);
 CREATE DOMAIN "Имя" AS VARCHAR(40) DEFAULT 'без имени' NOT NULL;
 CREATE SEQUENCE "Счётчик";

@@ -1,8 +1,8 @@
 -- A Firebird 3 database in WIN1252 with accented names, descriptions,
 -- defaults and literals: western European letters the set holds (ß, é,
--- ñ, ø, œ) and its own characters (€, „, …). This file is UTF-8: it is
--- built through a UTF8 session into a database whose default character
--- set is WIN1252.
+-- ñ, ø, œ) and its own characters (€, „, …). This file is UTF-8;
+-- the fixture sends it as a WIN1252 client would: in WIN1252, through a
+-- WIN1252 session.
 CREATE DOMAIN "Währung" AS NUMERIC(10,2) DEFAULT 0 CHECK (VALUE >= 0);
 CREATE SEQUENCE "Zähler";
 CREATE EXCEPTION "Fehlgeschlagen" 'Überweisung fehlgeschlagen: … zu wenig €';
