@@ -11,12 +11,14 @@
 namespace qor::test {
 
 struct TFirebirdReplayOptions {
-  int Dialect = 3;                // SQL dialect of the new database and the session
-  std::string CharSet;            // default character set of the database; none when empty
-  std::string ConnectionCharSet;  // the session's (isql -ch): the script's bytes; NONE when empty
+  int Dialect = 3;                    // SQL dialect of the new database and the session
+  std::string CharSet;                // default character set of the database; none when empty
   std::chrono::seconds Timeout{120};  // per isql run; the run is killed after it
   bool Extract = false;             // after a clean run, `isql-fb -x` of the database into Extract
   std::string KeepDatabaseAs = {};  // after a clean run, the database file is copied here
+  // The session's character set (isql -ch), the one the script's bytes are
+  // in; NONE when empty.
+  std::string ConnectionCharSet = {};
 };
 
 struct TFirebirdReplayResult {
