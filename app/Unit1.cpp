@@ -55,6 +55,10 @@ QPlainTextEdit* NewPane(QWidget* parent, const char* firstLine, bool readOnly) {
 
 const char* kAbnormalEnd = "< Extracting finished abnormally! >";
 
+// The character set of the texts of the other server kinds, and of the
+// window's own before a database was read.
+const char* kWindowCharSet = "UTF8";
+
 }  // namespace
 
 TForm1::TForm1(std::string IniFileName, QWidget* Parent)
@@ -346,9 +350,6 @@ bool TForm1::ExtractDatabase() {
   // connects anew with the structure's options.
   QORConnection.SetConnected(true);
   if (!QORConnection.Connected()) return false;
-  // From here on the log shows the database's texts as the engine gives them.
-  textCharSet_ = type == TDatabaseType::dbInterBase ? QORConnection.IBServerOptions.GetDBCharSet()
-                                                    : kWindowCharSet;
   if (!extractor) {
     LogErrorMessage(nullptr, std::string("This build has no extractor for ") + kindName + ".");
     return false;
@@ -358,11 +359,10 @@ bool TForm1::ExtractDatabase() {
   // The extractor clears the objects of the run before; one that does not
   // finish leaves a part of the database, which no script may be made of.
   extracted_ = false;
+  // From here on the texts are this database's.
+  textKind_ = type;
   if (!RunExtractor(*extractor)) return false;
   extracted_ = true;
-  // The set the script's header names.
-  if (type == TDatabaseType::dbInterBase)
-    textCharSet_ = DBStructure.GetObjs()->IBServerOptions.GetDBCharSet();
   return true;
 }
 
@@ -397,15 +397,22 @@ void TForm1::BtnExtractTableClick() {
 
 // ------------------------------------------------------------- texts
 
+std::string TForm1::TextCharSet() const {
+  // The set of the InterBase attach: the database's own, which the
+  // extraction copies into the structure and the script's header names.
+  if (textKind_ == TDatabaseType::dbInterBase) return QORConnection.IBServerOptions.GetDBCharSet();
+  return kWindowCharSet;
+}
+
 QString TForm1::PaneText(std::string_view Bytes) const {
-  QString text = DecodeDatabaseText(Bytes, textCharSet_);
+  QString text = DecodeDatabaseText(Bytes, TextCharSet());
   // The panes break lines at "\n"; the library's texts carry "\r\n".
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return text;
 }
 
 std::string TForm1::DatabaseBytes(const QString& Text) const {
-  return EncodeDatabaseText(Text, textCharSet_);
+  return EncodeDatabaseText(Text, TextCharSet());
 }
 
 void TForm1::ClearScript() {

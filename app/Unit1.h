@@ -43,10 +43,6 @@ inline constexpr const char* kIniPassword = "PasswordM";
 inline constexpr const char* kIniWinAuthentication = "WinAuthenticationM";
 inline constexpr const char* kIniTableName = "TableNameM";
 
-// The character set of the texts of the other server kinds, and of the
-// window's own before a database was read.
-inline constexpr const char* kWindowCharSet = "UTF8";
-
 // The administrator's default password that choosing InterBase fills in.
 inline constexpr const char* kDefaultAdminPassword = "quillbark";
 
@@ -77,10 +73,12 @@ class TForm1 : public QWidget {
   void AddLog(const std::string& Text);
 
   // ---- Texts of the database
-  // A database's text (a log line, the script, a name) as a pane shows it:
-  // decoded from the character set of the texts of the last run (the
-  // database's own for InterBase, the one the script's header names). Every
-  // text a pane shows goes through here.
+  // The character set of the texts of the database the last extraction
+  // read: for InterBase the database's own (the script's header names it
+  // in SET NAMES), else UTF-8.
+  std::string TextCharSet() const;
+  // A database's text (a log line, the script, a name) as a pane shows it,
+  // decoded from TextCharSet(). Every text a pane shows goes through here.
   QString PaneText(std::string_view Bytes) const;
   // Typed text (a table name) as the database holds it.
   std::string DatabaseBytes(const QString& Text) const;
@@ -162,7 +160,8 @@ class TForm1 : public QWidget {
   // The collection holds what a finished run read: the script commands
   // are available.
   bool extracted_ = false;
-  std::string textCharSet_ = kWindowCharSet;
+  // The server kind of the database whose texts the panes show.
+  TDatabaseType textKind_ = TDatabaseType::dbAbstract;
   std::string script_;
 };
 
