@@ -2,10 +2,10 @@
 // settings file extracts a Firebird 3 database, "Extract metadata" writes
 // the script and the window saves it (as `make run` does without a
 // display), isql-fb replays the saved file into a fresh database through
-// the character set its header names, and the engine's
-// own `isql-fb -x` of source and replay must agree line for line, in
-// order; the privileges of both must be the same rows; extracting the
-// replay again must give the same script.
+// the character set its header names, and the engine's own `isql-fb -x`
+// of source and replay must agree line for line, in order; the
+// privileges of both must be the same rows; extracting the replay again
+// must give the same script.
 #include "app/Unit1.h"
 
 #include "app/qorOffscreenRun.h"
