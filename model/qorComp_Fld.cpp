@@ -492,7 +492,13 @@ std::string TFldData::MSSQLColumnSQL() {
       s += " (" + IntToStr(IdentitySeed) + ", " + IntToStr(IdentityIncrement) + ")";
   }
   if (RowGuidCol) s += " ROWGUIDCOL";
-  if (!IsComputed() && !param) s += Nullable ? " NULL" : " NOT NULL";
+  // Only a persisted computed column may be declared NOT NULL; the others
+  // take their nullability from the expression.
+  if (IsComputed()) {
+    if (Persisted && !Nullable && !param) s += " NOT NULL";
+  } else if (!param) {
+    s += Nullable ? " NULL" : " NOT NULL";
+  }
   return s;
 }
 
@@ -675,7 +681,8 @@ std::string TFldData::GetCreateSQL() {
   }
   const DB st = GetServerType();
   if (!GetName().empty()) {
-    if (st == DB::dbMSSQL && IsRoutineParam()) s += GetName() + " ";
+    // T-SQL cannot delimit a parameter: "[@a]" is refused by both servers.
+    if ((st == DB::dbMSSQL || st == DB::dbSybaseASE) && IsRoutineParam()) s += GetName() + " ";
     else s += GetQualifiedName() + " ";
   }
   s += GetColumnSQL();

@@ -119,7 +119,10 @@ std::string TIdxData::GetCreateSQL() {
   if (st == DB::dbMSSQL) {
     if (!FilterText.empty()) s += "\r\nWHERE " + FilterText;
     if (!WithText.empty()) s += "\r\n   " + WithText;
-    if (!FileGroup.empty()) s += "\r\nON " + QuoteName(FileGroup);
+    if (!FileGroup.empty()) {
+      s += "\r\nON " + QuoteName(FileGroup);
+      if (!PartitionColumn.empty()) s += "(" + QuoteName(PartitionColumn) + ")";
+    }
   }
   if (st == DB::dbOracle) {
     if (!IndexTypeName.empty()) s += "\r\n   INDEXTYPE IS " + IndexTypeName;

@@ -56,6 +56,8 @@ class TIdxData : public TDbObj {
   bool Active = true;
   bool Clustered = false;
   std::string FileGroup;
+  // MS SQL: the partitioning column when FileGroup names a partition scheme.
+  std::string PartitionColumn;
   bool PrimaryXml = false;
   bool Xml = false;
   TFieldList IncludeColumns;

@@ -387,7 +387,9 @@ class TMSSQLParser : public TCustomSQLParser {
   // is noted.
   void ParseIndexWith(TIndexOptions& options, bool kept);
   void ParseIndexOptions(TIndexOptions& options, bool kept);
-  void ParseFileGroup(std::string& fileGroup);
+  // ON filegroup, or ON partition scheme (column) with the column into
+  // `partitionColumn` when given.
+  void ParseFileGroup(std::string& fileGroup, std::string* partitionColumn = nullptr);
   // Index name, ON table, the column list and INCLUDE columns.
   void ParseIndexHead(TIdxData& idx);
   void ParseCreateIndex(bool unique, bool clustered, TDbObj* context);
@@ -441,6 +443,10 @@ class TMSSQLParser : public TCustomSQLParser {
   // REVOKE and DENY: ON [class::] name [(columns)]; the grantees; CASCADE
   // and AS grantor.
   void ParseSecurable();
+  // The class before "::" of a securable ("SCHEMA", "XML SCHEMA COLLECTION"
+  // ...), upper-cased and read with its "::"; empty and nothing read when
+  // the name has no class.
+  std::string ReadSecurableClass();
   void ParseGrantees();
   void ParseGranteeTail();
   TPrivileges ParsePrivileges(std::vector<std::string>* columns, bool& ok);

@@ -367,6 +367,9 @@ TEST_F(FldColumnTest, ColumnDefinitionPerDialect) {
        [](FldTest&, TFldData& f) { f.ParamDirection = 1; }, "C INTEGER"},
       {"ASE in-out parameter is an output", DB::dbSybaseASE, v, in,
        [](FldTest&, TFldData& f) { f.ParamDirection = 3; }, "C INTEGER output"},
+      // T-SQL cannot delimit a parameter: "[@P]" is refused.
+      {"ASE parameter: name as it stands", DB::dbSybaseASE, v, in,
+       [](FldTest&, TFldData& f) { f.SetName("@P"), f.DefaultValue = "0"; }, "@P INTEGER = 0"},
       // MS SQL
       {"MS SQL user type with schema", DB::dbMSSQL, v, table,
        [](FldTest&, TFldData& f) {
@@ -375,6 +378,12 @@ TEST_F(FldColumnTest, ColumnDefinitionPerDialect) {
        "C DBO.MONEY_T NOT NULL"},
       {"MS SQL persisted computed column", DB::dbMSSQL, v, table,
        [](FldTest&, TFldData& f) { f.SetText("(A*2)"), f.Persisted = true; }, "C AS (A*2) PERSISTED"},
+      {"MS SQL persisted computed column keeps NOT NULL", DB::dbMSSQL, v, table,
+       [](FldTest&, TFldData& f) { f.SetText("(A*2)"), f.Persisted = true, f.Nullable = false; },
+       "C AS (A*2) PERSISTED NOT NULL"},
+      // NOT NULL is refused on a computed column that is not persisted.
+      {"MS SQL computed column not persisted has no NOT NULL", DB::dbMSSQL, v, table,
+       [](FldTest&, TFldData& f) { f.SetText("(A*2)"), f.Nullable = false; }, "C AS (A*2)"},
       {"MS SQL XML with a schema collection", DB::dbMSSQL, v, table,
        [](FldTest&, TFldData& f) { f.DataType = dt::XML, f.XmlSchema = "(CONTENT S.X)"; },
        "C XML (CONTENT S.X) NULL"},
