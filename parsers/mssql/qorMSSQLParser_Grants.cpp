@@ -104,7 +104,20 @@ TPrivileges TMSSQLParser::ParsePrivileges(std::vector<std::string>* columns, boo
           case msk::Rule: set.Include(TPrivilege::prCreateRule); break;
           case msk::Default: set.Include(TPrivilege::prCreateDefault); break;
           case msk::Function: set.Include(TPrivilege::prCreateFunction); break;
+          case msk::Database: set.Include(TPrivilege::prCreateDatabase); break;
           default: unknown(); return set;
+        }
+        break;
+      case msk::Backup:
+        // BACKUP DATABASE, BACKUP LOG: what the catalog grants and we write.
+        NextToken();
+        if (scan_.Kind == msk::Database) {
+          set.Include(TPrivilege::prBackupDatabase);
+        } else if (IsPlainWord("LOG")) {
+          set.Include(TPrivilege::prBackupLog);
+        } else {
+          unknown();
+          return set;
         }
         break;
       case msk::View:

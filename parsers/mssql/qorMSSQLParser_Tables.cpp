@@ -485,10 +485,15 @@ void TMSSQLParser::ParseColumnOptions(TFldData& column, bool add) {
         column.IdentityIncrement = 1;
         if (scan_.Kind == tk::LParen) {
           NextToken();
-          std::int32_t seed = 1, inc = 1;
-          if (Expect(tk::Integer)) seed = SignedInt();
+          // A BIGINT identity may start beyond 32 bits; the sign Expect
+          // joined to the token text.
+          auto signedValue = [this] {
+            return StartsWith(TokenText(), "-") ? -IntValue() : IntValue();
+          };
+          std::int64_t seed = 1, inc = 1;
+          if (Expect(tk::Integer)) seed = signedValue();
           NextToken();
-          if (ExpectAndNext(tk::Comma) && Expect(tk::Integer)) inc = SignedInt();
+          if (ExpectAndNext(tk::Comma) && Expect(tk::Integer)) inc = signedValue();
           NextToken();
           ExpectAndNext(tk::RParen);
           if (seed == 0 && inc == 0) seed = inc = 1;

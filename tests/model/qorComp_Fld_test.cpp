@@ -393,6 +393,18 @@ TEST_F(FldColumnTest, ColumnDefinitionPerDialect) {
        [](FldTest&, TFldData& f) { f.DataType = dt::TIME, f.Precision = 7; }, "C TIME NULL"},
       {"MS SQL TIME(0)", DB::dbMSSQL, v, table,
        [](FldTest&, TFldData& f) { f.DataType = dt::TIME, f.Precision = 0; }, "C TIME(0) NULL"},
+      {"MS SQL DATETIME2 before 2016 says its size", DB::dbMSSQL, v, table,
+       [](FldTest& t, TFldData& f) {
+         t.Objs().MSSQLServerOptions.SQLServerVersion = TMSSQLServerVersionType::st_MSSQL2008;
+         f.DataType = dt::DATETIME2, f.Precision = 7;
+       },
+       "C DATETIME2(7) NULL"},
+      {"MS SQL DATETIME2(7) from 2016 is the default", DB::dbMSSQL, v, table,
+       [](FldTest& t, TFldData& f) {
+         t.Objs().MSSQLServerOptions.SQLServerVersion = TMSSQLServerVersionType::st_MSSQL2016;
+         f.DataType = dt::DATETIMEOFFSET, f.Precision = 7;
+       },
+       "C DATETIMEOFFSET NULL"},
       {"MS SQL DATETIME2(3)", DB::dbMSSQL, v, table,
        [](FldTest&, TFldData& f) { f.DataType = dt::DATETIME2, f.Precision = 3; }, "C DATETIME2(3) NULL"},
       {"MS SQL DECIMAL and FLOAT", DB::dbMSSQL, v, table,

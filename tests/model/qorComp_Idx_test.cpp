@@ -75,6 +75,20 @@ TEST_F(IdxTest, CreateAndDropPerDialect) {
          return ix;
        },
        "CREATE INDEX IX_P ON DBO.T(A)\r\nON PS_DATE([ORDER DATE])", "DROP INDEX DBO.T.IX_P"},
+      {"MS SQL full-text with its key index, catalog and options", DB::dbMSSQL,
+       [](IdxTest& t) {
+         TIdxData* ix = t.Index("", "T", {"A", "B"}, "DBO");
+         ix->FullText = true;
+         ix->IndexTypeName = "PK_T";
+         ix->TablespaceName = "CAT";
+         ix->FileGroup = "FT";
+         ix->FullTextOptions.ChangeTracking = "AUTO";
+         ix->FullTextOptions.SystemStopList = true;
+         return ix;
+       },
+       "CREATE FULLTEXT INDEX ON DBO.T(A, B)\r\n  KEY INDEX PK_T ON (CAT, FILEGROUP FT)"
+       "\r\n  WITH (CHANGE_TRACKING = AUTO, STOPLIST = SYSTEM)",
+       "DROP FULLTEXT INDEX ON DBO.T"},
       {"MS SQL primary XML", DB::dbMSSQL,
        [](IdxTest& t) {
          TIdxData* ix = t.Index("IX_X", "T", {"X"});

@@ -347,6 +347,13 @@ class TDumper {
         .Quoted("filter", i.FilterText)
         .Text("filegroup", i.FileGroup)
         .Text("partition-column", i.PartitionColumn)
+        .Text("key-index", i.FullText ? i.IndexTypeName : std::string())
+        .Text("catalog", i.FullText ? i.TablespaceName : std::string())
+        .Text("change-tracking", i.FullTextOptions.ChangeTracking)
+        .Word("stoplist-off", i.FullTextOptions.StopListOff)
+        .Word("system-stoplist", i.FullTextOptions.SystemStopList)
+        .Text("stoplist", i.FullTextOptions.StopListName)
+        .Text("search-property-list", i.FullTextOptions.SearchPropertyList)
         .Text("using", i.MySQLIndexOptions.IndexType);
     Line("is", a.Str());
     if (opt_.Bodies) Line("expression", OneLine(i.GetText()));
