@@ -388,7 +388,8 @@ std::string TGntData::GetCreateSQL() {
   if (Deny) {
     if (st != DB::dbMSSQL || !StatementText.empty()) return {};
     if (ObjectKind == TDbObject::dboUnknown && ObjectName.empty()) {
-      const std::string list = DropLastSeparator(Keywords(Privileges, kStatementPrivileges));
+      const std::string list = DropLastSeparator(Keywords(Privileges, {P::prConnect}) +
+                                                 Keywords(Privileges, kStatementPrivileges));
       return list.empty() ? std::string() : "DENY " + list + " TO " + QuoteName(Grantee);
     }
     if (ObjectKind == TDbObject::dboRole || PrivilegeList().empty()) return {};

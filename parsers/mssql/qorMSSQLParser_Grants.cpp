@@ -163,13 +163,14 @@ TPrivileges TMSSQLParser::ParsePrivileges(std::vector<std::string>* columns, boo
   return set;
 }
 
-void TMSSQLParser::ParseGrant() {
-  NextToken();  // GRANT
+void TMSSQLParser::ParseGrant(bool deny) {
+  NextToken();  // GRANT or DENY
   auto g = std::make_unique<TGntData>(Objs());
+  g->Deny = deny;
   SetStatement(TDbObject::dboGrant, {}, 1);
   // A role membership as our own script writes it: GRANT role TO user.
   const bool roleGrant = [&] {
-    if (scan_.Kind != tk::Ident || IsPlainWord("CONNECT")) return false;
+    if (deny || scan_.Kind != tk::Ident || IsPlainWord("CONNECT")) return false;
     TParseContext saved(this);
     NextToken();
     const bool to = scan_.Kind == msk::To;
@@ -239,15 +240,16 @@ void TMSSQLParser::ParseGrant() {
       NextToken();
     }
   }
-  if (scan_.Kind == msk::With) {
+  if (scan_.Kind == msk::With && !deny) {
     NextToken();
     if (scan_.Kind == msk::Grant) NextToken();
     if (scan_.Kind == msk::Option) NextToken();
     g->GrantOption = 1;
   }
+  if (scan_.Kind == msk::Cascade && deny) NextToken();
   // The database's CONNECT: each user goes into the object name, and the
   // principal of AS (the grantor), when there is one, into the grantee.
-  const bool connectOnly = g->Privileges == TPrivileges{TPrivilege::prConnect} &&
+  const bool connectOnly = !deny && g->Privileges == TPrivileges{TPrivilege::prConnect} &&
                            g->ObjectName.empty() && g->SecurableClass.empty();
   std::string grantor;
   if (scan_.Kind == msk::As) {
@@ -260,6 +262,7 @@ void TMSSQLParser::ParseGrant() {
   for (std::size_t i = 0; i < grantees.size(); ++i) {
     auto one = std::make_unique<TGntData>(objs);
     one->Privileges = g->Privileges;
+    one->Deny = g->Deny;
     one->ObjectName = connectOnly ? grantees[i] : g->ObjectName;
     one->ObjectKind = g->ObjectKind;
     one->SecurableClass = g->SecurableClass;
@@ -346,22 +349,7 @@ void TMSSQLParser::ParseGranteeTail() {
   }
 }
 
-void TMSSQLParser::ParseDeny() {
-  NextToken();
-  SetStatement(TDbObject::dboGrant, {}, 1);
-  bool ok;
-  std::vector<std::string> columns;
-  ParsePrivileges(&columns, ok);
-  if (!ok) {
-    SkipStatementRest();
-    return;
-  }
-  ParseSecurable();
-  if (ExpectAndNext(msk::To)) {
-    ParseGrantees();
-  }
-  ParseGranteeTail();
-}
+void TMSSQLParser::ParseDeny() { ParseGrant(/*deny=*/true); }
 
 // -------------------------------------------------------- system procedures
 

@@ -150,9 +150,10 @@ TEST_P(MSSQLCorpus, OurOwnScriptParsesBackToTheSameModel) {
 }
 
 // Each recorded MS SQL reply beside the extractor's tests comes with the
-// script our writer makes of the model the extractor reads from it (.sql,
-// reviewed there). That script reads without a message, and its round trip
-// keeps the same objects, columns, checks, grants and edges.
+// model the extractor reads from it (.dump) and the script our writer makes
+// of that model (.sql), both reviewed there. The script reads without a
+// message into the extracted objects, and its round trip keeps the same
+// objects, columns, checks, grants and edges.
 struct TReply {
   const char* Stem;
   TMSSQLServerVersionType Version;
@@ -185,6 +186,25 @@ TEST_P(MSSQLRecordedReply, ItsWrittenScriptMakesTheRoundTrip) {
   };
   const TParsed first = parse(script, std::string(r.Stem) + ".sql");
   EXPECT_EQ(first.Dump.substr(first.Dump.find("-- messages\n")), "-- messages\n") << r.Stem;
+  {
+    // The objects the extractor read are the objects the script gives, by
+    // kind and key. Left aside: the kinds whose keys the extractor spells
+    // from the catalog (an index by its table's catalog spelling, a domain
+    // of sp_addtype or a database trigger with the owner "dbo" the script
+    // does not say), the built-in schemas no script creates, and rules and
+    // defaults, for which the whole script has no section.
+    const std::string extracted =
+        test::ReadTextFile(std::string(QOR_TEST_DATA_DIR) + "/extract/mssql/" + r.Stem + ".dump");
+    auto heads = [](const std::string& dump) {
+      std::string out;
+      for (const std::string& line : SplitLines(dump.substr(0, dump.find("-- messages\n"))))
+        for (const char* kind : {"table ", "view ", "procedure ", "function ", "constraint ",
+                                 "role ", "user ", "login ", "grant "})
+          if (StartsWith(line, kind)) out += line + "\n";
+      return out;
+    };
+    EXPECT_EQ(heads(first.Dump), heads(extracted)) << r.Stem;
+  }
   const TParsed second = parse(first.Script, std::string(r.Stem) + ".written.sql");
   EXPECT_EQ(JoinLines(RoundTripLines(second.Dump)), JoinLines(RoundTripLines(first.Dump)))
       << r.Stem << "\n"
