@@ -92,8 +92,8 @@ class TGntData : public TDbObj {
 
   std::string StatementText;
   TPrivileges Privileges;
-  // For an MS SQL GRANT CONNECT (whose user is ObjectName): the principal
-  // of its AS clause, empty without one.
+  // Who receives the privileges; for an MS SQL GRANT CONNECT, whose user is
+  // ObjectName, the principal of its AS clause (empty without one).
   std::string Grantee;
   TDbObject GranteeKind = TDbObject::dboUnknown;
   std::string ObjectName;

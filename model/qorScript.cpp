@@ -593,7 +593,7 @@ std::vector<TIdxData*> TObjs::WriteIndexes() {
 
 void TObjs::WriteFullTextIndexes(const std::vector<TIdxData*>& onViews) {
   for (auto& e : Indices)
-    if (e.Value && e.Value->IsMSSQLFullText() && !inlineKeys_.count(e.Value.get()) &&
+    if (e.Value && e.Value->IsMSSQLFullText() &&
         std::find(onViews.begin(), onViews.end(), e.Value.get()) == onViews.end())
       WriteIndex(*e.Value);
 }
