@@ -74,8 +74,9 @@ class TObjs : public TCustomObjs {
   void WriteDomains();
   void WriteTables();
   // Writes the indices on tables; returns those on views, in their order,
-  // for WriteViewsAndRoutines.
+  // for WriteViewsAndRoutines. MS SQL full-text indexes wait for the keys.
   std::vector<TIdxData*> WriteIndexes();
+  void WriteFullTextIndexes(const std::vector<TIdxData*>& onViews);
   void WriteViewIndexes(const std::vector<TIdxData*>& indexes);
   void WriteIndex(TIdxData& idx);
   void WritePackages();

@@ -586,9 +586,16 @@ std::vector<TIdxData*> TObjs::WriteIndexes() {
     auto* idx = dynamic_cast<TIdxData*>(o);
     if (!idx || inlineKeys_.count(idx)) continue;
     if (!viewOnly.empty() && viewOnly.count(key(*idx, idx->TableName)) != 0) onViews.push_back(idx);
-    else WriteIndex(*idx);
+    else if (!idx->IsMSSQLFullText()) WriteIndex(*idx);
   }
   return onViews;
+}
+
+void TObjs::WriteFullTextIndexes(const std::vector<TIdxData*>& onViews) {
+  for (auto& e : Indices)
+    if (e.Value && e.Value->IsMSSQLFullText() &&
+        std::find(onViews.begin(), onViews.end(), e.Value.get()) == onViews.end())
+      WriteIndex(*e.Value);
 }
 
 void TObjs::WriteViewIndexes(const std::vector<TIdxData*>& indexes) {
@@ -902,6 +909,7 @@ void TObjs::GenerateScript() {
   const std::vector<TIdxData*> viewIndexes = WriteIndexes();
   WritePackages();
   WriteConstraints();
+  WriteFullTextIndexes(viewIndexes);
   WriteExceptions();
   blank();
   WriteGenerators();

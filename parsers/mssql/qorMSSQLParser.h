@@ -43,6 +43,7 @@ class TPrcData;
 class TTblData;
 class TTrgData;
 class TViwData;
+class TRolData;
 class TRulData;
 class TDefData;
 class TObjs;
@@ -387,7 +388,9 @@ class TMSSQLParser : public TCustomSQLParser {
   // is noted.
   void ParseIndexWith(TIndexOptions& options, bool kept);
   void ParseIndexOptions(TIndexOptions& options, bool kept);
-  void ParseFileGroup(std::string& fileGroup);
+  // ON filegroup, or ON partition scheme (column) with the column into
+  // `partitionColumn` when given.
+  void ParseFileGroup(std::string& fileGroup, std::string* partitionColumn = nullptr);
   // Index name, ON table, the column list and INCLUDE columns.
   void ParseIndexHead(TIdxData& idx);
   void ParseCreateIndex(bool unique, bool clustered, TDbObj* context);
@@ -435,12 +438,17 @@ class TMSSQLParser : public TCustomSQLParser {
   std::string ReadRuleBody();
 
   // ---- Grants and system procedures (_Grants.cpp) ----
-  void ParseGrant();
+  // GRANT, or with `deny` a DENY (kept as such: it is never a grant).
+  void ParseGrant(bool deny = false);
   void ParseRevoke();
   void ParseDeny();
   // REVOKE and DENY: ON [class::] name [(columns)]; the grantees; CASCADE
   // and AS grantor.
   void ParseSecurable();
+  // The class before "::" of a securable ("SCHEMA", "XML SCHEMA COLLECTION"
+  // ...), upper-cased and read with its "::"; empty and nothing read when
+  // the name has no class.
+  std::string ReadSecurableClass();
   void ParseGrantees();
   void ParseGranteeTail();
   TPrivileges ParsePrivileges(std::vector<std::string>* columns, bool& ok);
@@ -449,6 +457,12 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseDbOption();
   void ParseAddExtendedProperty();
   void ParseAddRoleMember();  // _Roles.cpp
+  // sp_addrole, sp_addapprole, sp_grantdbaccess and sp_addlogin, as our own
+  // script writes roles, users and logins (_Roles.cpp).
+  void ParseAddRole(bool appRole);
+  void ParseGrantDbAccess();
+  void ParseAddLogin();
+  void AddRole(std::unique_ptr<TRolData> role, const char* what);
   // Reads the arguments of a system procedure: strings, numbers, names,
   // NULL, with their @names. Unnamed ones get `positional`'s names.
   std::vector<TArg> ReadArguments(const std::vector<std::string>& positional);

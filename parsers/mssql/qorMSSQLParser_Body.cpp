@@ -295,6 +295,9 @@ void TMSSQLParser::ParseProcedureCall(TDbObj* context, bool viaExec) {
   if (proc == "sp_dboption") return ParseDbOption();
   if (proc == "sp_addextendedproperty") return ParseAddExtendedProperty();
   if (proc == "sp_addrolemember") return ParseAddRoleMember();
+  if (proc == "sp_addrole" || proc == "sp_addapprole") return ParseAddRole(proc == "sp_addapprole");
+  if (proc == "sp_grantdbaccess") return ParseGrantDbAccess();
+  if (proc == "sp_addlogin") return ParseAddLogin();
   if (proc == "sp_executesql") return ParseExecuteSql(context);
   if (proc == "sp_addextendedproc") {
     if (Expect(tk::String)) NextToken();

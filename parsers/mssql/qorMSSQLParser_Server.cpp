@@ -245,8 +245,10 @@ void TMSSQLParser::ParseCreateType(bool add) {
     NextToken();
     ExpectWord("NAME");
     if (IsPlainWord("NAME")) NextToken();
+    const std::size_t start = TokenStart();
     ParseObjectName(TDbObject::dboUnknown, false);
     d->BaseTypeText = "EXTERNAL";
+    d->ExternalName = TextFrom(start);
   } else {
     Expect(msk::From);
     return;

@@ -485,10 +485,15 @@ void TMSSQLParser::ParseColumnOptions(TFldData& column, bool add) {
         column.IdentityIncrement = 1;
         if (scan_.Kind == tk::LParen) {
           NextToken();
-          std::int32_t seed = 1, inc = 1;
-          if (Expect(tk::Integer)) seed = SignedInt();
+          // A BIGINT identity may start beyond 32 bits; the sign Expect
+          // joined to the token text.
+          auto signedValue = [this] {
+            return StartsWith(TokenText(), "-") ? -IntValue() : IntValue();
+          };
+          std::int64_t seed = 1, inc = 1;
+          if (Expect(tk::Integer)) seed = signedValue();
           NextToken();
-          if (ExpectAndNext(tk::Comma) && Expect(tk::Integer)) inc = SignedInt();
+          if (ExpectAndNext(tk::Comma) && Expect(tk::Integer)) inc = signedValue();
           NextToken();
           ExpectAndNext(tk::RParen);
           if (seed == 0 && inc == 0) seed = inc = 1;
@@ -840,14 +845,20 @@ void TMSSQLParser::ParseIndexWith(TIndexOptions& options, bool kept) {
   }
 }
 
-void TMSSQLParser::ParseFileGroup(std::string& fileGroup) {
+void TMSSQLParser::ParseFileGroup(std::string& fileGroup, std::string* partitionColumn) {
   if (scan_.Kind != msk::On) return;
   NextToken();
   if (scan_.Kind == tk::Ident) {
     fileGroup = IdentText();
     NextToken();
     // A partition scheme: ON scheme (column).
-    if (scan_.Kind == tk::LParen) SkipBalanced();
+    if (scan_.Kind == tk::LParen) {
+      TParseContext open(this);
+      NextToken();
+      if (partitionColumn && scan_.Kind == tk::Ident) *partitionColumn = FoldName(IdentText());
+      TParseContext::Restore(*this, open);
+      SkipBalanced();
+    }
   } else if (scan_.Kind == tk::String) {
     fileGroup = TokenText();
     NextToken();
@@ -868,7 +879,10 @@ void TMSSQLParser::ParseFileGroup(std::string& fileGroup) {
       NextToken();
   }
   const TObjs* objs = Objs();
-  if (objs && objs->MSSQLServerOptions.MSSQLCompareOptions.IgnoreFileGroup) fileGroup.clear();
+  if (objs && objs->MSSQLServerOptions.MSSQLCompareOptions.IgnoreFileGroup) {
+    fileGroup.clear();
+    if (partitionColumn) partitionColumn->clear();
+  }
 }
 
 void TMSSQLParser::ParseIndexHead(TIdxData& idx) {
@@ -900,7 +914,7 @@ void TMSSQLParser::ParseCreateIndex(bool unique, bool clustered, TDbObj* context
     ParseIndexWith(idx->IndexOptions, /*kept=*/true);
     idx->WithText = TextFrom(start);
   }
-  ParseFileGroup(idx->FileGroup);
+  ParseFileGroup(idx->FileGroup, &idx->PartitionColumn);
   if (IsPlainWord("FILESTREAM_ON")) {
     NextToken();
     if (scan_.Kind == tk::Ident || scan_.Kind == msk::Default) NextToken();

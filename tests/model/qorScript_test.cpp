@@ -525,6 +525,23 @@ TEST_F(ScriptTest, AnIndexOnAViewComesAfterItsView) {
   EXPECT_GT(s.find("IX_V "), createView) << s;
 }
 
+// An MS SQL full-text index names a key as its KEY INDEX: it follows the
+// keys, where a plain index comes before them.
+TEST_F(ScriptTest, AFullTextIndexFollowsTheKeyItNames) {
+  Server(DB::dbMSSQL);
+  Table("T", "DBO");
+  Constraint("PK_T", "T", ct::PrimaryKey, "DBO");
+  Index("IX_T", "T", "DBO");
+  TIdxData* ft = Index("", "T", "DBO");
+  ft->FullText = true;
+  ft->IndexTypeName = "PK_T";
+  const std::string s = Joined();
+  const std::size_t key = s.find("/* PK_T */");
+  ASSERT_NE(key, std::string::npos) << s;
+  EXPECT_LT(s.find("CREATE INDEX IX_T"), key) << s;
+  EXPECT_GT(s.find("CREATE FULLTEXT INDEX ON DBO.T"), key) << s;
+}
+
 TEST_F(ScriptTest, ConstraintsInPassesByType) {
   Server(DB::dbMSSQL);
   Table("T");

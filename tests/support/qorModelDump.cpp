@@ -259,6 +259,7 @@ class TDumper {
 
   void Domain(TDmnData& d) {
     Line("base-type", d.BaseTypeText);
+    Line("external-name", d.ExternalName);
     if (d.TypeHolder) {
       Line("type", Field(*d.TypeHolder));
       Depends(*d.TypeHolder, "    ");
@@ -345,6 +346,14 @@ class TDumper {
         .Text("include", Names(i.IncludeColumns))
         .Quoted("filter", i.FilterText)
         .Text("filegroup", i.FileGroup)
+        .Text("partition-column", i.PartitionColumn)
+        .Text("key-index", i.FullText ? i.IndexTypeName : std::string())
+        .Text("catalog", i.FullText ? i.TablespaceName : std::string())
+        .Text("change-tracking", i.FullTextOptions.ChangeTracking)
+        .Word("stoplist-off", i.FullTextOptions.StopListOff)
+        .Word("system-stoplist", i.FullTextOptions.SystemStopList)
+        .Text("stoplist", i.FullTextOptions.StopListName)
+        .Text("search-property-list", i.FullTextOptions.SearchPropertyList)
         .Text("using", i.MySQLIndexOptions.IndexType);
     Line("is", a.Str());
     if (opt_.Bodies) Line("expression", OneLine(i.GetText()));
@@ -433,6 +442,7 @@ class TDumper {
         .Text("privileges", privs)
         .Text("object", g.ObjectName)
         .Int("object-kind", static_cast<int>(g.ObjectKind))
+        .Text("class", g.SecurableClass)
         .Text("columns", cols)
         .Text("grantee", g.Grantee)
         .Int("grantee-kind", static_cast<int>(g.GranteeKind))

@@ -1,6 +1,6 @@
 -- Statements in error: each gets its message, and parsing goes on with
--- the next batch. Error cases are not written back.
--- qor: roundtrip=no
+-- the next batch. The objects left half-read are refused again written back.
+-- qor: roundtrip-except=DBO.V_BAD,DBO.TR_BAD,DBO.BADTYPE
 CREATE VIEW dbo.V_Bad WITH NOTANOPTION AS SELECT 3 AS three
 GO
 CREATE TABLE dbo.T (Id int)
