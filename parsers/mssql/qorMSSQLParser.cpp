@@ -942,7 +942,7 @@ bool TMSSQLParser::DispatchStatement(TDbObj* context) {
       break;
     case msk::Create: ParseCreate(context); break;
     case msk::Alter: ParseAlter(context); break;
-    case msk::Drop: ParseDrop(); break;
+    case msk::Drop: ParseDrop(context); break;
     case msk::Grant: ParseGrant(); break;
     case msk::Revoke: ParseRevoke(); break;
     case msk::Deny: ParseDeny(); break;

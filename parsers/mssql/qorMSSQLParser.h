@@ -329,7 +329,7 @@ class TMSSQLParser : public TCustomSQLParser {
   // ---- CREATE, ALTER, DROP and server objects (_Server.cpp) ----
   void ParseCreate(TDbObj* context);
   void ParseAlter(TDbObj* context);
-  void ParseDrop();
+  void ParseDrop(TDbObj* context);
   void ParseCreateSchema();
   // `add`: the object reaches the collection; not when a body creates it.
   void ParseCreateType(bool add);
@@ -395,6 +395,10 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseCreateFullTextIndex(TDbObj* context);
   void ParseFullTextOptions(TFullTextIndexOptions& options);
   void ParseAlterTable(TDbObj* context);
+  // [ADD] PERIOD FOR SYSTEM_TIME (...), or DROP's: passed with a note.
+  void ParsePeriod(bool add);
+  // INDEX name ... inside CREATE TABLE, of the table or of `column`.
+  void ParseInlineIndex(TTblData& table, TFldData* column, bool add);
   // The word after DROP names the kind of a DROP statement (TABLE, VIEW,
   // ...), not a part of ALTER TABLE ... DROP.
   bool IsDropKind() const;
@@ -456,6 +460,29 @@ class TMSSQLParser : public TCustomSQLParser {
   // not written and the name is unique among the schemas).
   TDbObj* FindGrantObject(const std::string& owner, const std::string& name, bool ownerWritten);
 
+  // ---- What later statements change (_Changes.cpp) ----
+  // Whether the statement read changes the model: one of the script's
+  // own, not one inside a body or a stored text read again.
+  bool ChangesModel(const TDbObj* context) const;
+  bool SameName(std::string_view a, std::string_view b) const;
+  // The object of kind `kind` stored under `key`, or none.
+  TDbObj* FindStored(TDbObject kind, const std::string& key) const;
+  // Before `obj` is stored: an object of its kind and key that the script
+  // made earlier is dropped when `replaces` (ALTER, CREATE OR ALTER), else
+  // kept, with a note, and the result is true (`obj` is not to be stored).
+  bool AlreadyDefined(TDbObj& obj, bool replaces);
+  // Removes a stored object with what belongs to it. `withGrants`: it is
+  // dropped (a table's or view's constraints, indices and triggers and
+  // the grants on it go too); otherwise a new definition replaces it
+  // (only a view's indices go).
+  void DropObject(TDbObj* obj, bool withGrants);
+  // DROP of the object the last dotted name names.
+  void DropNamed(TDbObject kind);
+  // sp_rename: the object, column or index of `parts` takes `newName`.
+  void RenameInModel(const std::vector<std::string>& parts, const std::string& newName,
+                     const std::string& type);
+  void ParseRename(TDbObj* context);
+
   void ResetStatement();
   void ReportStatement();
   // The object the current statement creates: kind, name, action.
@@ -471,6 +498,8 @@ class TMSSQLParser : public TCustomSQLParser {
   std::int32_t errorLine_ = 0, errorColumn_ = 0;
   // The current batch-level statement creates a routine or trigger.
   bool inBodyStatement_ = false;
+  // The CREATE being read was written CREATE OR ALTER.
+  bool orAlter_ = false;
   int skipNesting_ = 0;
   // The nesting limit was passed in this batch: follow-up errors are kept
   // back until the next batch or stored text.

@@ -302,13 +302,12 @@ void TMSSQLParser::ParseProcedureCall(TDbObj* context, bool viaExec) {
     Expect(tk::Terminator);
     return;
   }
+  if (proc == "sp_rename") return ParseRename(context);
   if (proc == "sp_configure") {
-    if (scan_.Kind == tk::Ident || scan_.Kind == tk::String) NextToken();
-    else Error("Must be: <Ident> / <StrVal>");
-    if (scan_.Kind == tk::Comma) {
-      NextToken();
-      if (Expect(tk::Integer)) NextToken();
-    }
+    // 'option', value, or the same by @configname = ..., @configvalue = ...;
+    // alone it lists the options.
+    if (scan_.Kind == tk::Ident || scan_.Kind == tk::String) ReadArguments({});
+    else if (IsExpressionStart()) Error("Must be: <Ident> / <StrVal>");
     return;
   }
   if (viaExec || BodyMode || proc == "sp_addmessage") {
