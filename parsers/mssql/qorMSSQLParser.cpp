@@ -171,6 +171,9 @@ bool TMSSQLParser::ScanToken() {
     s.Kind = tk::Ident;
     ScanIdent();
     s.Kind = LookupKeyword();
+    // PRECISION is a word of DOUBLE PRECISION only; elsewhere it names a
+    // column (the catalog's own have one).
+    if (s.Kind == msk::Precision) s.Kind = tk::Ident;
     if (s.Kind == tk::Ident && !CaseSensitive()) IdentBuffer() = UpperLocale(IdentText());
     return true;
   };
@@ -477,6 +480,7 @@ bool TMSSQLParser::AtStatementBoundary() const {
     case msk::Create: case msk::Alter: case msk::Drop: case msk::Grant: case msk::Revoke:
     case msk::Deny: case msk::Use: case msk::Exec: case msk::Insert: case msk::Declare:
     case msk::Print: case msk::Truncate: case msk::If: case msk::Bulk: case tk::Colon:
+    case msk::Begin:
       return BeginsLine();
     default:
       return false;

@@ -245,6 +245,8 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseFromList(TDbObj* context);
   void ParseTableSource(TDbObj* context);
   void ParseJoins(TDbObj* context);
+  // Whether a join that takes an ON begins here.
+  bool AtJoin() const;
   // [AS] alias [(columns)] after a table source.
   void ParseAlias(bool columnList);
   bool IsAliasWord() const;

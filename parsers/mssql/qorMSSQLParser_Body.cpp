@@ -23,7 +23,13 @@ void TMSSQLParser::PassStatement(TDbObj* /*context*/, const std::string& what, b
   // the skipped tokens is named so that no object is lost without a word.
   const std::int32_t line = tokenLine_, column = tokenColumn_;
   if (atKeyword) NextToken();
-  while (!AtStatementBoundary() && scan_.Kind != msk::Create) NextToken();
+  // An END that closes no CASE of the statement closes the block around it.
+  int cases = 0;
+  while (!AtStatementBoundary() && scan_.Kind != msk::Create) {
+    if (scan_.Kind == msk::Case) ++cases;
+    else if (scan_.Kind == msk::End && cases-- == 0) return;
+    NextToken();
+  }
   if (AtStatementBoundary()) return;
   tokenLine_ = line;
   tokenColumn_ = column;
@@ -725,9 +731,16 @@ void TMSSQLParser::ParseUpdateStatistics() {
       NextToken();
       ParseExpression(nullptr);
       if (scan_.Kind == msk::Percent || IsPlainWord("ROWS")) NextToken();
-    } else if (scan_.Kind == tk::Ident || scan_.Kind == msk::All || scan_.Kind == msk::Index) {
-      // FULLSCAN, RESAMPLE, NORECOMPUTE, COLUMNS, ALL, INDEX
+    } else if (scan_.Kind == tk::Ident || scan_.Kind == msk::All || scan_.Kind == msk::Index ||
+               scan_.Kind == msk::Rowcount) {
+      // FULLSCAN, RESAMPLE, NORECOMPUTE, COLUMNS, ALL, INDEX; ROWCOUNT = n,
+      // PAGECOUNT = n, STATS_STREAM = 0x..., INCREMENTAL = ON ...
       NextToken();
+      if (scan_.Kind == tk::Equal) {
+        NextToken();
+        ParseOptionValue();
+      }
+      if (scan_.Kind == msk::On && IsPlainWord("PARTITIONS")) NextToken();
     } else {
       Expect(tk::Ident);
       return;

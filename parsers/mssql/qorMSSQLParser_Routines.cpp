@@ -218,8 +218,10 @@ void TMSSQLParser::ParseRoutineParams(TPrcData& routine) {
 
 void TMSSQLParser::ParseRoutineBody(TPrcData& routine) {
   // Without AS there is no body, and a routine without one is not written
-  // (a header already in error has said so).
-  if (errorAt_ == std::string::npos) Expect(msk::As);
+  // (a header already in error has said so). A function's BEGIN may follow
+  // its RETURNS without AS, and so may an inline function's RETURN.
+  const bool bare = routine.IsFunction && (scan_.Kind == msk::Begin || scan_.Kind == msk::Return);
+  if (errorAt_ == std::string::npos && !bare) Expect(msk::As);
   const std::size_t start = TokenStart();
   if (BodyMode && scan_.Kind == msk::As) NextToken();
   std::string text = ReadBody(routine);

@@ -336,7 +336,7 @@ void TMSSQLParser::ParseDataType(TFldData& column, bool add, bool allowComputed)
     else if (code == kCursor) column.DataType = static_cast<std::uint8_t>(kCursor + 1);
     NextToken();
   }
-  if (code == dt::DOUBLE && scan_.Kind == msk::Precision) NextToken();
+  if (code == dt::DOUBLE && IsPlainWord("PRECISION")) NextToken();
   const std::uint8_t t = column.DataType;
   if (t == dt::FLOAT) column.Precision = 53;
   if (t == dt::TIME || t == dt::DATETIME2 || t == dt::DATETIMEOFFSET) column.Precision = 7;
@@ -1109,6 +1109,7 @@ void TMSSQLParser::ParseInlineIndex(TTblData& table, TFldData* column, bool add)
   // one; a columnstore has no place in the model.
   const bool hash = IsPlainWord("HASH");
   const bool columnStore = IsPlainWord("COLUMNSTORE");
+  if (hash) NoteMsg("Index option not kept: HASH");
   if (hash || columnStore) NextToken();
   if (scan_.Kind == tk::LParen) {
     ParseColumnList(&idx->Columns);
@@ -1135,7 +1136,6 @@ void TMSSQLParser::ParseInlineIndex(TTblData& table, TFldData* column, bool add)
     NoteMsg("Inline index not read: " + TextFrom(start));
     return;
   }
-  if (hash) NoteMsg("Index option not kept: HASH (" + idx->GetName() + ")");
   if (!add || AlreadyDefined(*idx, false)) return;
   HandOver(std::move(idx));
 }

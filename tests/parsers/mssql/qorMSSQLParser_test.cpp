@@ -419,8 +419,7 @@ TEST_F(MSSQLParserTest, ARoutineWithoutAsIsAnError) {
   const Case cases[] = {
       {"parameters, then the batch's end", "CREATE PROCEDURE dbo.p_No@id inO INT = @id\nGO\n"},
       {"a header alone", "CREATE PROCEDURE dbo.p\nGO\n"},
-      {"a function's result, then a body",
-       "CREATE FUNCTION dbo.f() RETURNS INT BEGIN RETURN 1 END\nGO\n"},
+      {"a procedure's BEGIN", "CREATE PROCEDURE dbo.p BEGIN RETURN END\nGO\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -429,9 +428,15 @@ TEST_F(MSSQLParserTest, ARoutineWithoutAsIsAnError) {
     EXPECT_TRUE(parser.Messages().HasErrors()) << Messages();
     EXPECT_NE(Messages().find("Missing: AS"), std::string::npos) << Messages();
   }
-  parser.Messages().Clear();
-  ParseScriptText("CREATE PROCEDURE dbo.q @a INT = 1 AS RETURN @a\nGO\n");
-  EXPECT_FALSE(parser.Messages().HasErrors()) << Messages();
+  // A function may leave AS out before its BEGIN or RETURN.
+  for (const char* script : {"CREATE PROCEDURE dbo.q @a INT = 1 AS RETURN @a\nGO\n",
+                             "CREATE FUNCTION dbo.f() RETURNS INT BEGIN RETURN 1 END\nGO\n",
+                             "CREATE FUNCTION dbo.t() RETURNS TABLE RETURN SELECT 1 AS a\nGO\n"}) {
+    SCOPED_TRACE(script);
+    parser.Messages().Clear();
+    ParseScriptText(script);
+    EXPECT_FALSE(parser.Messages().HasErrors()) << Messages();
+  }
 }
 
 // A view of no query: the server refuses it, and our script left it out
