@@ -200,6 +200,12 @@ class TMSSQLParser : public TCustomSQLParser {
   bool LogWanted() const;
   // A note, prefixed like an error with the object being re-parsed.
   void NoteMsg(const std::string& text);
+  // While a body is read: whether the message was given already in it
+  // (then it is counted, not given again).
+  bool Repeated(const std::string& text, std::uint8_t kind);
+  // Says each message the body repeated once more, with its count, where
+  // it was first given.
+  void SayRepeats();
   // The text and place of a message: prefixed with the object being read;
   // inside a nested parser or a body a script kept as text, placed where
   // that text stands in the outer one.
@@ -512,6 +518,13 @@ class TMSSQLParser : public TCustomSQLParser {
   // Where the text a nested parser reads stands in the outer text, for
   // its messages; 0 outside a nested parser.
   std::int32_t nestedLine_ = 0, nestedColumn_ = 0;
+  // The messages of the body being read, by kind and text: the first is
+  // posted, the others counted, and SayRepeats says the count once.
+  struct TRepeat {
+    int Count = 0;
+    std::int32_t Line = 0, Column = 0;
+  };
+  std::map<std::pair<std::uint8_t, std::string>, TRepeat> repeats_;
   // Where the last raw text ReadBatchText took starts; where the bodies a
   // script kept as text start, for the messages of their second reading;
   // and the start of the one being read.

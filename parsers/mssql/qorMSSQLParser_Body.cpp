@@ -413,6 +413,7 @@ void TMSSQLParser::ParseExecuteSql(TDbObj* context) {
                            while (n.TokenKind() == tk::Semicolon) n.NextToken();
                            return true;
                          });
+    n.SayRepeats();
     n.SetSource({});
     n.CurrentObject = nullptr;
   }
@@ -456,8 +457,13 @@ bool TMSSQLParser::ParseBodyStatement(TDbObj* context, std::string_view unknownT
   if (scan_.Kind == tk::Semicolon) {
     NextToken();
   } else if (!CanStartStatement()) {
+    // One fault: the tokens up to where a statement can begin again are
+    // passed with it, not reported one by one.
     Error(std::string(unknownText) + CurTokenName());
     NextToken();
+    while (!AtStatementEnd() && scan_.Kind != tk::Semicolon && scan_.Kind != msk::End &&
+           !(CanStartStatement() && BeginsLine()))
+      NextToken();
   } else {
     ParseStatement(context);
   }
