@@ -403,8 +403,9 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseCreateFullTextIndex(TDbObj* context);
   void ParseFullTextOptions(TFullTextIndexOptions& options);
   void ParseAlterTable(TDbObj* context);
-  // [ADD] PERIOD FOR SYSTEM_TIME (...), or DROP's: passed with a note.
-  void ParsePeriod(bool add);
+  // [ADD] PERIOD FOR SYSTEM_TIME (...), or DROP's: passed, with a note when
+  // `note` (the table is one of the collection's).
+  void ParsePeriod(bool add, bool note);
   // INDEX name ... inside CREATE TABLE, of the table or of `column`.
   void ParseInlineIndex(TTblData& table, TFldData* column, bool add);
   // The word after DROP names the kind of a DROP statement (TABLE, VIEW,

@@ -312,8 +312,9 @@ void TMSSQLParser::ParseProcedureCall(TDbObj* context, bool viaExec) {
   if (proc == "sp_configure") {
     // 'option', value, or the same by @configname = ..., @configvalue = ...;
     // alone it lists the options.
-    if (scan_.Kind == tk::Ident || scan_.Kind == tk::String) ReadArguments({});
-    else if (IsExpressionStart()) Error("Must be: <Ident> / <StrVal>");
+    const bool next = AtStatementBoundary() || (CanStartStatement() && BeginsLine());
+    if (scan_.Kind == tk::String || (scan_.Kind == tk::Ident && !next)) ReadArguments({});
+    else if (!next && IsExpressionStart()) Error("Must be: <Ident> / <StrVal>");
     return;
   }
   if (viaExec || BodyMode || proc == "sp_addmessage") {

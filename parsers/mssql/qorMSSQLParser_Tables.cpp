@@ -230,7 +230,7 @@ void TMSSQLParser::ParseTableElements(TTblData& table, bool add) {
     switch (scan_.Kind) {
       case tk::Ident:
         if (!identQuoted_ && IsPlainWord("PERIOD")) {
-          ParsePeriod(/*add=*/true);
+          ParsePeriod(/*add=*/true, /*note=*/add);
           break;
         }
         ParseColumn(table, add);
@@ -1071,7 +1071,7 @@ void TMSSQLParser::ParseCreateFullTextIndex(TDbObj* context) {
 
 // -------------------------------------------------------------- ALTER TABLE
 
-void TMSSQLParser::ParsePeriod(bool add) {
+void TMSSQLParser::ParsePeriod(bool add, bool note) {
   // [ADD] PERIOD FOR SYSTEM_TIME (start, end) / DROP PERIOD FOR
   // SYSTEM_TIME: the model has no periods.
   const std::size_t start = TokenStart();
@@ -1082,7 +1082,7 @@ void TMSSQLParser::ParsePeriod(bool add) {
   if (add) {
     if (Expect(tk::LParen)) SkipBalanced();
   }
-  NoteMsg("Table element not read: " + TextFrom(start));
+  if (note) NoteMsg("Table element not read: " + TextFrom(start));
 }
 
 void TMSSQLParser::ParseInlineIndex(TTblData& table, TFldData* column, bool add) {
@@ -1175,7 +1175,7 @@ void TMSSQLParser::ParseAlterTable(TDbObj* context) {
           if (!identQuoted_ && StartsWith(IdentText(), "<")) {
             while (scan_.Kind == tk::Ident && StartsWith(IdentText(), "<")) NextToken();
           } else if (!identQuoted_ && IsPlainWord("PERIOD")) {
-            ParsePeriod(/*add=*/true);
+            ParsePeriod(/*add=*/true, /*note=*/add);
           } else if (add && table.FindField(IdentText())) {
             // A guarded ADD of a column the table has: the server would
             // refuse it, so nothing changes.
@@ -1242,7 +1242,7 @@ void TMSSQLParser::ParseAlterTable(TDbObj* context) {
       // DROP [CONSTRAINT] [IF EXISTS] name, ... and DROP COLUMN [IF EXISTS]
       // name, ...; a list may switch between the two after a ",".
       if (!identQuoted_ && IsPlainWord("PERIOD")) {
-        ParsePeriod(/*add=*/false);
+        ParsePeriod(/*add=*/false, /*note=*/add);
         continue;
       }
       bool column = false;

@@ -369,6 +369,36 @@ TEST_F(MSSQLBody, WhatABodyCreatesStaysOutOfTheCollection) {
       << test::DumpMessages(parser.Messages());
 }
 
+// A body's DROP, ALTER and sp_rename run when the body runs: reading the
+// body (as the extractor does, and as a script's bodies are read again)
+// changes no object of the collection.
+TEST_F(MSSQLBody, WhatABodyDropsAltersOrRenamesStaysInTheCollection) {
+  parser.ParseScript(SplitLines("CREATE PROCEDURE dbo.p_old AS RETURN\nGO\n"
+                                "CREATE TRIGGER dbo.tr_staging ON dbo.Staging AFTER INSERT AS "
+                                "RETURN\nGO\n"),
+                     &Objs());
+  const std::string before = test::DumpModel(Objs());
+  auto p = std::make_unique<TPrcData>(&Objs());
+  p->SetParentName("DBO");
+  p->SetName("P_CHANGER");
+  p->ObjectSource =
+      "CREATE OR ALTER PROCEDURE dbo.p_changer AS\n"
+      "DROP TABLE dbo.Staging;\n"
+      "DROP PROCEDURE dbo.p_old;\n"
+      "DROP VIEW IF EXISTS dbo.V_Big;\n"
+      "DROP TRIGGER dbo.tr_staging;\n"
+      "ALTER TABLE dbo.Orders DROP COLUMN Status;\n"
+      "ALTER TABLE dbo.Customers DROP CONSTRAINT PK_Customers;\n"
+      "ALTER TABLE dbo.Customers ADD Name int;\n"
+      "EXEC sp_rename 'dbo.Orders', 'Orders2';\n"
+      "EXEC sp_rename 'dbo.Customers.Name', 'Name2', 'COLUMN';\n"
+      "EXEC sp_executesql N'DROP TABLE dbo.AuditLog';\n"
+      "EXEC ('ALTER PROCEDURE dbo.p_log AS RETURN');\n";
+  parser.ParseObject(p.get());
+  Objs().DetachObject(p.get());
+  EXPECT_EQ(test::DumpModel(Objs()), before);
+}
+
 // ----------------------------------------------------------------- faults
 
 // Counts the tokens the parser reads, nested parsers aside.
