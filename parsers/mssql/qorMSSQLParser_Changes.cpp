@@ -22,6 +22,8 @@
 #include "model/qorDBStructure.h"
 #include "platform/qorStrings.h"
 
+#include <vector>
+
 namespace qor {
 
 bool TMSSQLParser::ChangesModel(const TDbObj* context) const {
@@ -213,17 +215,23 @@ void TMSSQLParser::RenameInModel(const std::vector<std::string>& parts, const st
           SameName(ctr->GetRefSchema().empty() ? ctr->GetParentName() : ctr->GetRefSchema(), owner))
         ctr->SetRefTableName(to);
     }
-    // Unnamed constraints are keyed by their text, which names the table.
+    // Unnamed constraints are keyed by their text, and indices by their
+    // table's name: their keys change. A new key moves its entry in the
+    // list, so the entries are gathered first.
+    std::vector<TDbObj*> moved;
     for (int c = 0; c < objs->Constraints.Count(); ++c)
-      if (TCtrData* ctr = objs->Constraints.Object(c))
-        objs->Constraints.Rename(c, ctr->GetKeyName());
-    for (int x = objs->Indices.Count() - 1; x >= 0; --x) {
+      if (TCtrData* ctr = objs->Constraints.Object(c); ctr && ctr->GetName().empty())
+        moved.push_back(ctr);
+    for (TDbObj* ctr : moved) rekey(objs->Constraints, ctr);
+    moved.clear();
+    for (int x = 0; x < objs->Indices.Count(); ++x) {
       TIdxData* idx = objs->Indices.Object(x);
       if (idx && SameName(idx->TableName, from) && SameName(idx->GetParentName(), owner)) {
         idx->TableName = to;
-        rekey(objs->Indices, idx);
+        moved.push_back(idx);
       }
     }
+    for (TDbObj* idx : moved) rekey(objs->Indices, idx);
     for (int g = 0; g < objs->Triggers.Count(); ++g) {
       TTrgData* trg = objs->Triggers.Object(g);
       if (trg && SameName(trg->GetTableName(), from) && SameName(trg->GetParentName(), owner))

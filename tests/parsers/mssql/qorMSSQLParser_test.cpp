@@ -703,5 +703,104 @@ TEST(MSSQLGoldenShop, ParsesBackIntoTheFixture) {
   }
 }
 
+// A script that makes an object and drops it again gives the model of the
+// script that never made it: the object goes with what belongs to it, and
+// nothing else goes.
+TEST(MSSQLParserEndState, WhatIsDroppedIsGoneWithWhatBelongsToIt) {
+  const std::string keep =
+      "CREATE SCHEMA s\nGO\n"
+      "CREATE TABLE dbo.Keep (Id int NOT NULL CONSTRAINT PK_Keep PRIMARY KEY, A int, B int)\nGO\n"
+      "CREATE TABLE s.T (Id int NOT NULL CONSTRAINT PK_ST PRIMARY KEY)\nGO\n"
+      "GRANT SELECT ON dbo.Keep TO public\nGO\n";
+  struct Case {
+    const char* name;
+    const char* made;     // after `keep`
+    const char* dropped;  // after `made`
+    const char* instead;  // after `keep`, the model the drop must leave
+  };
+  const Case cases[] = {
+      {"a table with its keys, index, trigger and grant",
+       "CREATE TABLE dbo.T (Id int NOT NULL CONSTRAINT PK_T PRIMARY KEY,\n"
+       "  K int CONSTRAINT FK_T_Keep REFERENCES dbo.Keep (Id), C int DEFAULT 0 CHECK (C > 0))\nGO\n"
+       "CREATE INDEX IX_T ON dbo.T (K)\nGO\n"
+       "CREATE TRIGGER dbo.TR_T ON dbo.T AFTER INSERT AS RETURN\nGO\n"
+       "GRANT SELECT ON dbo.T TO public\nGO\n",
+       "DROP TABLE dbo.T\nGO\n", ""},
+      {"a table named without its schema, beside one of another schema",
+       "CREATE TABLE dbo.T (Id int NOT NULL CONSTRAINT PK_T PRIMARY KEY)\nGO\n",
+       "IF OBJECT_ID('T') IS NOT NULL DROP TABLE T;\n", ""},
+      {"a view with its index",
+       "CREATE VIEW dbo.V WITH SCHEMABINDING AS SELECT Id FROM dbo.Keep\nGO\n"
+       "CREATE UNIQUE CLUSTERED INDEX IX_V ON dbo.V (Id)\nGO\n",
+       "DROP VIEW IF EXISTS dbo.V\nGO\n", ""},
+      {"routines with their grants",
+       "CREATE PROCEDURE dbo.P AS RETURN\nGO\nGRANT EXECUTE ON dbo.P TO public\nGO\n"
+       "CREATE FUNCTION dbo.F () RETURNS int AS BEGIN RETURN 1 END\nGO\n",
+       "DROP PROCEDURE dbo.P\nGO\nDROP FUNCTION IF EXISTS dbo.F\nGO\n", ""},
+      {"a trigger, indices by both forms",
+       "CREATE TRIGGER dbo.TR ON dbo.Keep AFTER UPDATE AS RETURN\nGO\n"
+       "CREATE INDEX IX_A ON dbo.Keep (A)\nGO\nCREATE INDEX IX_B ON dbo.Keep (B)\nGO\n",
+       "DROP TRIGGER dbo.TR\nGO\nDROP INDEX IX_A ON dbo.Keep\nGO\nDROP INDEX Keep.IX_B\nGO\n", ""},
+      {"a type, a sequence, a rule, a default and a schema",
+       "CREATE TYPE dbo.Money2 FROM decimal(18, 2) NOT NULL\nGO\n"
+       "CREATE SEQUENCE dbo.Seq START WITH 1\nGO\nCREATE RULE R AS @x > 0\nGO\n"
+       "CREATE DEFAULT D AS 0\nGO\nCREATE SCHEMA gone\nGO\n",
+       "DROP TYPE dbo.Money2\nGO\nDROP SEQUENCE dbo.Seq\nGO\nDROP RULE R\nGO\n"
+       "DROP DEFAULT D\nGO\nDROP SCHEMA gone\nGO\n",
+       ""},
+      {"columns and constraints of a table",
+       "ALTER TABLE dbo.Keep ADD C int NULL, D int NULL\nGO\n"
+       "ALTER TABLE dbo.Keep ADD CONSTRAINT CK_Keep CHECK (A > 0), CONSTRAINT UQ_Keep UNIQUE (B)\n"
+       "GO\n",
+       "ALTER TABLE dbo.Keep DROP CONSTRAINT IF EXISTS CK_Keep, COLUMN C, D\nGO\n"
+       "ALTER TABLE dbo.Keep DROP UQ_Keep\nGO\n",
+       ""},
+      {"a key dropped and added again with another rule",
+       "CREATE TABLE dbo.T (Id int NOT NULL, K int CONSTRAINT FK_T REFERENCES dbo.Keep (Id))\n"
+       "GO\n",
+       "ALTER TABLE dbo.T DROP CONSTRAINT FK_T\nGO\n"
+       "ALTER TABLE dbo.T ADD CONSTRAINT FK_T FOREIGN KEY (K) REFERENCES dbo.Keep (Id)\n"
+       "  ON DELETE CASCADE\nGO\n",
+       "CREATE TABLE dbo.T (Id int NOT NULL, K int CONSTRAINT FK_T REFERENCES dbo.Keep (Id)\n"
+       "  ON DELETE CASCADE)\nGO\n"},
+      {"a routine, view and trigger altered",
+       "CREATE PROCEDURE dbo.P @a int AS SELECT A FROM dbo.Keep\nGO\n"
+       "GRANT EXECUTE ON dbo.P TO public\nGO\n"
+       "CREATE VIEW dbo.V AS SELECT A FROM dbo.Keep\nGO\n"
+       "CREATE TRIGGER dbo.TR ON dbo.Keep AFTER INSERT AS RETURN\nGO\n",
+       "ALTER PROCEDURE dbo.P @b nvarchar(10) OUTPUT WITH RECOMPILE AS SELECT Id FROM s.T\nGO\n"
+       "CREATE OR ALTER VIEW dbo.V AS SELECT Id FROM s.T\nGO\n"
+       "CREATE OR ALTER TRIGGER dbo.TR ON dbo.Keep AFTER DELETE AS RETURN\nGO\n",
+       "CREATE PROCEDURE dbo.P @b nvarchar(10) OUTPUT WITH RECOMPILE AS SELECT Id FROM s.T\nGO\n"
+       "GRANT EXECUTE ON dbo.P TO public\nGO\n"
+       "CREATE VIEW dbo.V AS SELECT Id FROM s.T\nGO\n"
+       "CREATE TRIGGER dbo.TR ON dbo.Keep AFTER DELETE AS RETURN\nGO\n"},
+      {"renames by sp_rename",
+       "CREATE TABLE dbo.Old (Id int NOT NULL CONSTRAINT PK_Old PRIMARY KEY CHECK (Id > 0),\n"
+       "  Nm int)\nGO\n"
+       "CREATE INDEX IX_Old ON dbo.Old (Nm)\nGO\n",
+       "EXEC sp_rename 'dbo.Old.Nm', 'Name', 'COLUMN'\nGO\n"
+       "EXEC sp_rename 'dbo.Old.IX_Old', 'IX_New', 'INDEX'\nGO\n"
+       "EXEC sp_rename 'dbo.PK_Old', 'PK_New'\nGO\n"
+       "sp_rename 'dbo.Old', 'New'\nGO\n",
+       "CREATE TABLE dbo.New (Id int NOT NULL CONSTRAINT PK_New PRIMARY KEY CHECK (Id > 0),\n"
+       "  Name int)\nGO\n"
+       "CREATE INDEX IX_New ON dbo.New (Name)\nGO\n"},
+  };
+  auto model = [](const std::string& script) {
+    TDBStructure structure;
+    TObjs& objs = *structure.GetObjs();
+    objs.SetServerType(TDatabaseType::dbMSSQL);
+    TMSSQLParser parser(nullptr);
+    parser.OnErrorMessage = [](TObject*, const std::string&) {};
+    parser.ParseScript(SplitLines(script), &objs);
+    return test::DumpModel(objs) + test::DumpMessages(parser.Messages());
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(model(keep + c.made + c.dropped), model(keep + c.instead));
+  }
+}
+
 }  // namespace
 }  // namespace qor
