@@ -1220,14 +1220,31 @@ void TMSSQLParser::ParseAlterTable(TDbObj* context) {
         break;
       }
       NextToken();
-      TFldData& col = ScratchColumn();
-      col.DataType = dt::Unknown;
+      TFldData* target = found && scan_.Kind == tk::Ident ? table.FindField(IdentText()) : nullptr;
       NextToken();  // the column name
-      ParseDataType(col, false, false);
-      // ADD / DROP ROWGUIDCOL and the like.
       if (scan_.Kind == msk::Add || scan_.Kind == msk::Drop) {
+        // ADD / DROP ROWGUIDCOL, PERSISTED, NOT FOR REPLICATION, SPARSE ...
         NextToken();
-        if (scan_.Kind == tk::Ident || scan_.Kind == msk::Rowguidcol) NextToken();
+        while (scan_.Kind == tk::Ident || scan_.Kind == msk::Rowguidcol || scan_.Kind == msk::Not ||
+               scan_.Kind == msk::For || scan_.Kind == msk::Replication)
+          NextToken();
+        continue;
+      }
+      // The column takes the new type, collation and nullability; what the
+      // statement leaves out is the server's default (NULL, the database's
+      // collation).
+      TFldData col(objs, nullptr);
+      ParseDataType(col, /*add=*/false, /*allowComputed=*/false);
+      if (target && col.DataType != dt::Unknown) {
+        target->DataType = col.DataType;
+        target->Length = col.Length;
+        target->Precision = col.Precision;
+        target->Scale = col.Scale;
+        target->Nullable = col.Nullable && !target->Identity;
+        target->DomainName = col.DomainName;
+        target->DomainSchema = col.DomainSchema;
+        target->Collation = col.Collation;
+        target->XmlSchema = col.XmlSchema;
       }
       continue;
     }

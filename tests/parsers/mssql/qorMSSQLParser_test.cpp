@@ -715,8 +715,8 @@ TEST(MSSQLParserEndState, WhatIsDroppedIsGoneWithWhatBelongsToIt) {
   struct Case {
     const char* name;
     const char* made;     // after `keep`
-    const char* dropped;  // after `made`
-    const char* instead;  // after `keep`, the model the drop must leave
+    const char* then;     // after `made`
+    const char* instead;  // after `keep`, the model `then` must leave
   };
   const Case cases[] = {
       {"a table with its keys, index, trigger and grant",
@@ -755,6 +755,15 @@ TEST(MSSQLParserEndState, WhatIsDroppedIsGoneWithWhatBelongsToIt) {
        "ALTER TABLE dbo.Keep DROP CONSTRAINT IF EXISTS CK_Keep, COLUMN C, D\nGO\n"
        "ALTER TABLE dbo.Keep DROP UQ_Keep\nGO\n",
        ""},
+      {"columns altered",
+       "CREATE TABLE dbo.T (Id int IDENTITY NOT NULL, A varchar(10) COLLATE Latin1_General_BIN\n"
+       "  NOT NULL, B int)\nGO\n",
+       "ALTER TABLE dbo.T ALTER COLUMN A nvarchar(20) NULL\nGO\n"
+       "ALTER TABLE dbo.T ALTER COLUMN B decimal(12, 2) NOT NULL\nGO\n"
+       "ALTER TABLE dbo.T ALTER COLUMN Id bigint\nGO\n"
+       "ALTER TABLE dbo.T ALTER COLUMN B ADD SPARSE\nGO\n",
+       "CREATE TABLE dbo.T (Id bigint IDENTITY NOT NULL, A nvarchar(20) NULL,\n"
+       "  B decimal(12, 2) NOT NULL)\nGO\n"},
       {"a key dropped and added again with another rule",
        "CREATE TABLE dbo.T (Id int NOT NULL, K int CONSTRAINT FK_T REFERENCES dbo.Keep (Id))\n"
        "GO\n",
@@ -798,7 +807,7 @@ TEST(MSSQLParserEndState, WhatIsDroppedIsGoneWithWhatBelongsToIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(model(keep + c.made + c.dropped), model(keep + c.instead));
+    EXPECT_EQ(model(keep + c.made + c.then), model(keep + c.instead));
   }
 }
 
