@@ -14,8 +14,10 @@
 // dispatchers, schemas, types, sequences, XML schema collections,
 // databases and server objects), _Tables.cpp (tables, columns,
 // constraints, indexes), _Routines.cpp (views, routines, triggers, rules,
-// defaults), _Grants.cpp (grants and the system procedures) and
-// _Roles.cpp (role membership through sp_addrolemember).
+// defaults), _Grants.cpp (grants and the system procedures),
+// _Roles.cpp (role membership through sp_addrolemember) and _Changes.cpp (what
+// a script's later statements do to what it made: DROP, ALTER, CREATE OR
+// ALTER, sp_rename).
 #pragma once
 
 #include <cstddef>
