@@ -487,6 +487,9 @@ class TMSSQLParser : public TCustomSQLParser {
   // the grants on it go too); otherwise a new definition replaces it
   // (only a view's indices go).
   void DropObject(TDbObj* obj, bool withGrants);
+  // Before `obj` is freed: no parser of the chain keeps where its body
+  // started.
+  void ForgetBodyStart(const TDbObj* obj);
   // DROP of the object the last dotted name names.
   void DropNamed(TDbObject kind);
   // sp_rename: the object, column or index of `parts` takes `newName`.

@@ -71,6 +71,11 @@ bool TMSSQLParser::AlreadyDefined(TDbObj& obj, bool replaces) {
   return true;
 }
 
+void TMSSQLParser::ForgetBodyStart(const TDbObj* obj) {
+  // A text sp_executesql reads may drop what the script around it made.
+  for (TMSSQLParser* p = this; p; p = p->OwnerParser) p->bodyStarts_.erase(obj);
+}
+
 void TMSSQLParser::DropObject(TDbObj* obj, bool withGrants) {
   TObjs* objs = Objs();
   if (!objs || !obj) return;
@@ -89,7 +94,7 @@ void TMSSQLParser::DropObject(TDbObj* obj, bool withGrants) {
     for (int i = objs->Triggers.Count() - 1; i >= 0; --i)
       if (TTrgData* t = objs->Triggers.Object(i);
           t && SameName(t->GetTableName(), name) && SameName(t->GetParentName(), schema)) {
-        bodyStarts_.erase(t);
+        ForgetBodyStart(t);
         objs->DropStored(TDbObject::dboTrigger, objs->Triggers.Name(i));
       }
   }
@@ -107,7 +112,7 @@ void TMSSQLParser::DropObject(TDbObj* obj, bool withGrants) {
           (g->ObjectKind == kind || g->ObjectKind == TDbObject::dboUnknown))
         objs->DropStored(TDbObject::dboGrant, objs->Grants.Name(i));
   }
-  bodyStarts_.erase(obj);
+  ForgetBodyStart(obj);
   objs->DropStored(kind, key);
 }
 
