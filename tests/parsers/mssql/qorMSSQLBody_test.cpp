@@ -541,6 +541,41 @@ TEST(MSSQLBodyFaults, NestingBelowTheBoundReadsWithoutAMessage) {
   EXPECT_EQ(test::DumpMessages(p.Messages()), "");
 }
 
+// One fault repeated through a long body is said once, with its count, and
+// a run of tokens that begin no statement is one fault: a procedure cannot
+// flood the log. The body around the faults is still read for its edges.
+TEST(MSSQLBodyFaults, ABodyRepeatingAFaultSaysItOnceWithItsCount) {
+  TDBStructure structure;
+  TObjs& objs = *structure.GetObjs();
+  objs.SetServerType(TDatabaseType::dbMSSQL);
+  TMSSQLParser p(nullptr);
+  p.OnErrorMessage = [](TObject*, const std::string&) {};
+  p.SetObjs(&objs);
+  p.ParseScript(SplitLines("CREATE TABLE dbo.T (a int)\nGO\n"), &objs);
+  std::string body = "CREATE PROCEDURE dbo.p_flood AS\n";
+  for (int i = 0; i < 200; ++i) body += "SELECT a FROM dbo.T WHERE a = 1 ) , 'x' , 2 , 3\n";
+  body += "SELECT a FROM dbo.T\n";
+  auto proc = std::make_unique<TPrcData>(&objs);
+  proc->SetParentName("DBO");
+  proc->SetName("P_FLOOD");
+  proc->ObjectSource = body;
+  TPrcData* stored = objs.AddObject(proc, true);
+  ASSERT_NE(stored, nullptr);
+  const int before = p.Messages().Count();
+  p.ParseObject(stored);
+  std::vector<std::string> said;
+  for (int i = before; i < p.Messages().Count(); ++i) said.push_back(p.Messages()[i].Text);
+  ASSERT_EQ(said.size(), 2u) << test::DumpMessages(p.Messages());
+  EXPECT_EQ(said[0].rfind("Procedure P_FLOOD: Unknown statement: <)>\r\n", 0), 0u) << said[0];
+  EXPECT_EQ(said[1], "Procedure P_FLOOD: Unknown statement: <)> (200 times in all, said once)");
+  // The count stands where the fault was first met.
+  EXPECT_EQ(p.Messages()[before].Line, 2);
+  EXPECT_EQ(p.Messages()[before + 1].Line, 2);
+  EXPECT_EQ(p.Messages()[before + 1].Column, p.Messages()[before].Column);
+  ASSERT_EQ(stored->DependsOn().Count(), 1);
+  EXPECT_EQ(stored->DependsOn().Object(0)->Target, objs.FindTable("DBO.T"));
+}
+
 TEST(MSSQLBodyFaults, ExecuteSqlErrorsComeThroughTheOuterParserWithTheirPlace) {
   TDBStructure structure;
   TObjs& objs = *structure.GetObjs();
