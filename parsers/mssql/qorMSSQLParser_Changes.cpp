@@ -147,6 +147,8 @@ void TMSSQLParser::RenameInModel(const std::vector<std::string>& parts, const st
   };
   auto fail = [&] { NoteMsg("sp_rename: no object " + JoinLines(parts, ".") + " in the model"); };
   const std::string kind = UpperAscii(TrimBlanks(type));
+  // The model holds neither databases nor statistics.
+  if (kind == "DATABASE" || kind == "STATISTICS") return;
   if (kind == "COLUMN") {
     if (parts.size() < 2) return fail();
     const std::string table = FoldName(parts[parts.size() - 2]);
@@ -167,12 +169,22 @@ void TMSSQLParser::RenameInModel(const std::vector<std::string>& parts, const st
       list.Rename(j, to);
       if (TFldData* f = list.Object(list.IndexOf(to))) f->SetName(to);
     };
+    // So do the foreign keys that reference it; unnamed constraints are
+    // keyed by their text, which names the column.
+    std::vector<TDbObj*> unnamed;
     for (int c = 0; c < objs->Constraints.Count(); ++c) {
       TCtrData* ctr = objs->Constraints.Object(c);
-      if (ctr && SameName(ctr->GetTableName(), t->GetName()) &&
+      if (!ctr) continue;
+      if (SameName(ctr->GetTableName(), t->GetName()) &&
           SameName(ctr->GetParentName(), t->GetParentName()))
         renameIn(ctr->Columns);
+      const std::string& refSchema =
+          ctr->GetRefSchema().empty() ? ctr->GetParentName() : ctr->GetRefSchema();
+      if (SameName(ctr->GetRefTableName(), t->GetName()) && SameName(refSchema, t->GetParentName()))
+        renameIn(ctr->RefColumns);
+      if (ctr->GetName().empty()) unnamed.push_back(ctr);
     }
+    for (TDbObj* ctr : unnamed) rekey(objs->Constraints, ctr);
     for (int x = 0; x < objs->Indices.Count(); ++x) {
       TIdxData* idx = objs->Indices.Object(x);
       if (idx && SameName(idx->TableName, t->GetName()) &&
@@ -196,6 +208,15 @@ void TMSSQLParser::RenameInModel(const std::vector<std::string>& parts, const st
   const std::string name = FoldName(parts.back());
   const std::string owner = parts.size() >= 2 ? FoldName(parts[parts.size() - 2]) : "DBO";
   const std::string key = owner + "." + name;
+  // The permissions on a renamed table, view or routine stay with it.
+  auto renameGrants = [&](const std::string& from) {
+    for (int g = 0; g < objs->Grants.Count(); ++g) {
+      TGntData* gnt = objs->Grants.Object(g);
+      if (gnt && SameName(gnt->ObjectName, from) && SameName(gnt->GetParentName(), owner))
+        gnt->ObjectName = to;
+    }
+    objs->RekeyGrants();
+  };
   if (kind == "USERDATATYPE") {
     TDmnData* d = objs->FindDomain(key);
     if (!d) d = objs->FindDomain(name);
@@ -242,23 +263,22 @@ void TMSSQLParser::RenameInModel(const std::vector<std::string>& parts, const st
       if (trg && SameName(trg->GetTableName(), from) && SameName(trg->GetParentName(), owner))
         trg->SetTableName(to);
     }
-    for (int g = 0; g < objs->Grants.Count(); ++g) {
-      TGntData* gnt = objs->Grants.Object(g);
-      if (gnt && SameName(gnt->ObjectName, from) && SameName(gnt->GetParentName(), owner))
-        gnt->ObjectName = to;
-    }
-    objs->RekeyGrants();
+    renameGrants(from);
     return;
   }
   // A view or routine keeps its text, which still names the old name, as
   // the server does.
   if (TViwData* v = objs->FindView(key)) {
+    const std::string from = v->GetName();
     v->SetName(to);
-    return rekey(objs->Views, v);
+    rekey(objs->Views, v);
+    return renameGrants(from);
   }
   if (TPrcData* p = objs->FindProcedure(key)) {
+    const std::string from = p->GetName();
     p->SetName(to);
-    return rekey(objs->Procedures, p);
+    rekey(objs->Procedures, p);
+    return renameGrants(from);
   }
   if (TTrgData* trg = objs->FindTrigger(key)) {
     trg->SetName(to);

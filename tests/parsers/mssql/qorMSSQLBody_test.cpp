@@ -393,6 +393,7 @@ TEST_F(MSSQLBody, WhatABodyDropsAltersOrRenamesStaysInTheCollection) {
       "EXEC sp_rename 'dbo.Orders', 'Orders2';\n"
       "EXEC sp_rename 'dbo.Customers.Name', 'Name2', 'COLUMN';\n"
       "EXEC sp_executesql N'DROP TABLE dbo.AuditLog';\n"
+      "EXEC sp_executesql N'ALTER PROCEDURE dbo.p_log AS RETURN';\n"
       "EXEC ('ALTER PROCEDURE dbo.p_log AS RETURN');\n";
   parser.ParseObject(p.get());
   Objs().DetachObject(p.get());

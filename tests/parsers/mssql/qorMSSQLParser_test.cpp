@@ -786,15 +786,23 @@ TEST(MSSQLParserEndState, WhatIsDroppedIsGoneWithWhatBelongsToIt) {
        "CREATE TRIGGER dbo.TR ON dbo.Keep AFTER DELETE AS RETURN\nGO\n"},
       {"renames by sp_rename",
        "CREATE TABLE dbo.Old (Id int NOT NULL CONSTRAINT PK_Old PRIMARY KEY CHECK (Id > 0),\n"
-       "  Nm int)\nGO\n"
-       "CREATE INDEX IX_Old ON dbo.Old (Nm)\nGO\n",
+       "  Nm int UNIQUE)\nGO\n"
+       "CREATE INDEX IX_Old ON dbo.Old (Nm)\nGO\n"
+       "CREATE TABLE dbo.Ref (R int REFERENCES dbo.Old (Nm))\nGO\n"
+       "CREATE PROCEDURE dbo.P1 AS RETURN\nGO\nGRANT EXECUTE ON dbo.P1 TO public\nGO\n"
+       "GRANT SELECT ON dbo.Old TO public\nGO\n",
        "EXEC sp_rename 'dbo.Old.Nm', 'Name', 'COLUMN'\nGO\n"
        "EXEC sp_rename 'dbo.Old.IX_Old', 'IX_New', 'INDEX'\nGO\n"
        "EXEC sp_rename 'dbo.PK_Old', 'PK_New'\nGO\n"
-       "sp_rename 'dbo.Old', 'New'\nGO\n",
+       "sp_rename 'dbo.Old', 'New'\nGO\n"
+       "EXEC sp_rename 'Shop', 'Shop2', 'DATABASE'\nGO\n"
+       "EXEC sp_rename 'dbo.P1', 'P2'\nGO\n",
        "CREATE TABLE dbo.New (Id int NOT NULL CONSTRAINT PK_New PRIMARY KEY CHECK (Id > 0),\n"
-       "  Name int)\nGO\n"
-       "CREATE INDEX IX_New ON dbo.New (Name)\nGO\n"},
+       "  Name int UNIQUE)\nGO\n"
+       "CREATE INDEX IX_New ON dbo.New (Name)\nGO\n"
+       "CREATE TABLE dbo.Ref (R int REFERENCES dbo.New (Name))\nGO\n"
+       "CREATE PROCEDURE dbo.P2 AS RETURN\nGO\nGRANT EXECUTE ON dbo.P2 TO public\nGO\n"
+       "GRANT SELECT ON dbo.New TO public\nGO\n"},
   };
   auto model = [](const std::string& script) {
     TDBStructure structure;
