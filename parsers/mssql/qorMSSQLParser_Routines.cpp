@@ -359,7 +359,8 @@ void TMSSQLParser::ParseCreateRule(TRulData* rule) {
   else SkipToBatchEnd();
   SetStatement(TDbObject::dboRule, r->GetName(), 1);
   DoLog("Rule: " + r->GetName());
-  if (owned && Objs() && !r->GetName().empty()) Objs()->AddObject(owned, /*freeOnFail=*/true);
+  if (owned && Objs() && !r->GetName().empty() && !AlreadyDefined(*r, false))
+    Objs()->AddObject(owned, /*freeOnFail=*/true);
 }
 
 void TMSSQLParser::ParseCreateDefault(TDefData* def) {
@@ -377,7 +378,8 @@ void TMSSQLParser::ParseCreateDefault(TDefData* def) {
   else SkipToBatchEnd();
   SetStatement(TDbObject::dboDefault, d->GetName(), 1);
   DoLog("Default: " + d->GetName());
-  if (owned && Objs() && !d->GetName().empty()) Objs()->AddObject(owned, /*freeOnFail=*/true);
+  if (owned && Objs() && !d->GetName().empty() && !AlreadyDefined(*d, false))
+    Objs()->AddObject(owned, /*freeOnFail=*/true);
 }
 
 }  // namespace qor

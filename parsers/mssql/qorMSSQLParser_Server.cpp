@@ -209,7 +209,7 @@ void TMSSQLParser::ParseCreateSchema() {
   sch->SetName(name);
   sch->Authorization = owner;
   SetStatement(TDbObject::dboSchema, name, 1);
-  if (Objs()) Objs()->AddObject(sch, /*freeOnFail=*/true);
+  if (Objs() && !AlreadyDefined(*sch, false)) Objs()->AddObject(sch, /*freeOnFail=*/true);
   // The schema elements that may follow in the same statement.
   while (scan_.Kind == msk::Create || scan_.Kind == msk::Grant || scan_.Kind == msk::Revoke ||
          scan_.Kind == msk::Deny) {
@@ -259,7 +259,8 @@ void TMSSQLParser::ParseCreateType(bool add) {
   }
   SetStatement(TDbObject::dboDomain, d->GetName(), 1);
   DoLog("Create type: " + d->GetName());
-  if (Objs() && add && !d->GetName().empty()) Objs()->AddObject(d, /*freeOnFail=*/true);
+  if (Objs() && add && !d->GetName().empty() && !AlreadyDefined(*d, false))
+    Objs()->AddObject(d, /*freeOnFail=*/true);
 }
 
 void TMSSQLParser::ParseCreateSequence(bool add) {
@@ -332,7 +333,8 @@ void TMSSQLParser::ParseCreateSequence(bool add) {
     }
   }
   SetStatement(TDbObject::dboGenerator, g->GetName(), 1);
-  if (Objs() && add && !g->GetName().empty()) Objs()->AddObject(g, /*freeOnFail=*/true);
+  if (Objs() && add && !g->GetName().empty() && !AlreadyDefined(*g, false))
+    Objs()->AddObject(g, /*freeOnFail=*/true);
 }
 
 void TMSSQLParser::ParseCreateXmlSchemaCollection(bool add) {
@@ -353,7 +355,8 @@ void TMSSQLParser::ParseCreateXmlSchemaCollection(bool add) {
     }
   }
   SetStatement(TDbObject::dboDomain, d->GetName(), 1);
-  if (Objs() && add && !d->GetName().empty()) Objs()->AddObject(d, /*freeOnFail=*/true);
+  if (Objs() && add && !d->GetName().empty() && !AlreadyDefined(*d, false))
+    Objs()->AddObject(d, /*freeOnFail=*/true);
 }
 
 // --------------------------------------------------------------- databases

@@ -645,6 +645,10 @@ void TMSSQLParser::ParseConstraint(bool add, std::unique_ptr<TCtrData> ctr, TTbl
     NoteMsg("Edge constraint not read: " + TextFrom(start));
     return;
   }
+  // A key added under a name the script gave another is refused by the
+  // server: read, and nothing of it changes the table.
+  const bool refused = add && AlreadyDefined(*ctr, false);
+  if (refused) add = false;
   switch (scan_.Kind) {
     case msk::References: ctr->SetConstraintType(ct::ForeignKey); break;
     case msk::Check: {
@@ -722,7 +726,7 @@ void TMSSQLParser::ParseConstraint(bool add, std::unique_ptr<TCtrData> ctr, TTbl
   }
   // A primary key makes its columns NOT NULL; a unique constraint allows
   // NULL in SQL Server and leaves them as declared.
-  if (type == ct::PrimaryKey) {
+  if (type == ct::PrimaryKey && !refused) {
     for (int i = 0; i < ctr->Columns.Count(); ++i) {
       const std::string& name = ctr->Columns.Name(i);
       TFldData* f = table ? table->FindField(name) : nullptr;
@@ -773,7 +777,7 @@ void TMSSQLParser::ParseConstraint(bool add, std::unique_ptr<TCtrData> ctr, TTbl
   ParseFileGroup(fileGroup);
   ctr->CheckSystemConstraintName();
   if (LogWanted()) DoLog("Constraint: " + ctr->GetCreateSQL());
-  if (add && !AlreadyDefined(*ctr, false)) HandOver(std::move(ctr));
+  if (add) HandOver(std::move(ctr));
 }
 
 // ------------------------------------------------------------------ indexes

@@ -819,5 +819,53 @@ TEST(MSSQLParserEndState, WhatIsDroppedIsGoneWithWhatBelongsToIt) {
   }
 }
 
+// A second plain CREATE of what the script made is refused by the server
+// (or stands under a guard that does not run it): the first definition
+// stays, and the second is named in a note, never dropped without a word.
+TEST(MSSQLParserEndState, ASecondCreateLeavesTheFirstWithANote) {
+  const char* const first =
+      "CREATE SCHEMA s\nGO\n"
+      "CREATE TABLE dbo.T (Id int NOT NULL CONSTRAINT PK_T PRIMARY KEY, A int)\nGO\n"
+      "CREATE INDEX IX_T ON dbo.T (A)\nGO\n"
+      "CREATE VIEW dbo.V AS SELECT Id FROM dbo.T\nGO\n"
+      "CREATE PROCEDURE dbo.P AS SELECT 1\nGO\n"
+      "CREATE TRIGGER dbo.TR ON dbo.T AFTER INSERT AS RETURN\nGO\n"
+      "CREATE TYPE dbo.D FROM int\nGO\nCREATE SEQUENCE dbo.S START WITH 1\nGO\n"
+      "CREATE RULE R AS @x > 0\nGO\nCREATE DEFAULT DF AS 0\nGO\n";
+  const char* const second =
+      "CREATE SCHEMA s\nGO\n"
+      "IF OBJECT_ID('dbo.T') IS NULL CREATE TABLE dbo.T (Other int CONSTRAINT CK_T CHECK (Other > 0))\n"
+      "GO\n"
+      "ALTER TABLE dbo.T ADD CONSTRAINT PK_T PRIMARY KEY (A)\nGO\n"
+      "CREATE INDEX IX_T ON dbo.T (Id)\nGO\n"
+      "CREATE VIEW dbo.V AS SELECT A FROM dbo.T\nGO\n"
+      "CREATE PROCEDURE dbo.P AS SELECT 2\nGO\n"
+      "CREATE TRIGGER dbo.TR ON dbo.T AFTER DELETE AS RETURN\nGO\n"
+      "CREATE TYPE dbo.D FROM bigint\nGO\nCREATE SEQUENCE dbo.S START WITH 5\nGO\n"
+      "CREATE RULE R AS @x > 1\nGO\nCREATE DEFAULT DF AS 1\nGO\n";
+  auto read = [](const std::string& script, std::string& messages) {
+    TDBStructure structure;
+    TObjs& objs = *structure.GetObjs();
+    objs.SetServerType(TDatabaseType::dbMSSQL);
+    TMSSQLParser parser(nullptr);
+    parser.OnErrorMessage = [](TObject*, const std::string&) {};
+    parser.ParseScript(SplitLines(script), &objs);
+    messages = test::DumpMessages(parser.Messages());
+    return test::DumpModel(objs);
+  };
+  std::string once, twice;
+  const std::string model = read(first, once);
+  EXPECT_EQ(read(std::string(first) + second, twice), model);
+  EXPECT_EQ(once, "");
+  // schema, table, key, index, view, procedure, trigger, type, sequence,
+  // rule, default.
+  int notes = 0;
+  for (std::size_t at = twice.find("is defined already"); at != std::string::npos;
+       at = twice.find("is defined already", at + 1))
+    ++notes;
+  EXPECT_EQ(notes, 11) << twice;
+  EXPECT_EQ(twice.find("error"), std::string::npos) << twice;
+}
+
 }  // namespace
 }  // namespace qor
