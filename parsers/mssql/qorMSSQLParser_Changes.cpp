@@ -127,10 +127,9 @@ void TMSSQLParser::DropNamed(TDbObject kind) {
   } else {
     key = QualifiedName();
   }
-  TDbObj* obj = FindStored(kind, key);
-  // DROP PROCEDURE also names functions; a table's name may stand for a
-  // view in the script's own guard.
-  if (obj) DropObject(obj, /*withGrants=*/true);
+  // An object the model does not hold (made by a text the parser does not
+  // read, or by another script) leaves nothing to drop.
+  if (TDbObj* obj = FindStored(kind, key)) DropObject(obj, /*withGrants=*/true);
 }
 
 // ----------------------------------------------------------------- renames
