@@ -488,6 +488,14 @@ void TMSSQLParser::ParseBindRule(bool /*parenthesised*/, bool isDefault) {
   LinkDependency(d->TypeHolder.get(), target, {});
 }
 
+void TMSSQLParser::ParseRename(TDbObj* context) {
+  const auto args = ReadArguments({"@objname", "@newname", "@objtype"});
+  const std::string newName = ArgValue(args, "@newname");
+  SetStatement(TDbObject::dboUnknown, newName, 2);
+  if (ChangesModel(context))
+    RenameInModel(SplitQualified(ArgValue(args, "@objname")), newName, ArgValue(args, "@objtype"));
+}
+
 void TMSSQLParser::ParseDbOption() {
   if (scan_.Kind == tk::Ident || scan_.Kind == tk::String) NextToken();
   else Error("Must be: <Ident> / <StrVal>");
