@@ -763,6 +763,18 @@ void TMSSQLParser::SkipBalanced() {
   if (depth > 0) Expect(tk::RParen);
 }
 
+void TMSSQLParser::SkipOnPartitions() {
+  if (scan_.Kind != msk::On) return;
+  TParseContext saved(this);
+  NextToken();
+  if (!IsPlainWord("PARTITIONS")) {
+    TParseContext::Restore(*this, saved);
+    return;
+  }
+  NextToken();
+  if (scan_.Kind == tk::LParen) SkipBalanced();
+}
+
 std::string TMSSQLParser::ReadParenthesised() {
   const std::size_t start = TokenStart();
   if (!Expect(tk::LParen)) return {};

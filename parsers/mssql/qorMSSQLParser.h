@@ -221,6 +221,9 @@ class TMSSQLParser : public TCustomSQLParser {
   // Reads "(" ... ")" and returns its text, parentheses included.
   std::string ReadParenthesised();
   void SkipBalanced();
+  // "ON PARTITIONS (...)" after an option, passed over; an ON that starts
+  // something else is left where it stands.
+  void SkipOnPartitions();
 
   // ---- Expressions and queries (qorMSSQLParser_Expr.cpp) ----
   // Every rule takes the object whose body is read (none at batch level);

@@ -750,17 +750,7 @@ void TMSSQLParser::ParseUpdateStatistics() {
         NextToken();
         ParseOptionValue();
       }
-      if (scan_.Kind == msk::On) {
-        // RESAMPLE ON PARTITIONS (1, 2)
-        TParseContext saved(this);
-        NextToken();
-        if (IsPlainWord("PARTITIONS")) {
-          NextToken();
-          if (scan_.Kind == tk::LParen) SkipBalanced();
-        } else {
-          TParseContext::Restore(*this, saved);
-        }
-      }
+      SkipOnPartitions();  // RESAMPLE ON PARTITIONS (1, 2)
     } else {
       Expect(tk::Ident);
       return;

@@ -831,16 +831,7 @@ void TMSSQLParser::ParseIndexOptions(TIndexOptions& o, bool kept) {
     // DATA_COMPRESSION = PAGE ON PARTITIONS (...).
     if (scan_.Kind == tk::LParen) SkipBalanced();
     if (IsPlainWord("MINUTES")) NextToken();
-    if (scan_.Kind == msk::On) {
-      TParseContext saved(this);
-      NextToken();
-      if (IsPlainWord("PARTITIONS")) {
-        NextToken();
-        if (scan_.Kind == tk::LParen) SkipBalanced();
-      } else {
-        TParseContext::Restore(*this, saved);
-      }
-    }
+    SkipOnPartitions();
     // The text of a CREATE INDEX keeps every option; a key constraint has
     // no place for these.
     if (stored && !kept) NoteMsg("Index option not kept: " + TextFrom(start));
