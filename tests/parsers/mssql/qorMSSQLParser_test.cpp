@@ -706,6 +706,18 @@ TEST(MSSQLGoldenShop, ParsesBackIntoTheFixture) {
 // A script that makes an object and drops it again gives the model of the
 // script that never made it: the object goes with what belongs to it, and
 // nothing else goes.
+// The model dump a script leaves, and its messages.
+std::string EndStateOf(const std::string& script, std::string& messages) {
+  TDBStructure structure;
+  TObjs& objs = *structure.GetObjs();
+  objs.SetServerType(TDatabaseType::dbMSSQL);
+  TMSSQLParser parser(nullptr);
+  parser.OnErrorMessage = [](TObject*, const std::string&) {};
+  parser.ParseScript(SplitLines(script), &objs);
+  messages = test::DumpMessages(parser.Messages());
+  return test::DumpModel(objs);
+}
+
 TEST(MSSQLParserEndState, WhatIsDroppedIsGoneWithWhatBelongsToIt) {
   const std::string keep =
       "CREATE SCHEMA s\nGO\n"
@@ -805,13 +817,9 @@ TEST(MSSQLParserEndState, WhatIsDroppedIsGoneWithWhatBelongsToIt) {
        "GRANT SELECT ON dbo.New TO public\nGO\n"},
   };
   auto model = [](const std::string& script) {
-    TDBStructure structure;
-    TObjs& objs = *structure.GetObjs();
-    objs.SetServerType(TDatabaseType::dbMSSQL);
-    TMSSQLParser parser(nullptr);
-    parser.OnErrorMessage = [](TObject*, const std::string&) {};
-    parser.ParseScript(SplitLines(script), &objs);
-    return test::DumpModel(objs) + test::DumpMessages(parser.Messages());
+    std::string messages;
+    const std::string dump = EndStateOf(script, messages);
+    return dump + messages;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -843,19 +851,9 @@ TEST(MSSQLParserEndState, ASecondCreateLeavesTheFirstWithANote) {
       "CREATE TRIGGER dbo.TR ON dbo.T AFTER DELETE AS RETURN\nGO\n"
       "CREATE TYPE dbo.D FROM bigint\nGO\nCREATE SEQUENCE dbo.S START WITH 5\nGO\n"
       "CREATE RULE R AS @x > 1\nGO\nCREATE DEFAULT DF AS 1\nGO\n";
-  auto read = [](const std::string& script, std::string& messages) {
-    TDBStructure structure;
-    TObjs& objs = *structure.GetObjs();
-    objs.SetServerType(TDatabaseType::dbMSSQL);
-    TMSSQLParser parser(nullptr);
-    parser.OnErrorMessage = [](TObject*, const std::string&) {};
-    parser.ParseScript(SplitLines(script), &objs);
-    messages = test::DumpMessages(parser.Messages());
-    return test::DumpModel(objs);
-  };
   std::string once, twice;
-  const std::string model = read(first, once);
-  EXPECT_EQ(read(std::string(first) + second, twice), model);
+  const std::string model = EndStateOf(first, once);
+  EXPECT_EQ(EndStateOf(std::string(first) + second, twice), model);
   EXPECT_EQ(once, "");
   // schema, table, key, index, view, procedure, trigger, type, sequence,
   // rule, default.
