@@ -160,7 +160,12 @@ bool TIbParser::ParseCreateRoutine(bool isFunction, bool alter) {
   if (!ReadName(name)) return false;
   NextToken();
   TObjs* objs = Objs();
-  TPrcData* existing = alter && objs ? objs->FindProcedure(name) : nullptr;
+  // A procedure and a function may share a name: each replaces its own kind.
+  TPrcData* existing = nullptr;
+  if (alter && objs) {
+    existing = isFunction ? objs->FindFunction(name) : objs->FindProcedure(name);
+    if (existing && existing->IsFunction != isFunction) existing = nullptr;
+  }
   std::unique_ptr<TPrcData> fresh;
   TPrcData* r = existing;
   // Descriptions of parameters that keep their names survive a redefinition.
@@ -545,6 +550,7 @@ bool TIbParser::ParseComment() {
     if (!name(a)) return false;
     target = objs ? objs->FindView(a) : nullptr;
   } else if (IsKw(ibk::Procedure) || IsKw(ibk::Function)) {
+    const bool function = IsKw(ibk::Function);
     NextToken();
     // isql-fb -x writes a parameter's description as PROCEDURE PARAMETER p.x.
     if (IsKw(ibk::Parameter)) {
@@ -553,7 +559,7 @@ bool TIbParser::ParseComment() {
       target = objs ? objs->FindParam(a, b) : nullptr;
     } else {
       if (!name(a)) return false;
-      target = objs ? objs->FindProcedure(a) : nullptr;
+      target = !objs ? nullptr : function ? objs->FindFunction(a) : objs->FindProcedure(a);
     }
   } else if (IsKw(ibk::Trigger)) {
     NextToken();
