@@ -198,5 +198,16 @@ TEST(MainRoad, ReplaysIntoADatabaseOfAnotherDefaultCharacterSet) {
   }
 }
 
+// A procedure and a function of one name (the function selecting from the
+// procedure), trigger events in every order, deterministic functions,
+// comments on view columns and packaged routines, a user and a role of one
+// name with grants on one table, columns of the engine's own domains.
+TEST(MainRoad, ReadFormsReplayAsTheyWere) {
+  std::string why;
+  const std::string db = test::ReadFormsDatabase(why);
+  ASSERT_FALSE(db.empty()) << why;
+  MainRoad(db, "main_road_read_forms.fdb");
+}
+
 }  // namespace
 }  // namespace qor

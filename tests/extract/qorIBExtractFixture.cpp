@@ -82,6 +82,12 @@ const std::string& EveryKindDatabase(std::string& error) {
   return Build("every_kind.fdb", EveryKindScript(), error, path, failure, done);
 }
 
+const std::string& ReadFormsDatabase(std::string& error) {
+  static std::string path, failure;
+  static bool done = false;
+  return Build("read_forms.fdb", DataFile("ib_read_forms.sql"), error, path, failure, done);
+}
+
 const std::string& EmployeeDatabase(std::string& error) {
   static std::string path, failure;
   static bool done = false;

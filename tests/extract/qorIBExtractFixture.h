@@ -29,6 +29,10 @@ std::string CatalogFixtureScript();
 // form Firebird 3 has.
 const std::string& EveryKindDatabase(std::string& error);
 std::string EveryKindScript();
+// ib_read_forms.sql: the forms real databases hold that the reader once
+// lost (a procedure and a function of one name, trigger events in every
+// order, comments on view columns and packaged routines ...).
+const std::string& ReadFormsDatabase(std::string& error);
 
 // One column as the engine's catalog holds it.
 struct TCatalogColumn {

@@ -1,0 +1,193 @@
+// Forms real Firebird 3 databases hold that the reader once lost or merged,
+// read from tests/data/extract/ib_read_forms.sql on the embedded engine: a
+// procedure and a function of one name, trigger events in every order,
+// deterministic functions, comments on view columns and packaged routines,
+// a user and a role of one name, columns of the engine's own domains; and a
+// table the IBE$ option leaves out.
+#include "extract/ib/qorIBDatabaseExtract.h"
+
+#include "model/qorComp_Fld.h"
+#include "model/qorComp_Pkg.h"
+#include "model/qorComp_Prc.h"
+#include "model/qorComp_Rol.h"
+#include "model/qorComp_Tbl.h"
+#include "model/qorComp_Trg.h"
+#include "model/qorComp_Viw.h"
+#include "model/qorDBStructure.h"
+#include "platform/qorStrings.h"
+#include "tests/extract/qorIBExtractFixture.h"
+#include "tests/support/qorFirebirdReplay.h"
+#include "tests/support/qorTestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qor {
+namespace {
+
+class IBExtractReadForms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    const std::string db = test::ReadFormsDatabase(why);
+    ASSERT_FALSE(db.empty()) << why;
+    run.Embedded(db);
+    ASSERT_TRUE(run.extract.ExtractDatabase()) << (run.errors.empty() ? "" : run.errors[0]);
+    EXPECT_TRUE(run.errors.empty()) << run.errors[0];
+    std::vector<std::string> lines;
+    run.Objs().GetScript(lines);
+    for (const std::string& l : lines) script += l + "\n";
+  }
+  bool Logged(const std::string& text) const {
+    return std::any_of(run.log.begin(), run.log.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  }
+  bool Uses(TDbObj* user, TDbObj* used) const {
+    for (int i = 0; i < user->DependsOn().Count(); ++i)
+      if (user->DependsOn().Object(i)->Target == used) return true;
+    return false;
+  }
+  test::ExtractRun run;
+  std::string script;
+};
+
+TEST_F(IBExtractReadForms, AProcedureAndAFunctionOfOneNameAreKeptWrittenAndLinkedApart) {
+  TObjs& o = run.Objs();
+  TPrcData* procedure = o.FindProcedure("TOTALS");
+  TPrcData* function = o.FindFunction("TOTALS");
+  ASSERT_NE(procedure, nullptr);
+  ASSERT_NE(function, nullptr);
+  EXPECT_FALSE(procedure->IsFunction);
+  EXPECT_TRUE(function->IsFunction);
+  EXPECT_EQ(procedure->GetDescription(), "the procedure");
+  EXPECT_EQ(function->GetDescription(), "the function");
+  // The function selects from the procedure; NOW_QTY calls the function.
+  EXPECT_TRUE(Uses(function, procedure));
+  TPrcData* caller = o.FindFunction("NOW_QTY");
+  ASSERT_NE(caller, nullptr);
+  EXPECT_TRUE(Uses(caller, function));
+  EXPECT_FALSE(Uses(caller, procedure));
+  const std::size_t p = script.find("CREATE PROCEDURE TOTALS");
+  const std::size_t f = script.find("CREATE FUNCTION TOTALS");
+  ASSERT_NE(p, std::string::npos) << script;
+  ASSERT_NE(f, std::string::npos) << script;
+  EXPECT_LT(p, f) << "the function needs the procedure first";
+  EXPECT_NE(script.find("GRANT EXECUTE ON PROCEDURE TOTALS TO ROLE TWIN"), std::string::npos);
+  EXPECT_NE(script.find("GRANT EXECUTE ON FUNCTION TOTALS TO USER TWIN"), std::string::npos);
+}
+
+TEST_F(IBExtractReadForms, TriggerEventsInEveryOrderAreReadAndWrittenInTheirOrder) {
+  TObjs& o = run.Objs();
+  EXPECT_FALSE(Logged("not scripted")) << "no trigger is left out";
+  const char* kWords[] = {"INSERT", "UPDATE", "DELETE"};
+  int seen = 0;
+  for (int i = 0; i < o.Triggers.Count(); ++i) {
+    TTrgData* t = o.Triggers.Object(i);
+    if (!t || !StartsWith(t->GetName(), "T_")) continue;
+    SCOPED_TRACE(t->GetName());
+    ++seen;
+    // T_<timing>_<first letters of the events in declared order>
+    const std::string& name = t->GetName();
+    const bool before = name[2] == 'B';
+    EXPECT_EQ(t->Timing, before ? ttBefore : ttAfter);
+    std::string events;
+    std::uint8_t bits = 0;
+    for (std::size_t at = 4; at < name.size(); at += 2) {
+      const int k = name[at] == 'I' ? 0 : name[at] == 'U' ? 1 : 2;
+      if (!events.empty()) events += " OR ";
+      events += kWords[k];
+      bits |= k == 0 ? teInsert : k == 1 ? teUpdate : teDelete;
+    }
+    EXPECT_EQ(t->Events, bits);
+    EXPECT_NE(t->GetCreateSQL().find(std::string(before ? "BEFORE " : "AFTER ") + events +
+                                     " POSITION"),
+              std::string::npos)
+        << t->GetCreateSQL();
+  }
+  EXPECT_EQ(seen, 30) << "each of the 15 orders, BEFORE and AFTER";
+}
+
+TEST_F(IBExtractReadForms, DeterministicFunctionsAndTheirScript) {
+  TObjs& o = run.Objs();
+  ASSERT_NE(o.FindFunction("TWICE"), nullptr);
+  ASSERT_NE(o.FindFunction("NOW_QTY"), nullptr);
+  EXPECT_TRUE(o.FindFunction("TWICE")->Deterministic);
+  EXPECT_FALSE(o.FindFunction("NOW_QTY")->Deterministic);
+  EXPECT_NE(script.find("RETURNS INTEGER DETERMINISTIC"), std::string::npos) << script;
+  EXPECT_EQ(script.find("NOW_QTY (X INTEGER)\r\n RETURNS INTEGER DETERMINISTIC"),
+            std::string::npos);
+}
+
+TEST_F(IBExtractReadForms, CommentsOnViewColumnsAndPackagedRoutinesAreWritten) {
+  TObjs& o = run.Objs();
+  TViwData* v = o.FindView("ITEM_QTY");
+  ASSERT_NE(v, nullptr);
+  ASSERT_NE(v->FindField("ITEM_ID"), nullptr);
+  EXPECT_EQ(v->FindField("ITEM_ID")->GetDescription(), "the item");
+  TPkgData* pkg = o.FindPackage("STOCK");
+  ASSERT_NE(pkg, nullptr);
+  ASSERT_EQ(pkg->RoutineDescriptions.size(), 2u);
+  for (const char* statement :
+       {"COMMENT ON COLUMN ITEM_QTY.ITEM_ID IS\r\n'the item'",
+        "COMMENT ON COLUMN ITEM_QTY.ITEM_QTY IS\r\n'how many'",
+        "COMMENT ON PROCEDURE STOCK.RESTOCK IS\r\n'adds to every item'",
+        "COMMENT ON FUNCTION STOCK.\"LEVEL\" IS\r\n'items below a level'"}) {
+    SCOPED_TRACE(statement);
+    EXPECT_NE(script.find(statement), std::string::npos);
+  }
+}
+
+TEST_F(IBExtractReadForms, AUserAndARoleOfOneNameKeepTheirOwnGrants) {
+  std::vector<std::string> grants;
+  TObjs& o = run.Objs();
+  for (int i = 0; i < o.Grants.Count(); ++i)
+    if (TGntData* g = o.Grants.Object(i); g && g->ObjectName == "ITEMS" && g->Grantee == "TWIN")
+      grants.push_back(g->GetCreateSQL());
+  std::sort(grants.begin(), grants.end());
+  EXPECT_EQ(grants, (std::vector<std::string>{
+                        "GRANT INSERT, SELECT ON ITEMS TO ROLE TWIN",
+                        "GRANT SELECT ON ITEMS TO USER TWIN",
+                        "GRANT UPDATE (NOTE, QTY) ON ITEMS TO ROLE TWIN WITH GRANT OPTION",
+                        "GRANT UPDATE (QTY) ON ITEMS TO USER TWIN",
+                    }));
+}
+
+TEST_F(IBExtractReadForms, ColumnsOfTheEnginesOwnDomainsKeepTheirDomain) {
+  TObjs& o = run.Objs();
+  TTblData* t = o.FindTable("ITEMS");
+  ASSERT_NE(t, nullptr);
+  for (const auto& [column, domain] : std::vector<std::pair<const char*, const char*>>{
+           {"WHO", "RDB$USER"}, {"NOTE", "RDB$DESCRIPTION"}, {"FLAG", "RDB$BOOLEAN"}}) {
+    SCOPED_TRACE(column);
+    ASSERT_NE(t->FindField(column), nullptr);
+    EXPECT_EQ(t->FindField(column)->DomainName, domain);
+  }
+  EXPECT_NE(script.find("WHO RDB$USER"), std::string::npos) << script;
+}
+
+TEST(IBExtractIBEOption, ATableLeftOutIsNamedInTheLog) {
+  const std::string db = test::FreshTestFile("ibe_option.fdb");
+  const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(
+      db, "CREATE TABLE \"IBE$SCRATCH\" (X INTEGER);\nCREATE TABLE KEPT (X INTEGER);");
+  ASSERT_TRUE(r.Ok) << r.Errors;
+  for (const bool ignore : {true, false}) {
+    SCOPED_TRACE(ignore);
+    test::ExtractRun run;
+    run.Embedded(db);
+    run.Objs().IBServerOptions.IBCompareOptions.IgnoreIBEObjects = ignore;
+    ASSERT_TRUE(run.extract.ExtractDatabase());
+    EXPECT_EQ(run.Objs().FindTable("IBE$SCRATCH") != nullptr, !ignore);
+    EXPECT_NE(run.Objs().FindTable("KEPT"), nullptr);
+    const bool logged =
+        std::any_of(run.log.begin(), run.log.end(), [](const std::string& l) {
+          return l.find("Table IBE$SCRATCH left out") != std::string::npos;
+        });
+    EXPECT_EQ(logged, ignore);
+  }
+}
+
+}  // namespace
+}  // namespace qor
