@@ -45,6 +45,9 @@ class TQORIBXDatabase : public TQORDatabase {
   void Rollback() override;
   bool InTransaction() override;
   void SetCharSet(const std::string& charSet) override;
+  std::vector<std::string> TakeTextsReadAsStored() override {
+    return database_->TakeTextsReadAsStored();
+  }
 
   TIBDatabase* IBDatabase() const { return database_; }
   TIBTransaction* IBTransaction() const { return transaction_; }
@@ -52,11 +55,15 @@ class TQORIBXDatabase : public TQORDatabase {
   TIBServerProperties* IBServerProperties() const { return server_; }
 
  private:
-  // Attaches, starts the transaction, reads the facts; returns the
-  // database's default character set.
-  std::string Connect(TQORCustomConnection& c);
+  struct TCharSet {
+    std::string Name;  // "" when the database has none
+    int Id = -1;
+  };
+  // Attaches in `charSet`, starts the transaction, reads the facts; returns
+  // the database's default character set.
+  TCharSet Connect(TQORCustomConnection& c, const std::string& charSet);
   void ReadFacts(TQORCustomConnection& c);
-  std::string ReadCharSet();
+  TCharSet ReadCharSet();
   void SetDatabaseParams(TQORCustomConnection& c, const std::string& charSet);
   void Disconnect();
 

@@ -189,5 +189,69 @@ TEST(IBExtractIBEOption, ATableLeftOutIsNamedInTheLog) {
   }
 }
 
+// A WIN1251 database whose procedure source and comment hold a character
+// WIN1251 lacks (the catalog keeps texts in UNICODE_FSS, so a client of
+// another character set can store it). Every text WIN1251 holds comes in
+// WIN1251; the two others are read as stored and named in the log, every
+// object is read, and the run ends abnormally, as no WIN1251 script can
+// hold them.
+const std::string& WithACharacterTheCharacterSetLacks(std::string& why) {
+  static std::string path, failure;
+  static bool done = false;
+  if (!done) {
+    done = true;
+    path = test::FreshTestFile("lacking_character.fdb");
+    test::TFirebirdReplayOptions options;
+    options.CharSet = "WIN1251";
+    // Connected anew in UTF8, which holds every character of the catalog.
+    const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(
+        path,
+        "COMMIT;\nSET NAMES UTF8;\nCONNECT '" + path + "' USER 'SYSDBA';\n"
+        "CREATE TABLE \"\xD0\xAF\" (A INTEGER);\n"
+        "COMMENT ON TABLE \"\xD0\xAF\" IS '\xD0\xAF table';\n"
+        "SET TERM ^;\n"
+        "CREATE PROCEDURE P_MARK AS\nBEGIN\n  /* done \xE2\x9C\x93 */\nEND^\n"
+        "CREATE PROCEDURE P_NEXT AS\nBEGIN\n  /* \xD0\xAF */\nEND^\n"
+        "SET TERM ;^\n"
+        "COMMENT ON PROCEDURE P_MARK IS 'mark \xE2\x9C\x93';\n",
+        {}, options);
+    if (!r.Ok) {
+      failure = r.Errors;
+      path.clear();
+    }
+  }
+  why = failure;
+  return path;
+}
+
+TEST(IBExtractCharacterSets, ATextTheCharacterSetCannotHoldIsNamedAndEndsTheRunAbnormally) {
+  std::string why;
+  const std::string db = WithACharacterTheCharacterSetLacks(why);
+  ASSERT_FALSE(db.empty()) << why;
+  test::ExtractRun run;
+  run.Embedded(db);
+  EXPECT_FALSE(run.extract.ExtractDatabase()) << "no script can hold the text";
+  auto logged = [&](const std::string& text) {
+    return std::count_if(run.log.begin(), run.log.end(), [&](const std::string& l) {
+      return l.find(text) != std::string::npos;
+    });
+  };
+  EXPECT_EQ(logged("Text RDB$PROCEDURE_SOURCE of P_MARK holds a character that WIN1251 lacks"), 1);
+  EXPECT_EQ(logged("Text RDB$DESCRIPTION of P_MARK holds a character that WIN1251 lacks"), 1);
+  EXPECT_EQ(logged("Cannot transliterate"), 0);
+  EXPECT_EQ(logged("lacks"), 2) << "only those two texts";
+  TObjs& o = run.Objs();
+  // Every object is read; the texts WIN1251 holds come in WIN1251, the two
+  // others as stored.
+  TPrcData* mark = o.FindProcedure("P_MARK");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_NE(mark->GetText().find("done \xE2\x9C\x93"), std::string::npos);
+  EXPECT_EQ(mark->GetDescription(), "mark \xE2\x9C\x93");
+  ASSERT_NE(o.FindProcedure("P_NEXT"), nullptr);
+  EXPECT_NE(o.FindProcedure("P_NEXT")->GetText().find("/* \xDF */"), std::string::npos);
+  ASSERT_NE(o.FindTable("\xDF"), nullptr) << "the name in WIN1251";
+  EXPECT_EQ(o.FindTable("\xDF")->GetDescription(), "\xDF table");
+}
+
 }  // namespace
 }  // namespace qor
