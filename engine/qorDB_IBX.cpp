@@ -220,9 +220,10 @@ bool TQORIBXDatabase::InTransaction() { return transaction_->Active(); }
 
 void TQORIBXDatabase::SetCharSet(const std::string& charSet) {
   if (database_->Connected()) database_->Close();
-  if (!charSet.empty()) {
-    if (TQORCustomConnection* c = Connection()) SetDatabaseParams(*c, charSet);
-  }
+  // An attach in the caller's set: the attachment itself converts texts,
+  // statement texts included.
+  TQORCustomConnection* c = Connection();
+  if (c && !charSet.empty()) SetDatabaseParams(*c, charSet);
   database_->Open();
 }
 

@@ -33,6 +33,11 @@ std::string EveryKindScript();
 // lost (a procedure and a function of one name, trigger events in every
 // order, comments on view columns and packaged routines ...).
 const std::string& ReadFormsDatabase(std::string& error);
+// A WIN1251 database whose procedure P_MARK has a source and a comment with
+// a character WIN1251 lacks (the catalog keeps texts in UNICODE_FSS, so a
+// client of another character set can store it), beside texts WIN1251
+// holds: a table "Я" with a comment, a procedure P_NEXT.
+const std::string& LackingCharacterDatabase(std::string& error);
 
 // One column as the engine's catalog holds it.
 struct TCatalogColumn {

@@ -189,44 +189,12 @@ TEST(IBExtractIBEOption, ATableLeftOutIsNamedInTheLog) {
   }
 }
 
-// A WIN1251 database whose procedure source and comment hold a character
-// WIN1251 lacks (the catalog keeps texts in UNICODE_FSS, so a client of
-// another character set can store it). Every text WIN1251 holds comes in
-// WIN1251; the two others are read as stored and named in the log, every
-// object is read, and the run ends abnormally, as no WIN1251 script can
-// hold them.
-const std::string& WithACharacterTheCharacterSetLacks(std::string& why) {
-  static std::string path, failure;
-  static bool done = false;
-  if (!done) {
-    done = true;
-    path = test::FreshTestFile("lacking_character.fdb");
-    test::TFirebirdReplayOptions options;
-    options.CharSet = "WIN1251";
-    // Connected anew in UTF8, which holds every character of the catalog.
-    const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(
-        path,
-        "COMMIT;\nSET NAMES UTF8;\nCONNECT '" + path + "' USER 'SYSDBA';\n"
-        "CREATE TABLE \"\xD0\xAF\" (A INTEGER);\n"
-        "COMMENT ON TABLE \"\xD0\xAF\" IS '\xD0\xAF table';\n"
-        "SET TERM ^;\n"
-        "CREATE PROCEDURE P_MARK AS\nBEGIN\n  /* done \xE2\x9C\x93 */\nEND^\n"
-        "CREATE PROCEDURE P_NEXT AS\nBEGIN\n  /* \xD0\xAF */\nEND^\n"
-        "SET TERM ;^\n"
-        "COMMENT ON PROCEDURE P_MARK IS 'mark \xE2\x9C\x93';\n",
-        {}, options);
-    if (!r.Ok) {
-      failure = r.Errors;
-      path.clear();
-    }
-  }
-  why = failure;
-  return path;
-}
-
+// Every text WIN1251 holds comes in WIN1251; the two others are read as
+// stored and named in the log, every object is read, and the run ends
+// abnormally, as no WIN1251 script can hold them.
 TEST(IBExtractCharacterSets, ATextTheCharacterSetCannotHoldIsNamedAndEndsTheRunAbnormally) {
   std::string why;
-  const std::string db = WithACharacterTheCharacterSetLacks(why);
+  const std::string db = test::LackingCharacterDatabase(why);
   ASSERT_FALSE(db.empty()) << why;
   test::ExtractRun run;
   run.Embedded(db);
