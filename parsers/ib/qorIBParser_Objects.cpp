@@ -26,7 +26,17 @@ namespace qor {
 void TIbParser::StoreObject(std::unique_ptr<TDbObj> obj) {
   // A later definition wins: RECREATE, CREATE OR ALTER, or CREATE after
   // DROP leave the new object, never the old one beside a freed new one.
-  if (TObjs* objs = Objs()) objs->DropStored(obj->GetKind(), obj->GetKeyName());
+  if (TObjs* objs = Objs()) {
+    // A procedure and a function may share a name: each replaces its own kind.
+    if (auto* r = dynamic_cast<TPrcData*>(obj.get())) {
+      TPrcData* same =
+          r->IsFunction ? objs->FindFunction(r->GetName()) : objs->FindProcedure(r->GetName());
+      if (same && same->IsFunction == r->IsFunction)
+        objs->DropStored(obj->GetKind(), same->GetKeyName());
+    } else {
+      objs->DropStored(obj->GetKind(), obj->GetKeyName());
+    }
+  }
   AddObject(obj, /*freeIfRejected=*/true);
 }
 
@@ -537,6 +547,8 @@ bool TIbParser::ParseComment() {
     return true;
   };
   std::string a, b;
+  TPkgData* packaged = nullptr;
+  bool packagedFunction = false;
   if (IsKw(ibk::Domain)) {
     NextToken();
     if (!name(a)) return false;
@@ -560,6 +572,14 @@ bool TIbParser::ParseComment() {
     } else {
       if (!name(a)) return false;
       target = !objs ? nullptr : function ? objs->FindFunction(a) : objs->FindProcedure(a);
+      // PACKAGE.ROUTINE: the package keeps its routines' descriptions.
+      if (TokenKind() == tk::Dot) {
+        NextToken();
+        if (!name(b)) return false;
+        target = nullptr;
+        packaged = objs ? objs->FindPackage(a) : nullptr;
+        packagedFunction = function;
+      }
     }
   } else if (IsKw(ibk::Trigger)) {
     NextToken();
@@ -622,6 +642,14 @@ bool TIbParser::ParseComment() {
   NextToken();
   // A comment keeps its line breaks as the engine stores them.
   if (target) target->SetDescriptionAsStored(text);
+  if (packaged) {
+    auto& list = packaged->RoutineDescriptions;
+    const auto same = [&](const TPkgData::TRoutineDescription& d) {
+      return d.Name == b && d.IsFunction == packagedFunction;
+    };
+    list.erase(std::remove_if(list.begin(), list.end(), same), list.end());
+    if (!text.empty()) list.push_back({packagedFunction, b, text});
+  }
   return true;
 }
 
