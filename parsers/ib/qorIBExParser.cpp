@@ -345,8 +345,7 @@ bool TIbExParser::LinkFunction(const std::string& name) {
   TObjs* objs = Objs();
   if (!objs || !obj_) return false;
   TDbObj* fn = objs->FindUdf(name);
-  if (!fn)
-    fn = objs->FindFunction(name);
+  if (!fn) fn = objs->FindFunction(name);
   if (!fn || fn == obj_) return false;  // a recursive call is no edge
   if (auto* f = dynamic_cast<TFldData*>(obj_)) {
     TDbObj* table = dynamic_cast<TTblData*>(f->OwnerObj);

@@ -216,7 +216,8 @@ class TSqlda {
       // convert from text without one.
       const bool textTarget = baseType == SQL_TEXT || baseType == SQL_VARYING;
       v.sqlsubtype = textTarget ? described_[Idx(i)].subType : 0;
-      if (textTarget && inputCharSet_ >= 0 && ConvertibleCharSet(v.sqlsubtype & 0xFF, inputCharSet_))
+      if (textTarget && inputCharSet_ >= 0 &&
+          ConvertibleCharSet(v.sqlsubtype & 0xFF, inputCharSet_))
         v.sqlsubtype = static_cast<ISC_SHORT>(inputCharSet_);
     } else if (const auto* d = std::get_if<double>(&value)) {
       buf.assign(8, 0);
@@ -542,12 +543,13 @@ class TIBStatement {
     ISC_STATUS_ARRAY st;
     isc_blob_handle blob = 0;
     const bool transliterate = source >= 0 && db->TextCharSet >= 0;
+    const auto from = static_cast<ISC_UCHAR>(source & 0xFF);
+    const auto to = static_cast<ISC_UCHAR>(db->TextCharSet & 0xFF);
+    // clang-format off
     const ISC_UCHAR bpb[] = {isc_bpb_version1,
-                             isc_bpb_source_type, 1, 1,
-                             isc_bpb_source_interp, 1, static_cast<ISC_UCHAR>(source & 0xFF),
-                             isc_bpb_target_type, 1, 1,
-                             isc_bpb_target_interp, 1,
-                             static_cast<ISC_UCHAR>(db->TextCharSet & 0xFF)};
+                             isc_bpb_source_type, 1, 1, isc_bpb_source_interp, 1, from,
+                             isc_bpb_target_type, 1, 1, isc_bpb_target_interp, 1, to};
+    // clang-format on
     transliterationFailed_ = false;
     const ISC_STATUS opened = isc_open_blob2(
         st, db->Handle(), tr->Handle(), &blob, &id,

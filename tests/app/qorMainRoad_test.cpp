@@ -222,9 +222,9 @@ TEST(MainRoad, ATextTheCharacterSetCannotHoldIsNamedAndNoScriptIsClaimed) {
   const std::vector<std::string> log = SplitLines(run.log);
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), "< Extracting finished abnormally! >");
-  for (const char* text : {"Text RDB$PROCEDURE_SOURCE of P_MARK holds a character that WIN1251",
-                           "Text RDB$DESCRIPTION of P_MARK holds a character that WIN1251",
-                           "Extracting grants..."}) {
+  for (const char* text :
+       {"Text RDB$PROCEDURE_SOURCE of P_MARK holds a character that WIN1251",
+        "Text RDB$DESCRIPTION of P_MARK holds a character that WIN1251", "Extracting grants..."}) {
     SCOPED_TRACE(text);
     EXPECT_NE(run.log.find(text), std::string::npos) << "every step ran";
   }

@@ -99,14 +99,15 @@ const std::string& LackingCharacterDatabase(std::string& why) {
     // Connected anew in UTF8, which holds every character of the catalog.
     const TFirebirdReplayResult r = BuildFirebirdDatabase(
         path,
-        "COMMIT;\nSET NAMES UTF8;\nCONNECT '" + path + "' USER 'SYSDBA';\n"
-        "CREATE TABLE \"\xD0\xAF\" (A INTEGER);\n"
-        "COMMENT ON TABLE \"\xD0\xAF\" IS '\xD0\xAF table';\n"
-        "SET TERM ^;\n"
-        "CREATE PROCEDURE P_MARK AS\nBEGIN\n  /* done \xE2\x9C\x93 */\nEND^\n"
-        "CREATE PROCEDURE P_NEXT AS\nBEGIN\n  /* \xD0\xAF */\nEND^\n"
-        "SET TERM ;^\n"
-        "COMMENT ON PROCEDURE P_MARK IS 'mark \xE2\x9C\x93';\n",
+        "COMMIT;\nSET NAMES UTF8;\nCONNECT '" + path +
+            "' USER 'SYSDBA';\n"
+            "CREATE TABLE \"\xD0\xAF\" (A INTEGER);\n"
+            "COMMENT ON TABLE \"\xD0\xAF\" IS '\xD0\xAF table';\n"
+            "SET TERM ^;\n"
+            "CREATE PROCEDURE P_MARK AS\nBEGIN\n  /* done \xE2\x9C\x93 */\nEND^\n"
+            "CREATE PROCEDURE P_NEXT AS\nBEGIN\n  /* \xD0\xAF */\nEND^\n"
+            "SET TERM ;^\n"
+            "COMMENT ON PROCEDURE P_MARK IS 'mark \xE2\x9C\x93';\n",
         {}, options);
     if (!r.Ok) {
       failure = r.Errors;

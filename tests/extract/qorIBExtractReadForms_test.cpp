@@ -102,9 +102,9 @@ TEST_F(IBExtractReadForms, TriggerEventsInEveryOrderAreReadAndWrittenInTheirOrde
       bits |= k == 0 ? teInsert : k == 1 ? teUpdate : teDelete;
     }
     EXPECT_EQ(t->Events, bits);
-    EXPECT_NE(t->GetCreateSQL().find(std::string(before ? "BEFORE " : "AFTER ") + events +
-                                     " POSITION"),
-              std::string::npos)
+    EXPECT_NE(
+        t->GetCreateSQL().find(std::string(before ? "BEFORE " : "AFTER ") + events + " POSITION"),
+        std::string::npos)
         << t->GetCreateSQL();
   }
   EXPECT_EQ(seen, 30) << "each of the 15 orders, BEFORE and AFTER";
@@ -181,10 +181,9 @@ TEST(IBExtractIBEOption, ATableLeftOutIsNamedInTheLog) {
     ASSERT_TRUE(run.extract.ExtractDatabase());
     EXPECT_EQ(run.Objs().FindTable("IBE$SCRATCH") != nullptr, !ignore);
     EXPECT_NE(run.Objs().FindTable("KEPT"), nullptr);
-    const bool logged =
-        std::any_of(run.log.begin(), run.log.end(), [](const std::string& l) {
-          return l.find("Table IBE$SCRATCH left out") != std::string::npos;
-        });
+    const bool logged = std::any_of(run.log.begin(), run.log.end(), [](const std::string& l) {
+      return l.find("Table IBE$SCRATCH left out") != std::string::npos;
+    });
     EXPECT_EQ(logged, ignore);
   }
 }
@@ -200,9 +199,8 @@ TEST(IBExtractCharacterSets, ATextTheCharacterSetCannotHoldIsNamedAndEndsTheRunA
   run.Embedded(db);
   EXPECT_FALSE(run.extract.ExtractDatabase()) << "no script can hold the text";
   auto logged = [&](const std::string& text) {
-    return std::count_if(run.log.begin(), run.log.end(), [&](const std::string& l) {
-      return l.find(text) != std::string::npos;
-    });
+    return std::count_if(run.log.begin(), run.log.end(),
+                         [&](const std::string& l) { return l.find(text) != std::string::npos; });
   };
   EXPECT_EQ(logged("Text RDB$PROCEDURE_SOURCE of P_MARK holds a character that WIN1251 lacks"), 1);
   EXPECT_EQ(logged("Text RDB$DESCRIPTION of P_MARK holds a character that WIN1251 lacks"), 1);
