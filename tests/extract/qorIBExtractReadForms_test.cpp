@@ -14,6 +14,7 @@
 #include "model/qorComp_Trg.h"
 #include "model/qorComp_Viw.h"
 #include "model/qorDBStructure.h"
+#include "parsers/ib/qorIBExParser.h"
 #include "platform/qorStrings.h"
 #include "tests/extract/qorIBExtractFixture.h"
 #include "tests/support/qorFirebirdReplay.h"
@@ -166,6 +167,58 @@ TEST_F(IBExtractReadForms, ColumnsOfTheEnginesOwnDomainsKeepTheirDomain) {
     EXPECT_EQ(t->FindField(column)->DomainName, domain);
   }
   EXPECT_NE(script.find("WHO RDB$USER"), std::string::npos) << script;
+}
+
+// The script the reader's model writes, read back by the body parser, gives
+// the same forms: the parser keeps what the writer wrote.
+TEST_F(IBExtractReadForms, TheScriptReadsBackToTheSameForms) {
+  TObjs back;
+  back.SetServerType(TDatabaseType::dbInterBase);
+  back.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_30;
+  back.IBServerOptions.SQLDialect = 3;
+  TIbExParser parser(nullptr);
+  std::vector<std::string> errors;
+  parser.OnErrorMessage = [&](TObject*, const std::string& t) { errors.push_back(t); };
+  parser.ParseScript({script}, &back);
+  parser.AfterParse();
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  TPrcData* procedure = back.FindProcedure("TOTALS");
+  TPrcData* function = back.FindFunction("TOTALS");
+  ASSERT_NE(procedure, nullptr);
+  ASSERT_NE(function, nullptr);
+  EXPECT_FALSE(procedure->IsFunction);
+  EXPECT_EQ(function->GetDescription(), "the function");
+  EXPECT_TRUE(Uses(function, procedure));
+  ASSERT_NE(back.FindFunction("TWICE"), nullptr);
+  EXPECT_TRUE(back.FindFunction("TWICE")->Deterministic);
+  TObjs& o = run.Objs();
+  EXPECT_EQ(back.Triggers.Count(), o.Triggers.Count());
+  for (int i = 0; i < o.Triggers.Count(); ++i) {
+    TTrgData* t = o.Triggers.Object(i);
+    TTrgData* u = back.Triggers.FindObject(t->GetName());
+    ASSERT_NE(u, nullptr) << t->GetName();
+    EXPECT_EQ(u->TriggerType, t->TriggerType) << t->GetName();
+  }
+  TPkgData* pkg = back.FindPackage("STOCK");
+  ASSERT_NE(pkg, nullptr);
+  EXPECT_EQ(pkg->RoutineDescriptions.size(), 2u);
+  TViwData* v = back.FindView("ITEM_QTY");
+  ASSERT_NE(v, nullptr);
+  ASSERT_NE(v->FindField("ITEM_QTY"), nullptr);
+  EXPECT_EQ(v->FindField("ITEM_QTY")->GetDescription(), "how many");
+  std::vector<std::string> grants;
+  for (int i = 0; i < back.Grants.Count(); ++i)
+    if (TGntData* g = back.Grants.Object(i); g && g->Grantee == "TWIN")
+      grants.push_back(g->GetCreateSQL());
+  std::sort(grants.begin(), grants.end());
+  EXPECT_EQ(grants, (std::vector<std::string>{
+                        "GRANT EXECUTE ON FUNCTION TOTALS TO USER TWIN",
+                        "GRANT EXECUTE ON PROCEDURE TOTALS TO ROLE TWIN",
+                        "GRANT INSERT, SELECT ON ITEMS TO ROLE TWIN",
+                        "GRANT SELECT ON ITEMS TO USER TWIN",
+                        "GRANT UPDATE (NOTE, QTY) ON ITEMS TO ROLE TWIN WITH GRANT OPTION",
+                        "GRANT UPDATE (QTY) ON ITEMS TO USER TWIN",
+                    }));
 }
 
 TEST(IBExtractIBEOption, ATableLeftOutIsNamedInTheLog) {
