@@ -142,6 +142,7 @@ class TSqlda {
   XSQLDA* Da() { return da_; }
   int Count() const { return da_->sqld; }
   XSQLVAR& Var(int i) { return da_->sqlvar[i]; }
+  const XSQLVAR& Var(int i) const { return da_->sqlvar[i]; }
   // The character set a text blob column holds, where its text is to be
   // transliterated into the attachment's text character set as it is read;
   // -1 for the other columns.
@@ -320,6 +321,7 @@ class TIBStatement {
     TIBTransaction* tr = ActiveTransaction(who);
     ConnectedDatabase(who);
     CloseCursor();
+    rowRead_ = false;
     BindParams(params);
     ISC_STATUS_ARRAY st;
     XSQLDA* in = in_.Count() > 0 ? in_.Da() : nullptr;
@@ -353,6 +355,11 @@ class TIBStatement {
       CloseCursor();
       return false;
     }
+    // A name the text character set cannot hold fails its whole row: the
+    // row before it says where.
+    if (rc != 0 && st[0] == 1 && st[1] != 0 && TextsInDatabaseSet() && CannotTransliterate(st))
+      RaiseStatus(st, !rowRead_ ? "(in the first row)"
+                                : "(in the row after the one of " + RowNames(fields) + ")");
     Check(rc, st);
     ReadRow(fields);
     return true;
@@ -452,13 +459,34 @@ class TIBStatement {
     }
   }
 
+  // The texts of the row in `fields` (its names, in the catalog's queries),
+  // to say where the next row stands.
+  std::string RowNames(TFields& fields) const {
+    std::string out;
+    for (int i = 0; i < out_.Count() && i < fields.Count() && out.size() < 200; ++i) {
+      const XSQLVAR& v = out_.Var(i);
+      if ((v.sqltype & ~1) != SQL_TEXT && (v.sqltype & ~1) != SQL_VARYING) continue;
+      const std::string text = TrimCtl(fields[i]->AsString());
+      if (text.empty()) continue;
+      out += (out.empty() ? "" : ", ") + text;
+    }
+    return out;
+  }
+
+  // Texts come in the attachment's text character set (TextCharSet).
+  bool TextsInDatabaseSet() const {
+    const TIBDatabase* db = link_.Database();
+    return db && db->TextCharSet >= 0;
+  }
+
   void ReadRow(TFields& fields) {
     readAsStored_.clear();
     for (int i = 0; i < out_.Count() && i < fields.Count(); ++i)
       fields[i]->SetValue(ReadValue(out_.Var(i), fields[i]->FieldName(), out_.BlobCharSet(i)));
-    if (readAsStored_.empty()) return;
     // The row's first column names its object in the catalog's queries.
     const std::string row = fields.Count() > 0 ? TrimCtl(fields[0]->AsString()) : std::string();
+    rowRead_ = true;
+    if (readAsStored_.empty()) return;
     if (TIBDatabase* db = link_.Database())
       for (const std::string& field : readAsStored_)
         db->NoteTextReadAsStored(field + (row.empty() || row == field ? "" : " of " + row));
@@ -579,6 +607,7 @@ class TIBStatement {
 
   TIBLink& link_;
   std::vector<std::string> readAsStored_;  // of the current row
+  bool rowRead_ = false;                   // since the cursor opened
   bool transliterationFailed_ = false;     // why the last blob read failed
   isc_stmt_handle handle_ = 0;
   std::uint32_t dbHandle_ = 0;

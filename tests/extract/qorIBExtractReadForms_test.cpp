@@ -169,6 +169,33 @@ TEST_F(IBExtractReadForms, ColumnsOfTheEnginesOwnDomainsKeepTheirDomain) {
   EXPECT_NE(script.find("WHO RDB$USER"), std::string::npos) << script;
 }
 
+// A name WIN1251 cannot hold fails its whole row in the engine: the run
+// ends abnormally, and the error says which row came before it.
+TEST(IBExtractCharacterSets, ANameTheCharacterSetCannotHoldSaysWhereItStands) {
+  const std::string db = test::FreshTestFile("lacking_name.fdb");
+  test::TFirebirdReplayOptions options;
+  options.CharSet = "WIN1251";
+  const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(
+      db,
+      "COMMIT;\nSET NAMES UTF8;\nCONNECT '" + db +
+          "' USER 'SYSDBA';\n"
+          "CREATE TABLE A_FIRST (X INTEGER);\nCREATE TABLE \"B_\xE2\x9C\x93\" (X INTEGER);\n",
+      {}, options);
+  ASSERT_TRUE(r.Ok) << r.Errors;
+  test::ExtractRun run;
+  run.Embedded(db);
+  EXPECT_FALSE(run.extract.ExtractDatabase());
+  ASSERT_FALSE(run.errors.empty());
+  const std::string all = [&] {
+    std::string s;
+    for (const std::string& e : run.errors) s += e + "\n";
+    return s;
+  }();
+  EXPECT_NE(all.find("Cannot transliterate"), std::string::npos) << all;
+  EXPECT_NE(all.find("in the row after the one of "), std::string::npos) << all;
+  EXPECT_NE(all.find("A_FIRST)"), std::string::npos) << all;
+}
+
 // The script the reader's model writes, read back by the body parser, gives
 // the same forms: the parser keeps what the writer wrote.
 TEST_F(IBExtractReadForms, TheScriptReadsBackToTheSameForms) {
