@@ -496,6 +496,8 @@ class TCustomObjs : public TObject {
   // Stores `obj` under `key`. `known` tells whether a list takes its class;
   // the result whether the list now holds it.
   bool StoreInList(TDbObj* obj, const std::string& key, bool& known);
+  // Stores a routine whose key a routine of the other kind holds.
+  bool StoreRoutineApart(TDbObj* obj, const std::string& key);
   // Whether the list of `obj`'s class already holds this very object.
   bool HoldsObject(TDbObj* obj);
   // (Re)builds grantIndex_ from the grants list.

@@ -44,4 +44,15 @@ std::string TPkgData::GetCreateSQL() {
 
 std::string TPkgData::GetDropSQL() { return "DROP PACKAGE " + GetName(); }
 
+std::vector<std::string> TPkgData::GetRoutineDescriptionSQL() {
+  std::vector<std::string> out;
+  if (GetUpdateDescriptionMode() != TUpdateDescriptionType::udComment) return out;
+  for (const TRoutineDescription& r : RoutineDescriptions)
+    if (!r.Description.empty())
+      out.push_back(std::string("COMMENT ON ") + (r.IsFunction ? "FUNCTION " : "PROCEDURE ") +
+                    QuoteName(GetName()) + "." + QuoteName(r.Name) + " IS" + std::string(CRLF) +
+                    QuotedStr(r.Description));
+  return out;
+}
+
 }  // namespace qor

@@ -70,7 +70,7 @@ std::string TPrcData::GetKeyName() {
   std::string key = TDbObj::GetKeyName();
   if (st == TDatabaseType::dbMSSQL && GroupNumber != 0) key += ";" + IntToStr(GroupNumber);
   // MySQL keeps procedures and functions apart: one of each may share a name.
-  if (st == TDatabaseType::dbMySQL && IsFunction) key += "()";
+  if ((st == TDatabaseType::dbMySQL || KeyedApart) && IsFunction) key += "()";
   return key;
 }
 
@@ -201,9 +201,10 @@ std::string TPrcData::GetParamsSQL(bool full) {
   // A Firebird function's result has no name: "RETURNS RESULT INTEGER"
   // would not parse.
   const bool unnamedResult = IsFunction && st == DB::dbInterBase;
+  // The routine's flag is what the catalog and the parser give.
   for (TFldData* p : outputs)
     out.push_back((unnamedResult ? p->GetColumnSQL() : p->GetCreateSQL()) +
-                  (p->Deterministic ? " DETERMINISTIC" : ""));
+                  (p->Deterministic || (unnamedResult && Deterministic) ? " DETERMINISTIC" : ""));
   s += " RETURNS";
   s += IsFunction ? " " : "(";
   s += JoinParams(out);

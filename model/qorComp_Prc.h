@@ -81,6 +81,9 @@ class TPrcData : public TDbObj {
   bool TableResult = false;
   std::int32_t GroupNumber = 0;
   bool IsFunction = false;
+  // A Firebird function that shares its name with a procedure: its key
+  // takes "()" as a MySQL function's does (the collection sets it).
+  bool KeyedApart = false;
   std::string ObjectFile;
   std::string LinkSymbol;
   std::string Language;

@@ -28,6 +28,8 @@ class TObjs : public TCustomObjs {
   TTblData* FindTable(std::string_view key) const;
   TViwData* FindView(std::string_view key) const;
   TPrcData* FindProcedure(std::string_view key) const;
+  // The function of that name, also where a procedure shares its name.
+  TPrcData* FindFunction(std::string_view name) const;
   TTrgData* FindTrigger(std::string_view key) const;
   TGnrData* FindGenerator(std::string_view key) const;
   TExcData* FindException(std::string_view key) const;

@@ -291,6 +291,9 @@ void TObjs::WriteOwnerSQL(TDbObj& obj, std::vector<std::string>& dest) {
   };
   if (auto* tbl = dynamic_cast<TTblData*>(&obj)) {
     described(tbl->Fields);
+  } else if (auto* viw = dynamic_cast<TViwData*>(&obj); viw && GetServerType() == DB::dbInterBase) {
+    // Firebird takes COMMENT ON COLUMN for a view's columns as for a table's.
+    described(viw->Columns);
   } else if (auto* prc = dynamic_cast<TPrcData*>(&obj)) {
     described(prc->InParams);
     described(prc->OutParams);
@@ -670,6 +673,11 @@ void TObjs::WriteIBPackages(bool bodies) {
     ScriptLines.push_back(texts[i] + Terminator);
     ScriptLines.emplace_back();
     if (!bodies) WriteOwnerSQL(pkg, ScriptLines);
+    // The routines' descriptions once they have their bodies, or after the
+    // header when there is no body.
+    if (bodies || pkg.GetBodySQL().empty())
+      for (const std::string& c : pkg.GetRoutineDescriptionSQL())
+        if (AddStatement(ScriptLines, c, Terminator)) ScriptLines.emplace_back();
   }
   ScriptLines.push_back("SET TERM ; " + term + kCrlf);
 }

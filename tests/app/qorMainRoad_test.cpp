@@ -292,5 +292,38 @@ TEST(MainRoad, NoneDatabaseKeepsItsEightBitBytes) {
   MainRoad(db, "main_road_none.fdb");
 }
 
+// A procedure and a function of one name (the function selecting from the
+// procedure), trigger events in every order, deterministic functions,
+// comments on view columns and packaged routines, a user and a role of one
+// name with grants on one table, columns of the engine's own domains.
+TEST(MainRoad, ReadFormsReplayAsTheyWere) {
+  std::string why;
+  const std::string db = test::ReadFormsDatabase(why);
+  ASSERT_FALSE(db.empty()) << why;
+  MainRoad(db, "main_road_read_forms.fdb");
+}
+
+// A procedure source and comment with a character the database's
+// WIN1251 lacks: no WIN1251 script can hold them, so the run names both
+// texts and ends abnormally instead of ending on the engine's
+// transliteration error or writing a script short of them.
+TEST(MainRoad, ATextTheCharacterSetCannotHoldIsNamedAndNoScriptIsClaimed) {
+  std::string why;
+  const std::string db = test::LackingCharacterDatabase(why);
+  ASSERT_FALSE(db.empty()) << why;
+  const TWindowRun run = ThroughTheWindow(db);
+  EXPECT_FALSE(run.finished);
+  const std::vector<std::string> log = SplitLines(run.log);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "< Extracting finished abnormally! >");
+  for (const char* text :
+       {"Text RDB$PROCEDURE_SOURCE of P_MARK holds a character that WIN1251",
+        "Text RDB$DESCRIPTION of P_MARK holds a character that WIN1251", "Extracting grants..."}) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(run.log.find(text), std::string::npos) << "every step ran";
+  }
+  EXPECT_EQ(run.log.find("Cannot transliterate"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qor

@@ -173,6 +173,42 @@ const std::string& NoneEightBitDatabase(std::string& error) {
   return Build("none_8bit.fdb", NoneEightBitScript(), error, path, failure, done, none);
 }
 
+const std::string& ReadFormsDatabase(std::string& error) {
+  static std::string path, failure;
+  static bool done = false;
+  return Build("read_forms.fdb", DataFile("ib_read_forms.sql"), error, path, failure, done);
+}
+
+const std::string& LackingCharacterDatabase(std::string& why) {
+  static std::string path, failure;
+  static bool done = false;
+  if (!done) {
+    done = true;
+    path = FreshTestFile("lacking_character.fdb");
+    TFirebirdReplayOptions options;
+    options.CharSet = "WIN1251";
+    // Connected anew in UTF8, which holds every character of the catalog.
+    const TFirebirdReplayResult r = BuildFirebirdDatabase(
+        path,
+        "COMMIT;\nSET NAMES UTF8;\nCONNECT '" + path +
+            "' USER 'SYSDBA';\n"
+            "CREATE TABLE \"\xD0\xAF\" (A INTEGER);\n"
+            "COMMENT ON TABLE \"\xD0\xAF\" IS '\xD0\xAF table';\n"
+            "SET TERM ^;\n"
+            "CREATE PROCEDURE P_MARK AS\nBEGIN\n  /* done \xE2\x9C\x93 */\nEND^\n"
+            "CREATE PROCEDURE P_NEXT AS\nBEGIN\n  /* \xD0\xAF */\nEND^\n"
+            "SET TERM ;^\n"
+            "COMMENT ON PROCEDURE P_MARK IS 'mark \xE2\x9C\x93';\n",
+        {}, options);
+    if (!r.Ok) {
+      failure = r.Errors;
+      path.clear();
+    }
+  }
+  why = failure;
+  return path;
+}
+
 const std::string& EmployeeDatabase(std::string& error) {
   static std::string path, failure;
   static bool done = false;

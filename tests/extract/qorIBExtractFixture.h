@@ -30,6 +30,15 @@ std::string CatalogFixtureScript();
 // form Firebird 3 has.
 const std::string& EveryKindDatabase(std::string& error);
 std::string EveryKindScript();
+// ib_read_forms.sql: the forms real databases hold that the reader once
+// lost (a procedure and a function of one name, trigger events in every
+// order, comments on view columns and packaged routines ...).
+const std::string& ReadFormsDatabase(std::string& error);
+// A WIN1251 database whose procedure P_MARK has a source and a comment with
+// a character WIN1251 lacks (the catalog keeps texts in UNICODE_FSS, so a
+// client of another character set can store it), beside texts WIN1251
+// holds: a table "Я" with a comment, a procedure P_NEXT.
+const std::string& LackingCharacterDatabase(std::string& error);
 
 // Databases whose texts are not ASCII, each built through the session
 // character set its script is in. WIN1251: quoted Cyrillic names of every
