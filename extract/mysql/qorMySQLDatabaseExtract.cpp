@@ -410,7 +410,9 @@ void TMySQLDBExtract::ExtractTriggers() {
     if (trigger->Timing != 0 && trigger->Events != 0)
       trigger->TriggerType = (trigger->Timing == ttBefore ? 0 : 1) + (code << 1) - 1;
     LogLine("Parse trigger: " + trigger->GetName());
-    if (!ParseStored(*trigger)) StepFailed = true;
+    // Read under no mode of its own (the model keeps none for a trigger):
+    // an error here is the parser's report, not a trigger left unread.
+    parser_->ParseObjectSource(trigger.get());
     if (AcceptObj(trigger.get())) objs.AddObject(trigger, /*freeOnFail=*/true);
   }
   Done(q);

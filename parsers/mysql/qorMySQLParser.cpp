@@ -183,8 +183,10 @@ bool TMySQLParser::ScanToken() {
   return TCustomSQLParser::ScanToken();
 }
 
-TMySQLQuoting TMySQLParser::Quoting() const {
-  return {!session_.ModeHas("NO_BACKSLASH_ESCAPES"), session_.ModeHas("ANSI_QUOTES")};
+void TMySQLParser::SetSessionMode(std::optional<std::string> mode) {
+  session_.SqlMode = std::move(mode);
+  // Read on every literal: worked out once per change.
+  quoting_ = {!session_.ModeHas("NO_BACKSLASH_ESCAPES"), session_.ModeHas("ANSI_QUOTES")};
 }
 
 void TMySQLParser::ScanBacktickName(char quote) {
@@ -878,6 +880,7 @@ void TMySQLParser::ParseSet() {
 void TMySQLParser::ResetSession() {
   session_ = {};
   userVars_.clear();
+  SetSessionMode(std::nullopt);
 }
 
 void TMySQLParser::TakeSession(TDbObj& obj) const {
@@ -962,7 +965,7 @@ void TMySQLParser::ParseSetAssignment() {
   } else if (global) {
     // Not this session's.
   } else if (target == "SQL_MODE") {
-    session_.SqlMode = value;
+    SetSessionMode(value);
   } else if (target == "CHARACTER_SET_CLIENT") {
     session_.CharsetClient = value.value_or(std::string());
   } else if (target == "COLLATION_CONNECTION") {

@@ -139,7 +139,8 @@ class TMySQLParser : public TCustomSQLParser {
   // A name in back quotes, or in double quotes under ANSI_QUOTES.
   void ScanBacktickName(char quote = '`');
   // How the session's mode reads quotes now.
-  TMySQLQuoting Quoting() const;
+  TMySQLQuoting Quoting() const { return quoting_; }
+  void SetSessionMode(std::optional<std::string> mode);
   // Whether the next character that is not a blank is `c`.
   bool NextCharIs(char c) const;
   // The raw text from the start of the current token up to the terminator,
@@ -293,6 +294,7 @@ class TMySQLParser : public TCustomSQLParser {
   // user variables that hold a saved setting (upper-cased name).
   TMySQLCreateSettings session_;
   std::map<std::string, std::optional<std::string>> userVars_;
+  TMySQLQuoting quoting_;
   std::vector<TExecComment> execComments_;     // read as SQL, by position
   std::vector<TExecComment> skippedComments_;  // passed as comments, by position
   bool serial_ = false;                        // the type just read was SERIAL

@@ -462,8 +462,7 @@ TEST_F(ScriptTest, MySQLObjectsRunUnderTheSessionTheyWereMadeIn) {
             "@saved_col_connection;");
   const auto routine = at("CREATE PROCEDURE `p`");
   ASSERT_NE(routine, s.end()) << js;
-  EXPECT_EQ(*(routine - 2),
-            "SET @saved_sql_mode = @@sql_mode, sql_mode = 'NO_BACKSLASH_ESCAPES';");
+  EXPECT_EQ(*(routine - 2), "SET @saved_sql_mode = @@sql_mode, sql_mode = 'NO_BACKSLASH_ESCAPES';");
   EXPECT_EQ(*(routine - 1), "DELIMITER //");
   EXPECT_EQ(*(routine + 1), "DELIMITER ;");
   EXPECT_EQ(*(routine + 2), "SET sql_mode = @saved_sql_mode;");
@@ -471,8 +470,9 @@ TEST_F(ScriptTest, MySQLObjectsRunUnderTheSessionTheyWereMadeIn) {
   const auto plain = at("CREATE PROCEDURE `bare`");
   ASSERT_NE(plain, s.end()) << js;
   EXPECT_EQ(*(plain - 1), "DELIMITER //");
-  EXPECT_EQ(std::count_if(s.begin(), s.end(), [](const std::string& l) { return StartsWith(l, "SET "); }),
-            4);
+  EXPECT_EQ(
+      std::count_if(s.begin(), s.end(), [](const std::string& l) { return StartsWith(l, "SET "); }),
+      4);
 }
 
 // DB2's command-line client ends a statement at ";" unless the script sets
