@@ -45,7 +45,7 @@ using xread::Done;
 // The statement exactly as given, as one line: a name may hold a line
 // break, which the text's lines would turn into CR LF, and a ":" that
 // would read as a parameter. None of these statements has parameters.
-void SetSQL(TQORQuery& q, std::string_view sql) {
+void SetExactSQL(TQORQuery& q, std::string_view sql) {
   q.Close();
   q.SetParamCheck(false);
   TStrings* text = q.GetSQL();
@@ -196,7 +196,7 @@ void TMySQLDBExtract::PrepareExtraction() {
   // The server's own mode may quote names with '"' or leave options out of
   // what SHOW CREATE prints: the run reads in a session of known settings.
   TQORQuery& q = *CatalogQuery();
-  SetSQL(q, myq::kSession);
+  SetExactSQL(q, myq::kSession);
   q.ExecSQL();
   Done(q);
   // The run's parser keeps its own default options; the collection's
@@ -244,7 +244,7 @@ void TMySQLDBExtract::ExtractTables() {
   if (!text || !text->GetSQL())
     throw EQorError("TMySQLDBExtract: the connection makes no query objects.");
 
-  SetSQL(q, myq::kFullTables);
+  SetExactSQL(q, myq::kFullTables);
   q.Open();
   for (; !q.Eof(); q.Next()) {
     // The server is asked in its own spelling; the model may fold it.
@@ -252,7 +252,7 @@ void TMySQLDBExtract::ExtractTables() {
     const bool typedView = Str(q, myq::FullTablesCol::TableType) == myq::kViewType;
     const std::string name = ModelName(serverName);
 
-    SetSQL(*text, myq::ShowCreateTable(serverName));
+    SetExactSQL(*text, myq::ShowCreateTable(serverName));
     text->Open();
     const bool answered = !text->Eof();
     const std::string source =
@@ -311,7 +311,7 @@ void TMySQLDBExtract::ExtractProcedures() {
     std::string ServerName, Comment;
   };
   std::vector<TKeptRoutine> kept;
-  SetSQL(q, myq::kRoutines);
+  SetExactSQL(q, myq::kRoutines);
   q.Open();
   for (; !q.Eof(); q.Next()) {
     const std::string serverName = TrimCtl(Str(q, RC::RoutineName));
@@ -335,7 +335,7 @@ void TMySQLDBExtract::ExtractProcedures() {
   for (const TKeptRoutine& k : kept) {
     TPrcData* routine = k.Routine;
     const std::string& serverName = k.ServerName;
-    SetSQL(q, myq::ShowCreateRoutine(serverName, routine->IsFunction));
+    SetExactSQL(q, myq::ShowCreateRoutine(serverName, routine->IsFunction));
     q.Open();
     const bool hasText = !q.Eof() && !Col(q, SC::CreateText).IsNull();
     const std::string text =
@@ -388,7 +388,7 @@ void TMySQLDBExtract::ExtractTriggers() {
   LogLine("Extracting triggers...");
   TQORQuery& q = *CatalogQuery();
   using TC = myq::TriggersCol;
-  SetSQL(q, myq::kTriggers);
+  SetExactSQL(q, myq::kTriggers);
   q.Open();
   for (; !q.Eof(); q.Next()) {
     auto trigger = std::make_unique<TTrgData>(&objs);

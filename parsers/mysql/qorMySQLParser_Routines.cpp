@@ -240,10 +240,13 @@ void TMySQLParser::ParseCreateView(TViwData* given) {
   if (view->GetName().empty()) view->SetName(name);
   if (!algorithm.empty() && algorithm != "UNDEFINED") view->Algorithm = algorithm;
   if (!security.empty() && security != "DEFINER") view->SqlSecurity = security;
-  // A view keeps the character set and collation it was made under; the
-  // server reports no mode for it.
+  // A view keeps the character set and collation it was made under. The
+  // server reports no mode for one and prints its query in back quotes and
+  // escapes; a script's own query keeps the mode only where it reads the
+  // text otherwise (a backslash, a double-quoted name).
   TakeSession(*view);
-  view->MySQL.SqlMode.reset();
+  if (!view->MySQL.ModeHas("NO_BACKSLASH_ESCAPES") && !view->MySQL.ModeHas("ANSI_QUOTES"))
+    view->MySQL.SqlMode.reset();
   if (TokenKind() == tk::LParen) {
     view->Columns.Clear();
     NextToken();

@@ -1,7 +1,7 @@
 -- Routines and views made under other session settings than the script's
 -- start, set as a dump sets them: each takes the mode, client character set
--- and collation the session holds when it is created (a view no mode, which
--- the server does not report for one). Under NO_BACKSLASH_ESCAPES a
+-- and collation the session holds when it is created (a view its mode only
+-- where it reads the view's text otherwise). Under NO_BACKSLASH_ESCAPES a
 -- backslash ends no literal, under ANSI a double quote quotes a name. What
 -- a saved variable put back, or DEFAULT, leaves the setting unknown again;
 -- a GLOBAL setting is not the session's.
@@ -20,6 +20,7 @@ SET @saved_cs_client = @@character_set_client, character_set_client = utf8mb3;
 SET collation_connection = 'utf8mb3_general_ci';
 SET sql_mode = 'ANSI';
 CREATE FUNCTION "f ansi"() RETURNS VARCHAR(30) RETURN (SELECT MAX("w") FROM "words") || '?';
+CREATE VIEW v_ansi AS SELECT "w", 'C:\\' AS path FROM "words";
 SET SESSION sql_mode = 'PIPES_AS_CONCAT,ONLY_FULL_GROUP_BY';
 CREATE FUNCTION f_custom() RETURNS VARCHAR(10) RETURN 'a' || 'b';
 CREATE VIEW v_utf8mb3 AS SELECT CONCAT('a', 'b') AS ab;
