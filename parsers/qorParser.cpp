@@ -800,7 +800,7 @@ void TCustomParser::ScanQuoted(std::string& result) {
   TParseContext::TScanState& s = scan_;
   const char q = s.Cur;
   const std::int32_t line = GetLine(), col = GetColumn();
-  const bool backslashEscapes = BackslashEscapes();
+  const bool backslashEscapes = serverType_ == TDatabaseType::dbMySQL;
   result.clear();
   NextChar();
   for (;;) {
@@ -854,7 +854,7 @@ void TCustomParser::ScanExpression(std::string& text) {
   TParseContext::TScanState& s = scan_;
   text.clear();
   while (!s.AtEnd && IsBlank(s.Cur)) NextChar();
-  const bool backslashEscapes = BackslashEscapes();
+  const bool backslashEscapes = serverType_ == TDatabaseType::dbMySQL;
   int depth = 0;
   while (!s.AtEnd) {
     const char c = s.Cur;

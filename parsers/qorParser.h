@@ -376,9 +376,6 @@ class TCustomParser : public TObject {
   void ScanIdent();
   void ScanNumber();
   void ScanQuoted(std::string& result);
-  // Whether a backslash escapes the next character of a literal: in MySQL
-  // unless the session's mode says otherwise.
-  virtual bool BackslashEscapes() const { return serverType_ == TDatabaseType::dbMySQL; }
   // Skips white space (and, in SQL, comments); true when it moved.
   // NextToken calls it only while the current character is in WhiteStarts:
   // an override that passes more adds the characters that begin it.

@@ -128,8 +128,14 @@ bool TMySQLParser::ScanToken() {
   tokenColumn_ = GetColumn();
   if (CheckTerminator()) return true;
   const char c = s.Cur;
-  if (c == '`' || (c == '"' && Quoting().AnsiQuotes)) {
+  if (c == '`' || (c == '"' && quoting_.AnsiQuotes)) {
     ScanBacktickName(c);
+    return true;
+  }
+  if ((c == '\'' || c == '"') && !quoting_.BackslashEscapes) {
+    s.Kind = tk::String;
+    s.Quote = c;
+    ScanLiteralWithoutEscapes(TextBuffer());
     return true;
   }
   if (IsLetter(c) || static_cast<unsigned char>(c) >= 0x80 ||
@@ -187,6 +193,35 @@ void TMySQLParser::SetSessionMode(std::optional<std::string> mode) {
   session_.SqlMode = std::move(mode);
   // Read on every literal: worked out once per change.
   quoting_ = {!session_.ModeHas("NO_BACKSLASH_ESCAPES"), session_.ModeHas("ANSI_QUOTES")};
+}
+
+void TMySQLParser::ScanLiteralWithoutEscapes(std::string& result) {
+  // Under NO_BACKSLASH_ESCAPES a backslash is itself: only a doubled quote
+  // stands for the quote.
+  TParseContext::TScanState& s = scan_;
+  const char quote = s.Cur;
+  const std::int32_t line = GetLine(), col = GetColumn();
+  result.clear();
+  NextChar();
+  for (;;) {
+    if (AtEnd()) {
+      ScanError("Unterminated string (opened at line " + IntToStr(line) + ", column " +
+                IntToStr(col) + ").");
+      return;
+    }
+    if (s.Cur == quote) {
+      if (PeekChar() == quote && ReadPos() < GetLength()) {
+        result += quote;
+        NextChar();
+        NextChar();
+        continue;
+      }
+      NextChar();
+      return;
+    }
+    result += s.Cur;
+    NextChar();
+  }
 }
 
 void TMySQLParser::ScanBacktickName(char quote) {

@@ -125,7 +125,6 @@ class TMySQLParser : public TCustomSQLParser {
 
  protected:
   bool ScanToken() override;
-  bool BackslashEscapes() const override { return Quoting().BackslashEscapes; }
   bool SkipWhite() override;
   bool SkipComment() override;
   void InitResWords() override;
@@ -138,6 +137,8 @@ class TMySQLParser : public TCustomSQLParser {
   std::string FoldName(std::string_view name) const;
   // A name in back quotes, or in double quotes under ANSI_QUOTES.
   void ScanBacktickName(char quote = '`');
+  // A string literal under NO_BACKSLASH_ESCAPES.
+  void ScanLiteralWithoutEscapes(std::string& result);
   // How the session's mode reads quotes now.
   TMySQLQuoting Quoting() const { return quoting_; }
   void SetSessionMode(std::optional<std::string> mode);
@@ -290,11 +291,6 @@ class TMySQLParser : public TCustomSQLParser {
   };
 
   std::unique_ptr<TMySQLServerOptions> serverOptions_;
-  // What the script's SET statements gave the session so far, and the
-  // user variables that hold a saved setting (upper-cased name).
-  TMySQLCreateSettings session_;
-  std::map<std::string, std::optional<std::string>> userVars_;
-  TMySQLQuoting quoting_;
   std::vector<TExecComment> execComments_;     // read as SQL, by position
   std::vector<TExecComment> skippedComments_;  // passed as comments, by position
   bool serial_ = false;                        // the type just read was SERIAL
@@ -303,6 +299,11 @@ class TMySQLParser : public TCustomSQLParser {
   std::size_t tokenEnd_ = 0;
   std::int32_t tokenLine_ = 1;    // 1-based line of the current token
   std::int32_t tokenColumn_ = 1;  // 1-based column of the current token
+  // What the script's SET statements gave the session so far, and the
+  // user variables that hold a saved setting (upper-cased name).
+  TMySQLCreateSettings session_;
+  std::map<std::string, std::optional<std::string>> userVars_;
+  TMySQLQuoting quoting_;
 };
 
 }  // namespace qor
