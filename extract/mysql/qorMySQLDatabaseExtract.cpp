@@ -280,7 +280,8 @@ void TMySQLDBExtract::ExtractTables() {
       LogLine("Skipped: " + name + " (" + kind + ")");
       continue;
     } else {
-      NotRead("The server gave no CREATE text for table " + serverName + ".");
+      NotRead(source.empty() ? "The server gave no CREATE text for table " + serverName + "."
+                             : "Table " + serverName + ": its CREATE text makes no table.");
       continue;
     }
     obj->SetName(name);
