@@ -410,6 +410,8 @@ void ExpectRoundTrip(const std::string& schema) {
 
   LiveRun first(ConnectionString(source.Name()));
   ASSERT_TRUE(first.extract.ExtractDatabase()) << JoinLines(first.errors);
+  // MySQL through the driver the string names is nothing to report.
+  EXPECT_THAT(first.connectionErrors, IsEmpty());
   const std::string script = first.Script();
   test::TMariaDbReplayDatabase copy;
   ASSERT_TRUE(copy.Ready()) << copy.Error();
