@@ -78,11 +78,11 @@ namespace {
 // The "*/" that ends the executable comment whose text starts at `from`:
 // literals, quoted names and comments inside are passed whole, so a "*/"
 // in a quoted name ends nothing. npos when there is none.
-std::size_t FindExecClose(const std::string& src, std::size_t from) {
+std::size_t FindExecClose(const std::string& src, std::size_t from, TMySQLQuoting quoting) {
   std::size_t i = from;
   while (i < src.size()) {
     if (src[i] == '*' && i + 1 < src.size() && src[i + 1] == '/') return i;
-    const std::size_t past = PassLiteralOrComment(src, i);
+    const std::size_t past = PassLiteralOrComment(src, i, nullptr, quoting);
     i = past > i ? past : i + 1;
   }
   return std::string::npos;
@@ -193,6 +193,19 @@ void TMySQLParser::SetSessionMode(std::optional<std::string> mode) {
   session_.SqlMode = std::move(mode);
   // Read on every literal: worked out once per change.
   quoting_ = {!session_.ModeHas("NO_BACKSLASH_ESCAPES"), session_.ModeHas("ANSI_QUOTES")};
+}
+
+void TMySQLParser::ChangeSessionMode(std::optional<std::string> mode) {
+  const TMySQLQuoting before = quoting_;
+  SetSessionMode(std::move(mode));
+  if (before.BackslashEscapes == quoting_.BackslashEscapes &&
+      before.AnsiQuotes == quoting_.AnsiQuotes)
+    return;
+  // The executable comments further on were found under the old mode,
+  // whose literals end elsewhere: they are found again under the new one.
+  std::size_t from = CurIndex();
+  if (const TExecComment* around = ExecCommentAround(from)) from = around->Close + 2;
+  FindExecComments(from);
 }
 
 void TMySQLParser::ScanLiteralWithoutEscapes(std::string& result) {
@@ -396,9 +409,15 @@ bool TMySQLParser::MariaDBVersion() const {
   return MySQLCaps(v).mariaDbComments;
 }
 
-void TMySQLParser::FindExecComments() {
-  execComments_.clear();
-  skippedComments_.clear();
+void TMySQLParser::FindExecComments(std::size_t from) {
+  auto dropFrom = [from](std::vector<TExecComment>& list) {
+    list.erase(std::find_if(list.begin(), list.end(),
+                            [from](const TExecComment& c) { return c.Open >= from; }),
+               list.end());
+  };
+  dropFrom(execComments_);
+  dropFrom(skippedComments_);
+  if (from == 0) notedComments_.clear();
   const std::string& src = Source();
   const std::uint32_t limit = ExecVersionLimit();
   const bool maria = MariaDBVersion();
@@ -413,12 +432,12 @@ void TMySQLParser::FindExecComments() {
     Messages().AddMsg(text, ScriptName, static_cast<std::int32_t>(at) - lineStart + 1, line,
                       kMsgNote);
   };
-  std::size_t i = 0;
+  std::size_t i = from;
   while (i < src.size()) {
     const bool opens = src[i] == '/' && CharAt(i + 1) == '*' &&
                        (CharAt(i + 2) == '!' || (CharAt(i + 2) == 'M' && CharAt(i + 3) == '!'));
     if (!opens) {
-      const std::size_t past = PassLiteralOrComment(src, i);
+      const std::size_t past = PassLiteralOrComment(src, i, nullptr, quoting_);
       i = past > i ? past : i + 1;
       continue;
     }
@@ -435,7 +454,7 @@ void TMySQLParser::FindExecComments() {
     for (std::size_t k = 0; k < digits; ++k)
       version = version * 10 + static_cast<std::uint32_t>(src[text + k] - '0');
     text += digits;
-    const std::size_t close = FindExecClose(src, text);
+    const std::size_t close = FindExecClose(src, text, quoting_);
     // Unterminated: the comment scanner reports it.
     if (close == std::string::npos) break;
     const bool read = (mariaOnly ? maria : true) && version <= limit;
@@ -445,7 +464,11 @@ void TMySQLParser::FindExecComments() {
       skippedComments_.push_back({i, text, close});
     }
     // MySQL reads "/*M!" as a plain comment: nothing to say of it.
-    if (!read && (!mariaOnly || maria)) {
+    // A search after a change of mode meets again what an earlier one noted.
+    const bool noted =
+        std::find(notedComments_.begin(), notedComments_.end(), i) != notedComments_.end();
+    if (!read && (!mariaOnly || maria) && !noted) {
+      notedComments_.push_back(i);
       std::string shown =
           ReplaceAll(NormalizeLineBreaks(TrimCtl(std::string_view(src).substr(text, close - text))),
                      "\r\n", " ");
@@ -1000,7 +1023,7 @@ void TMySQLParser::ParseSetAssignment() {
   } else if (global) {
     // Not this session's.
   } else if (target == "SQL_MODE") {
-    SetSessionMode(value);
+    ChangeSessionMode(value);
   } else if (target == "CHARACTER_SET_CLIENT") {
     session_.CharsetClient = value.value_or(std::string());
   } else if (target == "COLLATION_CONNECTION") {

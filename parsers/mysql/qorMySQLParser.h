@@ -142,6 +142,8 @@ class TMySQLParser : public TCustomSQLParser {
   // How the session's mode reads quotes now.
   TMySQLQuoting Quoting() const { return quoting_; }
   void SetSessionMode(std::optional<std::string> mode);
+  // A SET of the mode met in the text: what follows is read under it.
+  void ChangeSessionMode(std::optional<std::string> mode);
   // Whether the next character that is not a blank is `c`.
   bool NextCharIs(char c) const;
   // The raw text from the start of the current token up to the terminator,
@@ -176,7 +178,8 @@ class TMySQLParser : public TCustomSQLParser {
   // Finds the executable comments of the source: those the server version
   // option runs are read as the SQL they hold, the others are passed as
   // comments, each with a note.
-  void FindExecComments();
+  // From `from` on: the comments found before it stay.
+  void FindExecComments(std::size_t from = 0);
   // The highest version number the server version option runs.
   std::uint32_t ExecVersionLimit() const;
   bool MariaDBVersion() const;
@@ -293,6 +296,7 @@ class TMySQLParser : public TCustomSQLParser {
   std::unique_ptr<TMySQLServerOptions> serverOptions_;
   std::vector<TExecComment> execComments_;     // read as SQL, by position
   std::vector<TExecComment> skippedComments_;  // passed as comments, by position
+  std::vector<std::size_t> notedComments_;     // where a passed one was noted
   bool serial_ = false;                        // the type just read was SERIAL
   TDbObj* reparsed_ = nullptr;                 // the object whose stored text is parsed; not owned
   std::size_t prevTokenEnd_ = 0;

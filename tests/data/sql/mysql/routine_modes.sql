@@ -4,7 +4,9 @@
 -- where it reads the view's text otherwise). Under NO_BACKSLASH_ESCAPES a
 -- backslash ends no literal, under ANSI a double quote quotes a name. What
 -- a saved variable put back, or DEFAULT, leaves the setting unknown again;
--- a GLOBAL setting is not the session's.
+-- a GLOBAL setting is not the session's. The executable comments after a
+-- change of mode are found under the new one: the backslash before ";"
+-- does not hide the one that puts the mode back.
 /*!50003 SET @saved_sql_mode       = @@sql_mode */ ;
 /*!50003 SET sql_mode              = 'NO_BACKSLASH_ESCAPES' */ ;
 DELIMITER ;;
@@ -12,10 +14,11 @@ CREATE PROCEDURE p_path(OUT s VARCHAR(20))
     COMMENT '  C:\ and a
 line break '
 BEGIN
-  SET s = 'C:\'; -- ";;" after a backslash is no literal's
+  SET s = 'C:\'; -- ";;" after a backslash is no literal
 END ;;
 DELIMITER ;
 /*!50003 SET sql_mode              = @saved_sql_mode */ ;
+CREATE PROCEDURE p_after() SELECT 'it\'s', "a \"quote\"";
 SET @saved_cs_client = @@character_set_client, character_set_client = utf8mb3;
 SET collation_connection = 'utf8mb3_general_ci';
 SET sql_mode = 'ANSI';
