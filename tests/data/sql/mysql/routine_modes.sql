@@ -31,5 +31,5 @@ SET sql_mode = DEFAULT, character_set_client = @saved_cs_client, collation_conne
 CREATE PROCEDURE p_plain() SELECT 'a\'b';
 SET @@session.sql_mode = '';
 CREATE PROCEDURE p_empty_mode() SELECT 1;
-SET GLOBAL sql_mode = 'ANSI';
+SET GLOBAL sql_mode = @@GLOBAL.sql_mode;
 CREATE PROCEDURE p_global_untouched() SELECT "a string";
