@@ -257,9 +257,15 @@ std::string TPrcData::RoutineText() {
     case SD::sdMySQL: {
       std::string s = kind + GetQualifiedName() + GetParamsSQL(true) + kCrlf;
       // Through MySQL literal quoting: a quote or backslash in the comment
-      // cannot end the literal.
+      // cannot end the literal. Under NO_BACKSLASH_ESCAPES, which the
+      // script sets around the routine, a backslash is itself and only the
+      // quote is doubled.
       if (!GetDescription().empty())
-        s += "     COMMENT " + QuoteStringLiteral(GetDescription(), DB::dbMySQL) + kCrlf;
+        s += "     COMMENT " +
+             (MySQL.ModeHas("NO_BACKSLASH_ESCAPES")
+                  ? QuotedStr(GetDescription(), '\'')
+                  : QuoteStringLiteral(GetDescription(), DB::dbMySQL)) +
+             kCrlf;
       // clang-format off
       static constexpr const char* kCharacteristics[9] = {
           "     LANGUAGE SQL", "     DETERMINISTIC", "     NOT DETERMINISTIC", nullptr,

@@ -99,6 +99,9 @@ class TPrcData : public TDbObj {
   std::string ParameterStyle;
   std::string ExternalName;
   std::uint16_t MySQLCharacteristics = 0;  // bit n as listed by the MySQL writer
+  // The mode and character set a MySQL routine was created under.
+  TMySQLCreateSettings MySQL;
+  TMySQLCreateSettings* MySQLSettings() override { return &MySQL; }
 
  private:
   // "FUNCTION " or "PROCEDURE " and the routine in the dialect's form; the

@@ -359,9 +359,17 @@ class TDumper {
     if (opt_.Bodies) Line("expression", OneLine(i.GetText()));
   }
 
+  // The session a MySQL view or routine was created under; a mode known
+  // to be empty shows as "sql-mode=[]".
+  static void MySQLSession(TAttrs& a, const TMySQLCreateSettings& s) {
+    if (s.SqlMode) a.Word("sql-mode=[" + OneLine(*s.SqlMode) + "]");
+    a.Text("charset-client", s.CharsetClient).Text("collation-connection", s.CollationConnection);
+  }
+
   void View(TViwData& v) {
     TAttrs a;
     a.Text("algorithm", v.Algorithm).Text("security", v.SqlSecurity);
+    MySQLSession(a, v.MySQL);
     Line("is", a.Str());
     Fields("column", v.Columns);
     Block("body", v.GetText());
@@ -376,6 +384,7 @@ class TDumper {
         .Text("external-name", p.ExternalName)
         .Quoted("returns", p.ReturnsText)
         .Int("mysql-characteristics", p.MySQLCharacteristics);
+    MySQLSession(a, p.MySQL);
     Line("is", a.Str());
     Fields("in", p.InParams);
     Fields("out", p.OutParams);
