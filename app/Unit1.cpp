@@ -283,6 +283,14 @@ void TForm1::RunCommand(QPushButton* Button, Fn Body) {
   Button->setEnabled(false);
   SetInputsEnabled(false);
   Button->repaint();
+  // The lines that came since the last batch are drawn whenever window
+  // events run, and no more often: one append and one scroll per batch
+  // instead of a layout and a paint per line.
+  TProcessMessagesHook pump = SetProcessMessagesHook({});
+  SetProcessMessagesHook([this, pump] {
+    DrawPendingLog();
+    if (pump) pump();
+  });
   try {
     Body();
   } catch (const std::exception& e) {
@@ -297,6 +305,8 @@ void TForm1::RunCommand(QPushButton* Button, Fn Body) {
   } catch (const std::exception& e) {
     AddLog(e.what());
   }
+  SetProcessMessagesHook(std::move(pump));
+  DrawPendingLog();
   Button->setEnabled(true);
   BtnTessarind->setEnabled(extracted_);
   BtnExtractTable->setEnabled(extracted_);
@@ -407,10 +417,17 @@ void TForm1::LogErrorMessage(TObject*, const std::string& Text) { AddLog(Text); 
 void TForm1::LogNextLine(TObject*, const std::string& Text) { AddLog(Text); }
 
 void TForm1::AddLog(const std::string& Text) {
-  MemoLog->appendPlainText(ToQ(Text));
-  // The caret at the start of the new line: at its end the pane would
+  pendingLog_.append(ToQ(Text));
+  if (!busy_) DrawPendingLog();
+}
+
+void TForm1::DrawPendingLog() {
+  if (pendingLog_.isEmpty()) return;
+  MemoLog->appendPlainText(pendingLog_.join(QChar('\n')));
+  pendingLog_.clear();
+  // The caret at the start of the last line: at its end the pane would
   // scroll sideways to the end of a long line and hide the start of the
-  // lines after it.
+  // lines before it.
   MemoLog->moveCursor(QTextCursor::End);
   MemoLog->moveCursor(QTextCursor::StartOfBlock);
   MemoLog->ensureCursorVisible();

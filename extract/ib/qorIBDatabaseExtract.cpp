@@ -120,7 +120,7 @@ std::unique_ptr<TQORQuery> TIBDBExtract::NewQuery() {
 }
 
 bool TIBDBExtract::StopAfterRow() {
-  ProcessMessages();
+  ProcessMessagesDue();
   return StopRequested;
 }
 

@@ -161,7 +161,8 @@ class TIBDBExtract : public TCustomExtract {
 
   TObjs* Collection() const;
   std::unique_ptr<TQORQuery> NewQuery();
-  // Window messages, then whether a stop was requested.
+  // Window messages when their time has come, then whether a stop was
+  // requested (tested on every row).
   bool StopAfterRow();
 
   void ReadFunctionArguments(ibread::TChildRows& args, TUdfData* udf, TPrcData* prc,

@@ -6,8 +6,11 @@
 
 #include "app/qorIniFile.h"
 #include "app/qorOffscreenRun.h"
+#include "app/qorQtHooks.h"
 #include "base/qorMsgMngr.h"
+#include "extract/qorCustomExtract.h"
 #include "platform/ibx/qorIBX.h"
+#include "platform/qorStrings.h"
 #include "tests/support/qorFirebirdReplay.h"
 #include "tests/support/qorODBCTestEnv.h"
 #include "tests/support/qorReplay.h"
@@ -25,6 +28,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -237,6 +241,46 @@ TEST(WindowLog, ShowsTheStartOfEachNewLine) {
     EXPECT_TRUE(f.MemoLog->viewport()->rect().contains(at)) << at.y();
     EXPECT_GT(f.MemoLog->verticalScrollBar()->value(), 0);
   }
+}
+
+// A run's lines reach the pane in batches, each time window events run and
+// at the end, every line in its order; the window paints while the run
+// works.
+TEST(WindowLog, ARunDrawsEveryLineInBatches) {
+  ASSERT_FALSE(EmployeeDatabase().empty()) << "the employee sample could not be built";
+  TForm1 f(EmployeeIni());
+  f.show();
+  QCoreApplication::processEvents();
+  std::vector<std::string> sent;
+  const TLogNextLineEvent toWindow = f.IBDBExtract->OnLogNextLine;
+  f.IBDBExtract->OnLogNextLine = [&](TObject* s, const std::string& t) {
+    sent.push_back(t);
+    toWindow(s, t);
+  };
+  int draws = 0, paintsWhileBusy = 0;
+  QObject::connect(f.MemoLog->document(), &QTextDocument::blockCountChanged,
+                   [&](int) { ++draws; });
+  struct TPaintCounter : QObject {
+    std::function<void()> onPaint;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) onPaint();
+      return false;
+    }
+  } counter;
+  counter.onPaint = [&] { paintsWhileBusy += f.Busy() ? 1 : 0; };
+  f.MemoLog->viewport()->installEventFilter(&counter);
+  THooks hooks;
+  hooks.during = [] { QtProcessMessages(); };
+  f.BtnExtractDb->click();
+  f.MemoLog->viewport()->removeEventFilter(&counter);
+
+  ASSERT_GT(sent.size(), 100u);
+  std::string expected = "< Log >";
+  for (const std::string& line : sent) expected += "\n" + line;
+  expected += std::string("\n") + kFinished;
+  EXPECT_EQ(f.MemoLog->toPlainText().toStdString(), ReplaceAll(expected, "\r\n", "\n"));
+  EXPECT_LE(draws, hooks.pumped + 1);
+  EXPECT_GT(paintsWhileBusy, 0);
 }
 
 // ------------------------------------------------------------- server kind
@@ -513,7 +557,9 @@ TEST(WindowEndToEnd, EmployeeThroughTheWindow) {
   hooks.during = nullptr;
 
   const auto log = Lines(f.MemoLog);
-  EXPECT_GT(whileBusy, 10);
+  // Events run by time, not by row: a few times on this small database,
+  // at least around the connect and before the first step.
+  EXPECT_GE(whileBusy, 3);
   EXPECT_EQ(inputsOn, 0);
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.front(), "< Log >");
@@ -638,16 +684,14 @@ TEST(WindowEndToEnd, AnUnfinishedRunWithdrawsTheScriptCommands) {
   const std::string script = f.MemoScript->toPlainText().toStdString();
 
   const std::size_t logBefore = Lines(f.MemoLog).size();
-  hooks.during = [&] {
-    // Tables read, views being read.
-    if (!f.Busy()) return;
-    const auto now = Lines(f.MemoLog);
-    if (std::find(now.begin() + static_cast<std::ptrdiff_t>(logBefore), now.end(),
-                  "Extracting views...") != now.end())
-      StopRequested = true;
+  // Tables read, views being read: the stop is seen at the next row.
+  const TLogNextLineEvent toWindow = f.IBDBExtract->OnLogNextLine;
+  f.IBDBExtract->OnLogNextLine = [&](TObject* s, const std::string& t) {
+    if (t == "Extracting views...") StopRequested = true;
+    toWindow(s, t);
   };
   f.BtnExtractDb->click();
-  hooks.during = nullptr;
+  f.IBDBExtract->OnLogNextLine = toWindow;
   const auto log = Lines(f.MemoLog);
   const std::vector<std::string> run(log.begin() + static_cast<std::ptrdiff_t>(logBefore),
                                      log.end());
