@@ -112,6 +112,7 @@ std::string TQORIBXDatabase::Connect(TQORCustomConnection& c) {
   database_->LoginPrompt = o.UserName.empty() || o.Password.empty();
   SetDatabaseParams(c, s.GetDBCharSet());
   database_->SQLDialect = s.SQLDialect;
+  database_->ResponseTimeout = o.HostName.empty() ? 0 : ResponseTimeout;
   try {
     CheckIBProtocol(o);
     database_->Open();

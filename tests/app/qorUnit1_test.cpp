@@ -8,6 +8,7 @@
 #include "app/qorOffscreenRun.h"
 #include "app/qorQtHooks.h"
 #include "base/qorMsgMngr.h"
+#include "engine/qorDB_IBX.h"
 #include "extract/qorCustomExtract.h"
 #include "platform/ibx/qorIBX.h"
 #include "platform/qorStrings.h"
@@ -489,6 +490,69 @@ TEST(WindowErrors, ServerThatNeverAnswers) {
   for (QWidget* w : {static_cast<QWidget*>(f.rbMIB), static_cast<QWidget*>(f.EditDBNameM),
                      static_cast<QWidget*>(f.EditServerM), static_cast<QWidget*>(f.BtnExtractDb)})
     EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
+}
+
+// The window's inputs and commands after a run that failed: all usable.
+void ExpectUsableAfterAFailedRun(TForm1& f) {
+  EXPECT_FALSE(f.Busy());
+  EXPECT_FALSE(f.QORConnection.Connected());
+  for (QWidget* w : {static_cast<QWidget*>(f.rbMIB), static_cast<QWidget*>(f.rbMMS),
+                     static_cast<QWidget*>(f.EditDBNameM), static_cast<QWidget*>(f.EditServerM),
+                     static_cast<QWidget*>(f.BtnExtractDb)})
+    EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
+}
+
+// The employee sample on the suite's server, built once per process.
+const std::string& ServerEmployee() {
+  static const std::string path = [] {
+    const std::string file = test::ServerDatabasePath("window_employee");
+    const auto r = test::BuildFirebirdDatabase(std::string(test::kServerHost) + "/3050:" + file,
+                                               test::EmployeeSampleScript(),
+                                               test::ServerPassword());
+    return r.Ok ? file : std::string();
+  }();
+  return path;
+}
+
+// A server that stops answering once the extraction's attach is made (the
+// proxy stops forwarding): the request that waits is given up after the
+// response timeout, whose note the log shows, the run ends abnormally, and
+// the window is usable again and extracts through the server itself.
+TEST(FbServerWindow, AServerThatStopsAnsweringEndsTheRun) {
+  ASSERT_FALSE(ServerEmployee().empty()) << "the employee sample could not be built";
+  test::TStallingProxy proxy(test::kServerHost, 3050);
+  const std::string host = "127.0.0.1/" + std::to_string(proxy.Port());
+  const std::string ini = InterBaseIni(ServerEmployee(), "EMPLOYEE", host);
+  TIniFile settings(ini);
+  settings.WriteString(kIniSection, kIniPassword, test::ServerPassword());
+  std::string error;
+  ASSERT_TRUE(settings.UpdateFile(error)) << error;
+  THooks hooks;
+  TForm1 f(ini);
+  f.QORConnection.SetConnectionType(TconnectionType::cnIBX);
+  auto* ibx = dynamic_cast<TQORIBXDatabase*>(f.QORConnection.DatabaseObject());
+  ASSERT_NE(ibx, nullptr);
+  ibx->ResponseTimeout = 2;
+  // The first yield comes before the extraction's own attach, the second
+  // after it.
+  hooks.during = [&] {
+    if (f.Busy() && f.QORConnection.Connected() && hooks.pumped >= 2) proxy.Stall();
+  };
+  f.BtnExtractDb->click();
+  hooks.during = nullptr;
+  const std::string log = f.MemoLog->toPlainText().toStdString();
+  EXPECT_NE(log.find("\" did not answer within 2 seconds; the connection was closed."),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(Lines(f.MemoLog).back(), kAbnormal);
+  EXPECT_TRUE(hooks.shown.empty());
+  ExpectUsableAfterAFailedRun(f);
+  EXPECT_FALSE(f.BtnTessarind->isEnabled());
+
+  f.EditServerM->setText(test::kServerHost);
+  f.BtnExtractDb->click();
+  EXPECT_EQ(Lines(f.MemoLog).back(), kFinished) << f.MemoLog->toPlainText().toStdString();
+  EXPECT_TRUE(f.BtnTessarind->isEnabled());
 }
 
 TEST(WindowErrors, ProtocolFollowsTheServerName) {
