@@ -502,6 +502,29 @@ void ExpectUsableAfterAFailedRun(TForm1& f) {
     EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
 }
 
+// MS SQL with an SQL login against a server that takes the connection and
+// never answers: the login gives up after its timeout instead of being
+// retried without end, the log says so, and the window is usable again.
+TEST(WindowErrors, MSSQLServerThatNeverAnswers) {
+  test::TSilentListener server;
+  THooks hooks;
+  TForm1 f(NewIni(nullptr));
+  f.rbMMS->click();
+  f.cbAuthM->click();  // SQL authentication
+  f.EditUserM->setText("sa");
+  f.EditPswdM->setText("x");
+  f.EditServerM->setText(QString::fromStdString("127.0.0.1," + std::to_string(server.Port())));
+  f.BtnExtractDb->click();
+  EXPECT_GE(server.Accepted(), 1);
+  const auto log = Lines(f.MemoLog);
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log.back(), kAbnormal);
+  EXPECT_NE(f.MemoLog->toPlainText().toStdString().find("[FreeTDS]"), std::string::npos)
+      << f.MemoLog->toPlainText().toStdString();
+  EXPECT_TRUE(hooks.shown.empty());
+  ExpectUsableAfterAFailedRun(f);
+}
+
 // The employee sample on the suite's server, built once per process.
 const std::string& ServerEmployee() {
   static const std::string path = [] {
