@@ -315,9 +315,17 @@ void TForm1::RunCommand(QPushButton* Button, Fn Body) {
   if (closeRequested_) close();
 }
 
+void TForm1::SaveSettings() {
+  std::string error;
+  if (!FormDestroy(&error)) AddLog("The settings were not saved: " + error);
+}
+
 void TForm1::BtnExtractDbClick() {
   RunCommand(BtnExtractDb, [this] {
     StopRequested = false;
+    // The inputs of a run are kept at once, where a failure shows in the
+    // log: a window that has to be ended by force still has them next time.
+    SaveSettings();
     AddLog(ExtractDatabase() ? "< Extracting finished. >" : kAbnormalEnd);
   });
 }

@@ -64,6 +64,9 @@ class TForm1 : public QWidget {
   // Writes the settings; false (with the reason) when the file could not
   // be written.
   bool FormDestroy(std::string* Error = nullptr);
+  // Writes the settings, and logs why when that fails ("Extract database"
+  // does so before it connects).
+  void SaveSettings();
   // Sender: one of the radio buttons, cbAuthM, or none.
   void rbMClick(QObject* Sender);
   void BtnExtractDbClick();

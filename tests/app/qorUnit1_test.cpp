@@ -383,6 +383,37 @@ TEST(WindowSettings, UnwritableFileIsReported) {
   EXPECT_NE(error.find("Quorvane.Ini"), std::string::npos) << error;
 }
 
+// The settings are saved when a run starts, where a failure shows in the
+// log; the run goes on. The folder is a file, which stops even root.
+TEST(WindowSettings, AFailedSaveIsLogged) {
+  const std::string notAFolder = NewIni("[Databases]\r\n");
+  THooks hooks;
+  TForm1 f(notAFolder + "/Quorvane.Ini");
+  f.EditDBNameM->setText(QString::fromStdString(test::FreshTestFile("absent.fdb")));
+  f.BtnExtractDb->click();
+  const auto log = Lines(f.MemoLog);
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[1], "The settings were not saved: Cannot create a file beside \"" + notAFolder +
+                        "/Quorvane.Ini\": Not a directory");
+  EXPECT_EQ(log.back(), kAbnormal);
+  EXPECT_TRUE(hooks.shown.empty());
+}
+
+// A settings file that is a link to one kept elsewhere stays a link, and
+// the window's settings reach its target.
+TEST(WindowSettings, ALinkIsWrittenThrough) {
+  const std::string target = NewIni("[Databases]\r\nDatabaseTypeM=1\r\n");
+  const std::string link = test::FreshTestFile("linked.ini");
+  fs::create_symlink(target, link);
+  {
+    TForm1 f(link);
+    f.EditDBNameM->setText("shop.fdb");
+  }
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(TIniFile(target).ReadString(kIniSection, kIniDBName, ""), "shop.fdb");
+  EXPECT_EQ(Mode(target), 0600u);
+}
+
 // ------------------------------------------------------------- MS SQL
 
 // Recorded stand-in: no MS SQL Server runs here; the ADO binding is replaced
