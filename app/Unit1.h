@@ -142,7 +142,7 @@ class TForm1 : public QWidget {
   void ShowScript(const std::vector<std::string>& Lines);
 
   std::string iniFileName_;
-  QStringList pendingLog_;  // lines not drawn yet
+  QStringList pendingLog_;     // lines not drawn yet
   QWidget* inputs_ = nullptr;  // holds every input and command
   std::vector<std::unique_ptr<TComponent>> extractors_;
   bool busy_ = false;

@@ -604,8 +604,7 @@ class TIBDatabase::TWatchdog {
 class TIBRequest {
  public:
   explicit TIBRequest(TIBDatabase* db) : db_(db) {
-    if (!db_ || db_->requestDepth_++ > 0 || db_->ResponseTimeout <= 0 || !db_->Connected())
-      return;
+    if (!db_ || db_->requestDepth_++ > 0 || db_->ResponseTimeout <= 0 || !db_->Connected()) return;
     if (!db_->watchdog_) db_->watchdog_ = std::make_unique<TIBDatabase::TWatchdog>();
     db_->watchdog_->Arm(db_->handle_, db_->ResponseTimeout);
     timed_ = true;
@@ -955,8 +954,8 @@ std::vector<std::uint8_t> TIBDatabaseInfo::Info(std::uint8_t item) {
   std::vector<char> buf(1024);
   ISC_STATUS_ARRAY st;
   TIBRequest::Run(db, [&] {
-    Check(isc_database_info(st, db->Handle(), sizeof items, items,
-                            static_cast<short>(buf.size()), buf.data()),
+    Check(isc_database_info(st, db->Handle(), sizeof items, items, static_cast<short>(buf.size()),
+                            buf.data()),
           st);
   });
   if (static_cast<std::uint8_t>(buf[0]) != item)

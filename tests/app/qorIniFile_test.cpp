@@ -165,8 +165,8 @@ TEST(IniFileWrite, ALinkIsWrittenThrough) {
     bool relative;
     bool chained;  // a link to a link
   };
-  const Case cases[] = {{"absolute", false, false}, {"relative", true, false},
-                        {"link to a link", true, true}};
+  const Case cases[] = {
+      {"absolute", false, false}, {"relative", true, false}, {"link to a link", true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path dir = test::FreshTestFile(std::string("linked-") + c.name);

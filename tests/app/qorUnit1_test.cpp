@@ -259,8 +259,7 @@ TEST(WindowLog, ARunDrawsEveryLineInBatches) {
     toWindow(s, t);
   };
   int draws = 0, paintsWhileBusy = 0;
-  QObject::connect(f.MemoLog->document(), &QTextDocument::blockCountChanged,
-                   [&](int) { ++draws; });
+  QObject::connect(f.MemoLog->document(), &QTextDocument::blockCountChanged, [&](int) { ++draws; });
   struct TPaintCounter : QObject {
     std::function<void()> onPaint;
     bool eventFilter(QObject*, QEvent* e) override {
@@ -560,9 +559,9 @@ TEST(WindowErrors, MSSQLServerThatNeverAnswers) {
 const std::string& ServerEmployee() {
   static const std::string path = [] {
     const std::string file = test::ServerDatabasePath("window_employee");
-    const auto r = test::BuildFirebirdDatabase(std::string(test::kServerHost) + "/3050:" + file,
-                                               test::EmployeeSampleScript(),
-                                               test::ServerPassword());
+    const auto r =
+        test::BuildFirebirdDatabase(std::string(test::kServerHost) + "/3050:" + file,
+                                    test::EmployeeSampleScript(), test::ServerPassword());
     return r.Ok ? file : std::string();
   }();
   return path;

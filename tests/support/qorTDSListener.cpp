@@ -270,7 +270,8 @@ void TStallingProxy::Serve(int client) {
       for (int i = 0; i < 2 && open; ++i) {
         if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
         const ssize_t got = recv(p[i].fd, buf, sizeof buf, 0);
-        open = got > 0 && send(p[1 - i].fd, buf, static_cast<std::size_t>(got), MSG_NOSIGNAL) == got;
+        open =
+            got > 0 && send(p[1 - i].fd, buf, static_cast<std::size_t>(got), MSG_NOSIGNAL) == got;
       }
       if (!open) break;
     }
