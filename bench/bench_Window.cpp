@@ -133,6 +133,14 @@ class TWindowSide {
     const QString log = form_.MemoLog->toPlainText();
     return log.endsWith("< Extracting finished. >") ? s : -1;
   }
+  // Seconds of the connect and disconnect that "Extract database" makes
+  // before the extraction, to learn that the parameters work.
+  double CheckConnect() {
+    const auto start = TClock::now();
+    form_.QORConnection.SetConnected(true);
+    form_.QORConnection.SetConnected(false);
+    return Since(start);
+  }
 
  private:
   TUIHookGuard hooks_{{}, QtProcessMessages};
@@ -187,7 +195,7 @@ void BM_WindowBesideLibrary(benchmark::State& state, TCase c) {
 
   const char* limitText = std::getenv("QOR_BENCH_ISQL_LIMIT");
   const std::chrono::seconds isqlLimit(limitText ? std::atoi(limitText) : 900);
-  double library = 0, window = 0;
+  double library = 0, window = 0, check = 0;
   TProcessRun bestProgram, bestIsql;
   bool isqlFinished = true;
   for (auto _ : state) {
@@ -204,6 +212,8 @@ void BM_WindowBesideLibrary(benchmark::State& state, TCase c) {
       }
       if (library == 0 || l < library) library = l;
       if (window == 0 || w < window) window = w;
+      const double k = win.CheckConnect();
+      if (check == 0 || k < check) check = k;
       const TProcessRun p = RunMeasured({program.string()}, ProgramEnvironment(), {},
                                         (dir / "quorvane-script.sql").string());
       if (!p.ok || p.watchedSeconds == 0) {
@@ -225,6 +235,9 @@ void BM_WindowBesideLibrary(benchmark::State& state, TCase c) {
   state.counters["library_s"] = library;
   state.counters["window_s"] = window;
   state.counters["window_vs_library"] = window / library;
+  // What the window adds beside the connect it makes first.
+  state.counters["check_connect_s"] = check;
+  state.counters["window_less_check_vs_library"] = (window - check) / library;
   // Start to saved script; the whole run goes on to the table's script and
   // the screenshot.
   state.counters["program_s"] = bestProgram.watchedSeconds;
@@ -248,8 +261,8 @@ int main(int argc, char** argv) {
   const bool tenThousand = std::getenv("QOR_BENCH_10K") && *std::getenv("QOR_BENCH_10K") == '1';
   std::vector<TCase> cases;
   for (bool tcp : {false, true}) {
-    cases.push_back({"employee", &EmployeeScript, tcp, 5});
-    cases.push_back({"tables_1000", &Generated1000, tcp, 3});
+    cases.push_back({"employee", &EmployeeScript, tcp, 7});
+    cases.push_back({"tables_1000", &Generated1000, tcp, 5});
     if (tenThousand) cases.push_back({"tables_10000", &Generated10000, tcp, 1});
   }
   for (const TCase& c : cases) {
