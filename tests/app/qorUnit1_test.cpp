@@ -279,7 +279,9 @@ TEST(WindowLog, ARunDrawsEveryLineInBatches) {
   for (const std::string& line : sent) expected += "\n" + line;
   expected += std::string("\n") + kFinished;
   EXPECT_EQ(f.MemoLog->toPlainText().toStdString(), ReplaceAll(expected, "\r\n", "\n"));
+  // One draw per batch: at most one each time events ran, and the end.
   EXPECT_LE(draws, hooks.pumped + 1);
+  EXPECT_LT(draws, static_cast<int>(sent.size()));
   EXPECT_GT(paintsWhileBusy, 0);
 }
 
