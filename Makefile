@@ -24,8 +24,8 @@ test: deps
 bench: deps
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQOR_BUILD_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
-	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && [ "$${b##*/}" != bench_IBExtract ] && "$$b"; done
-	# The extractor's whole job needs the suite's Firebird server too.
+	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && [ "$${b##*/}" != bench_IBExtract ] && [ "$${b##*/}" != bench_Window ] && "$$b"; done
+	# The extractor's whole job and the window need the suite's Firebird server too.
 	cd build/bench && ctest -L bench --output-on-failure -V
 
 # Each fuzz target for FUZZ_SECONDS (default 60) with ASan and UBSan, built

@@ -290,6 +290,14 @@ void TForm1::RunCommand(QPushButton* Button, Fn Body) {
   Button->setEnabled(false);
   SetInputsEnabled(false);
   Button->repaint();
+  // The lines that came since the last batch are drawn whenever window
+  // events run, and no more often: one append and one scroll per batch
+  // instead of a layout and a paint per line.
+  TProcessMessagesHook pump = SetProcessMessagesHook({});
+  SetProcessMessagesHook([this, pump] {
+    DrawPendingLog();
+    if (pump) pump();
+  });
   try {
     Body();
   } catch (const std::exception& e) {
@@ -304,6 +312,8 @@ void TForm1::RunCommand(QPushButton* Button, Fn Body) {
   } catch (const std::exception& e) {
     AddLog(e.what());
   }
+  SetProcessMessagesHook(std::move(pump));
+  DrawPendingLog();
   Button->setEnabled(true);
   BtnTessarind->setEnabled(extracted_);
   BtnExtractTable->setEnabled(extracted_);
@@ -312,9 +322,17 @@ void TForm1::RunCommand(QPushButton* Button, Fn Body) {
   if (closeRequested_) close();
 }
 
+void TForm1::SaveSettings() {
+  std::string error;
+  if (!FormDestroy(&error)) AddLog("The settings were not saved: " + error);
+}
+
 void TForm1::BtnExtractDbClick() {
   RunCommand(BtnExtractDb, [this] {
     StopRequested = false;
+    // The inputs of a run are kept at once, where a failure shows in the
+    // log: a window that has to be ended by force still has them next time.
+    SaveSettings();
     AddLog(ExtractDatabase() ? "< Extracting finished. >" : kAbnormalEnd);
   });
 }
@@ -456,10 +474,17 @@ void TForm1::LogErrorMessage(TObject*, const std::string& Text) { AddLog(Text); 
 void TForm1::LogNextLine(TObject*, const std::string& Text) { AddLog(Text); }
 
 void TForm1::AddLog(const std::string& Text) {
-  MemoLog->appendPlainText(PaneText(Text));
-  // The caret at the start of the new line: at its end the pane would
+  pendingLog_.append(PaneText(Text));
+  if (!busy_) DrawPendingLog();
+}
+
+void TForm1::DrawPendingLog() {
+  if (pendingLog_.isEmpty()) return;
+  MemoLog->appendPlainText(pendingLog_.join(QChar('\n')));
+  pendingLog_.clear();
+  // The caret at the start of the last line: at its end the pane would
   // scroll sideways to the end of a long line and hide the start of the
-  // lines after it.
+  // lines before it.
   MemoLog->moveCursor(QTextCursor::End);
   MemoLog->moveCursor(QTextCursor::StartOfBlock);
   MemoLog->ensureCursorVisible();

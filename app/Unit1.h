@@ -4,15 +4,18 @@
 // remembers the inputs between runs.
 //
 // Everything runs on the GUI thread. An extraction lets window events run
-// (ProcessMessages), so while it runs every command and input is disabled;
-// closing the window then asks the extraction to stop and closes when it
-// has returned.
+// (ProcessMessages, every few dozen milliseconds), so while it runs every
+// command and input is disabled; closing the window then asks the
+// extraction to stop and closes when it has returned. During a command the
+// log lines wait and are drawn together each time window events run, and
+// at the command's end.
 #pragma once
 
 #include "base/qorTypes.h"
 #include "engine/qorDBEngine.h"
 #include "model/qorDBStructure.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -62,6 +65,9 @@ class TForm1 : public QWidget {
   // Writes the settings; false (with the reason) when the file could not
   // be written.
   bool FormDestroy(std::string* Error = nullptr);
+  // Writes the settings, and logs why when that fails ("Extract database"
+  // does so before it connects).
+  void SaveSettings();
   // Sender: one of the radio buttons, cbAuthM, or none.
   void rbMClick(QObject* Sender);
   void BtnExtractDbClick();
@@ -70,6 +76,8 @@ class TForm1 : public QWidget {
   void LogErrorMessage(TObject* Sender, const std::string& Text);
   void LogNextLine(TObject* Sender, const std::string& Text);
 
+  // Appends the line to the log pane: at once outside a command, with the
+  // next batch during one.
   void AddLog(const std::string& Text);
 
   // ---- Texts of the database
@@ -90,6 +98,8 @@ class TForm1 : public QWidget {
   // Writes Script() to `Path` byte for byte; false (with the reason) when
   // the file could not be written.
   bool SaveScript(const std::string& Path, std::string* Error = nullptr) const;
+  // Draws the log lines that wait, if any.
+  void DrawPendingLog();
   TDatabaseType GetDatabaseType() const;
   void SetDatabaseType(TDatabaseType Value);
 
@@ -153,6 +163,7 @@ class TForm1 : public QWidget {
   void ClearScript();
 
   std::string iniFileName_;
+  QStringList pendingLog_;     // lines not drawn yet
   QWidget* inputs_ = nullptr;  // holds every input and command
   std::vector<std::unique_ptr<TComponent>> extractors_;
   bool busy_ = false;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -15,6 +16,21 @@
 namespace qor {
 
 namespace {
+
+// The file a path stands for: symbolic links followed to their end, a
+// relative one from its own folder. A dangling link gives the path it
+// names, where the file will be made.
+std::string LinkTarget(const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::path p(path);
+  std::error_code ec;
+  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+    const fs::path to = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = to.is_absolute() ? to : p.parent_path() / to;
+  }
+  return p.string();
+}
 
 std::string_view TrimSpaces(std::string_view s) {
   const auto first = s.find_first_not_of(" \t");
@@ -160,7 +176,9 @@ std::string TIniFile::Text() const {
 }
 
 bool TIniFile::UpdateFile(std::string& Error) const {
-  std::string temp = fileName_ + ".XXXXXX";
+  // The new text replaces the link's target, beside it, and the link stays.
+  const std::string target = LinkTarget(fileName_);
+  std::string temp = target + ".XXXXXX";
   // mkstemp creates the file with mode 0600.
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
@@ -179,7 +197,7 @@ bool TIniFile::UpdateFile(std::string& Error) const {
   if (ok && ::fsync(fd) != 0) ok = false;
   const int savedErrno = errno;
   if (::close(fd) != 0 && ok) ok = false;
-  if (ok && ::rename(temp.c_str(), fileName_.c_str()) == 0) return true;
+  if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return true;
   Error = "Cannot write \"" + fileName_ + "\": " + std::strerror(ok ? errno : savedErrno);
   ::unlink(temp.c_str());
   return false;

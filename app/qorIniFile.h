@@ -42,8 +42,9 @@ class TIniFile {
 
   // Writes the text to a temporary file readable by its owner only and
   // renames it over the file, so that a failed write leaves the old file
-  // whole and the password in it is never readable by others. On failure
-  // the result is false and `Error` says why.
+  // whole and the password in it is never readable by others. A file that
+  // is a symbolic link is written through it: its target gets the text and
+  // the link stays. On failure the result is false and `Error` says why.
   bool UpdateFile(std::string& Error) const;
 
   // The whole text as UpdateFile writes it.

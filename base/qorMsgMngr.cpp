@@ -81,6 +81,11 @@ TProcessMessagesHook& ProcessMessagesHook() {
   return hook;
 }
 
+std::chrono::steady_clock::time_point& LastProcessed() {
+  static std::chrono::steady_clock::time_point at;
+  return at;
+}
+
 }  // namespace
 
 void ShowMsg(const std::string& Text) {
@@ -95,7 +100,14 @@ void ShowMsg(const std::string& Text) {
 }
 
 void ProcessMessages() {
+  LastProcessed() = std::chrono::steady_clock::now();
   if (const TProcessMessagesHook hook = ProcessMessagesHook()) hook();
+}
+
+bool ProcessMessagesDue() {
+  if (std::chrono::steady_clock::now() - LastProcessed() < kProcessMessagesInterval) return false;
+  ProcessMessages();
+  return true;
 }
 
 TShowMsgHook SetShowMsgHook(TShowMsgHook Hook) {

@@ -4,6 +4,7 @@
 // replaceable hooks so that the window (or a test) decides what they do.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,6 +71,13 @@ using TProcessMessagesHook = std::function<void()>;
 void ShowMsg(const std::string& Text);
 // Lets waiting window messages run; by default nothing happens.
 void ProcessMessages();
+
+// Time between two yields of a loop that calls ProcessMessagesDue.
+inline constexpr std::chrono::milliseconds kProcessMessagesInterval{50};
+// ProcessMessages when kProcessMessagesInterval has passed since messages
+// last ran; true when they ran. For loops that would yield after every row:
+// laying out and painting the window that often costs more than the rows.
+bool ProcessMessagesDue();
 
 // Replace a routine; an empty function restores the default. Each returns
 // the hook it replaced (empty when the default was in place).

@@ -113,6 +113,7 @@ TQORIBXDatabase::TCharSet TQORIBXDatabase::Connect(TQORCustomConnection& c,
   database_->LoginPrompt = o.UserName.empty() || o.Password.empty();
   SetDatabaseParams(c, charSet);
   database_->SQLDialect = s.SQLDialect;
+  database_->ResponseTimeout = o.HostName.empty() ? 0 : ResponseTimeout;
   try {
     CheckIBProtocol(o);
     database_->Open();

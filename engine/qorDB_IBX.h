@@ -53,6 +53,11 @@ class TQORIBXDatabase : public TQORDatabase {
     return database_->TakeTextsReadAsStored();
   }
 
+  // Seconds a server over the network has for each request before the
+  // attachment is given up (TIBDatabase::ResponseTimeout); the embedded
+  // engine has no limit.
+  int ResponseTimeout = kIBResponseTimeout;
+
   TIBDatabase* IBDatabase() const { return database_; }
   TIBTransaction* IBTransaction() const { return transaction_; }
   TIBDatabaseInfo* IBDatabaseInfo() const { return info_; }

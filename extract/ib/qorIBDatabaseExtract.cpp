@@ -121,7 +121,7 @@ std::unique_ptr<TQORQuery> TIBDBExtract::NewQuery() {
 
 bool TIBDBExtract::StopAfterRow() {
   ReportTextsReadAsStored();
-  ProcessMessages();
+  ProcessMessagesDue();
   return StopRequested;
 }
 

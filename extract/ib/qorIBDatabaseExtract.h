@@ -161,7 +161,8 @@ class TIBDBExtract : public TCustomExtract {
 
   TObjs* Collection() const;
   std::unique_ptr<TQORQuery> NewQuery();
-  // Window messages, then whether a stop was requested.
+  // Window messages when their time has come, then whether a stop was
+  // requested (tested on every row).
   bool StopAfterRow();
   // Names each text the connection read as stored since the last call; the
   // run then ends abnormally, as no script can hold such a text.

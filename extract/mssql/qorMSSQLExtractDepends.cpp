@@ -93,7 +93,7 @@ void TMSSQLDBExtract::ParseBodies() {
   auto each = [&parser](auto& list) {
     for (int i = 0; i < list.Count(); ++i) {
       parser->ParseObject(list.Value(i).get());
-      ProcessMessages();
+      ProcessMessagesDue();
     }
   };
   each(o->Rules);
@@ -113,7 +113,7 @@ void TMSSQLDBExtract::ParseBodies() {
       ctrs.Delete(i);
       ctrs.Insert(i, key, std::move(moved));
     }
-    ProcessMessages();
+    ProcessMessagesDue();
   }
   ctrs.SetSorted(true);
 

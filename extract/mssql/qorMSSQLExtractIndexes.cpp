@@ -165,7 +165,7 @@ void TMSSQLDBExtract::ExtractIndexes() {
     TIdxData* raw = idx.get();
     if (!AddObjIfAccepted(idx.release()))
       std::erase_if(secondaryXml, [raw](const auto& e) { return e.first == raw; });
-    ProcessMessages();
+    ProcessMessagesDue();
   }
   Done(q);
   cols->GetSQL()->Clear();

@@ -64,7 +64,7 @@ void TMSSQLDBExtract::Note(const std::string& text) {
 void TMSSQLDBExtract::OfferConstraint(std::unique_ptr<TCtrData> c) {
   if (ShowFullLog) LogLine("---" + c->GetCreateSQL());
   AddObjIfAccepted(c.release());
-  ProcessMessages();
+  ProcessMessagesDue();
 }
 
 void TMSSQLDBExtract::ReadIndexOptions(TQORQuery& query, TIndexOptions& options) {

@@ -62,7 +62,7 @@ void TMSSQLDBExtract::ExtractViews() {
     NoteUnreadableText(*this, "View", *v);
     if (ShowFullLog) LogLine("---" + v->GetQualifiedName());
     AddObjIfAccepted(v.release());
-    ProcessMessages();
+    ProcessMessagesDue();
     if (StopRequested) break;
   }
   Done(q);
@@ -111,7 +111,7 @@ void TMSSQLDBExtract::ExtractProcedures() {
       if (ShowFullLog) LogLine("---" + p->GetQualifiedName());
       AddObjIfAccepted(p.release());
     }
-    ProcessMessages();
+    ProcessMessagesDue();
   }
   Done(q);
 }
@@ -161,7 +161,7 @@ void TMSSQLDBExtract::ExtractTriggers() {
     NoteUnreadableText(*this, "Trigger", *t);
     if (ShowFullLog) LogLine("---" + t->GetQualifiedName());
     AddObjIfAccepted(t.release());
-    ProcessMessages();
+    ProcessMessagesDue();
   }
   Done(q);
 }

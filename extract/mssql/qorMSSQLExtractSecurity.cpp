@@ -142,7 +142,7 @@ void TMSSQLDBExtract::ExtractRoles() {
       g->Grantee = userName;
       o->AddGrant(g);
     }
-    ProcessMessages();
+    ProcessMessagesDue();
   }
   Done(q);
 }
@@ -225,7 +225,7 @@ void TMSSQLDBExtract::ReadGrantRows(TQORQuery& q, bool onObjects) {
     if (ShowFullLog) LogLine("---" + g->GetCreateSQL());
     if (onObjects) o->AddGrant(g);
     else AddObjIfAccepted(g.release());
-    ProcessMessages();
+    ProcessMessagesDue();
   }
 }
 

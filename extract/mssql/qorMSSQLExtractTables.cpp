@@ -84,7 +84,7 @@ void TMSSQLDBExtract::ExtractTypes() {
         base += "(" + IntToStr(f.Precision) + "," + IntToStr(f.Scale) + ")";
       d->BaseTypeText = base;
       AddObjIfAccepted(d.release());
-      ProcessMessages();
+      ProcessMessagesDue();
     }
     Done(q);
     return;
@@ -112,7 +112,7 @@ void TMSSQLDBExtract::ExtractTypes() {
       d->SetDescription(form.Subselects ? Str(q, C::Description)
                                         : ReadDescription("SCHEMA", schema, "TYPE", name));
       AddObjIfAccepted(d.release());
-      ProcessMessages();
+      ProcessMessagesDue();
     }
     Done(q);
   }
@@ -135,7 +135,7 @@ void TMSSQLDBExtract::ExtractTypes() {
     d->SetText(Str(q, C::XmlExpr));
     d->SetText(ReplaceAll(d->GetText(), "/>", " />"));
     AddObjIfAccepted(d.release());
-    ProcessMessages();
+    ProcessMessagesDue();
     if (StopRequested) break;
   }
   Done(q);
@@ -163,7 +163,7 @@ void TMSSQLDBExtract::ReadDefaultsOrRules(bool rules) {
     // when the bodies are parsed.
     if (!rules) obj->SetText(obj->ObjectSource);
     AddObjIfAccepted(obj.release());
-    ProcessMessages();
+    ProcessMessagesDue();
   }
   Done(q);
 }
@@ -239,7 +239,7 @@ void TMSSQLDBExtract::ExtractTables() {
       if (ShowFullLog) LogLine("---" + t->GetQualifiedName());
       AddObjIfAccepted(t.release());
     }
-    ProcessMessages();
+    ProcessMessagesDue();
     if (StopRequested) break;
   }
   Done(q);

@@ -4,11 +4,15 @@
 
 #include <ibase.h>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <mutex>
+#include <thread>
 
 namespace qor {
 
@@ -645,7 +649,120 @@ void TIBLink::SetTransaction(TIBTransaction* transaction) {
   if (transaction_) transaction_->links_.push_back(this);
 }
 
+// ------------------------------------------------------- request watchdog
+
+// Aborts the attachment from a thread of its own when a request has been
+// waiting for the server past its deadline. The client library is meant
+// to be cancelled from another thread; fb_cancel_abort closes the
+// connection, so the waiting call returns with a network error.
+class TIBDatabase::TWatchdog {
+ public:
+  TWatchdog() : thread_([this] { Run(); }) {}
+  ~TWatchdog() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  TWatchdog(const TWatchdog&) = delete;
+  TWatchdog& operator=(const TWatchdog&) = delete;
+
+  void Arm(std::uint32_t handle, int seconds) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      handle_ = handle;
+      deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+      armed_ = true;
+      fired_ = false;
+    }
+    wake_.notify_all();
+  }
+  // True when the attachment was aborted during the request.
+  bool Disarm() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    armed_ = false;
+    return fired_;
+  }
+  bool Fired() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return fired_;
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stop_) {
+      if (!armed_ || fired_) {
+        wake_.wait(lock);
+        continue;
+      }
+      const auto deadline = deadline_;
+      if (wake_.wait_until(lock, deadline) != std::cv_status::timeout) continue;
+      if (!armed_ || fired_ || deadline_ != deadline) continue;
+      fired_ = true;
+      isc_db_handle h = handle_;
+      // Not under the lock: the request's thread may need it to finish.
+      lock.unlock();
+      ISC_STATUS_ARRAY st;
+      fb_cancel_operation(st, &h, fb_cancel_abort);
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::uint32_t handle_ = 0;
+  std::chrono::steady_clock::time_point deadline_;
+  bool armed_ = false;
+  bool fired_ = false;
+  bool stop_ = false;
+  std::thread thread_;  // last: it starts once the rest is made
+};
+
+// One request of an attachment to its server, timed by the attachment's
+// ResponseTimeout; requests inside one another count as the outer one.
+class TIBRequest {
+ public:
+  explicit TIBRequest(TIBDatabase* db) : db_(db) {
+    if (!db_ || db_->requestDepth_++ > 0 || db_->ResponseTimeout <= 0 || !db_->Connected()) return;
+    if (!db_->watchdog_) db_->watchdog_ = std::make_unique<TIBDatabase::TWatchdog>();
+    db_->watchdog_->Arm(db_->handle_, db_->ResponseTimeout);
+    timed_ = true;
+  }
+  ~TIBRequest() {
+    if (!db_) return;
+    --db_->requestDepth_;
+    if (timed_) db_->watchdog_->Disarm();
+  }
+  TIBRequest(const TIBRequest&) = delete;
+  TIBRequest& operator=(const TIBRequest&) = delete;
+
+  // Runs `fn` as one request; the error of a request that the watchdog
+  // ended says why.
+  template <class Fn>
+  static auto Run(TIBDatabase* db, Fn&& fn) -> decltype(fn()) {
+    TIBRequest request(db);
+    try {
+      return fn();
+    } catch (const EIBError& e) {
+      if (!request.timed_ || !db->watchdog_->Fired()) throw;
+      throw EIBError(std::string(e.what()) + "\nThe server of \"" + db->DatabaseName +
+                         "\" did not answer within " + IntToStr(db->ResponseTimeout) +
+                         " seconds; the connection was closed.",
+                     e.SQLCode, e.IBErrorCode);
+    }
+  }
+
+ private:
+  TIBDatabase* db_;
+  bool timed_ = false;
+};
+
 // ---------------------------------------------------------------- TIBDatabase
+
+TIBDatabase::TIBDatabase() = default;
 
 TIBDatabase::~TIBDatabase() {
   try {
@@ -691,8 +808,9 @@ void TIBDatabase::AfterAttach() {
   char buf[32] = {};
   ISC_STATUS_ARRAY st;
   dbDialect_ = 1;
-  if (isc_database_info(st, &handle_, sizeof items, items, sizeof buf, buf) == 0 &&
-      buf[0] == isc_info_db_sql_dialect) {
+  const ISC_STATUS rc = TIBRequest::Run(
+      this, [&] { return isc_database_info(st, &handle_, sizeof items, items, sizeof buf, buf); });
+  if (rc == 0 && buf[0] == isc_info_db_sql_dialect) {
     const short len = static_cast<short>(isc_vax_integer(buf + 1, 2));
     dbDialect_ = static_cast<int>(isc_vax_integer(buf + 3, len));
   }
@@ -700,6 +818,10 @@ void TIBDatabase::AfterAttach() {
 
 void TIBDatabase::Close() {
   if (!Connected()) return;
+  TIBRequest::Run(this, [this] { Detach(); });
+}
+
+void TIBDatabase::Detach() {
   // Transactions end first (their cursors close), then statements go. A
   // failure there is raised after the detach, which happens regardless.
   std::exception_ptr first;
@@ -798,9 +920,11 @@ void TIBTransaction::StartTransaction() {
   }
   ISC_STATUS_ARRAY st;
   isc_tr_handle h = 0;
-  Check(isc_start_transaction(st, &h, 1, db->Handle(), static_cast<unsigned short>(tpb.size()),
-                              tpb.empty() ? nullptr : tpb.data()),
-        st);
+  TIBRequest::Run(db, [&] {
+    Check(isc_start_transaction(st, &h, 1, db->Handle(), static_cast<unsigned short>(tpb.size()),
+                                tpb.empty() ? nullptr : tpb.data()),
+          st);
+  });
   handle_ = h;
 }
 
@@ -809,6 +933,10 @@ void TIBTransaction::Rollback() { End(/*commit=*/false); }
 
 void TIBTransaction::End(bool commit) {
   if (!Active()) throw EQorError("TIBTransaction: transaction is not active");
+  TIBRequest::Run(DefaultDatabase(), [&] { EndRequest(commit); });
+}
+
+void TIBTransaction::EndRequest(bool commit) {
   for (TIBLink* l : std::vector<TIBLink*>(links_))
     if (l->OnTransactionEnding) l->OnTransactionEnding();
   ISC_STATUS_ARRAY st;
@@ -861,13 +989,13 @@ void TIBQuery::Prepare() {
   if (Prepared()) return;
   std::string text = StatementText();
   if (TrimCtl(text).empty()) throw EQorError("TIBQuery: the SQL text is empty");
-  Statement().Prepare(text, ClassName());
+  TIBRequest::Run(Database(), [&] { Statement().Prepare(text, ClassName()); });
   preparedText_ = std::move(text);
 }
 
 void TIBQuery::Unprepare() {
   Close();
-  if (stmt_) stmt_->Free();
+  if (stmt_) TIBRequest::Run(Database(), [this] { stmt_->Free(); });
   preparedText_.clear();
 }
 
@@ -879,23 +1007,27 @@ void TIBQuery::SQLChanged() {
 void TIBQuery::ExecSQL() {
   Close();
   Prepare();
-  Statement().Execute(params_, ClassName());
-  Statement().CloseCursor();
+  TIBRequest::Run(Database(), [this] {
+    Statement().Execute(params_, ClassName());
+    Statement().CloseCursor();
+  });
 }
 
 void TIBQuery::InternalOpen() {
   Prepare();
   if (!stmt_->HasRows())
     throw EQorError("TIBQuery: the statement returns no rows; run it with ExecSQL");
-  stmt_->Execute(params_, ClassName());
+  TIBRequest::Run(Database(), [this] { stmt_->Execute(params_, ClassName()); });
   stmt_->CreateFields(fields_);
 }
 
 void TIBQuery::InternalClose() {
-  if (stmt_) stmt_->CloseCursor();
+  if (stmt_) TIBRequest::Run(Database(), [this] { stmt_->CloseCursor(); });
 }
 
-bool TIBQuery::InternalFetch() { return stmt_ && stmt_->Fetch(fields_); }
+bool TIBQuery::InternalFetch() {
+  return stmt_ && TIBRequest::Run(Database(), [this] { return stmt_->Fetch(fields_); });
+}
 
 // --------------------------------------------------------------------- TIBSQL
 
@@ -916,20 +1048,22 @@ TIBSQL::~TIBSQL() { stmt_.reset(); }
 void TIBSQL::ExecQuery() {
   Close();
   if (!stmt_) stmt_ = std::make_unique<TIBStatement>(link_);
-  stmt_->Prepare(SQL.Text(), ClassName());
-  TParams none;
-  stmt_->Execute(none, ClassName());
-  stmt_->CreateFields(fields_);
-  eof_ = !stmt_->Fetch(fields_);
+  TIBRequest::Run(Database(), [this] {
+    stmt_->Prepare(SQL.Text(), ClassName());
+    TParams none;
+    stmt_->Execute(none, ClassName());
+    stmt_->CreateFields(fields_);
+    eof_ = !stmt_->Fetch(fields_);
+  });
 }
 
 void TIBSQL::Next() {
   if (eof_ || !stmt_) return;
-  eof_ = !stmt_->Fetch(fields_);
+  eof_ = !TIBRequest::Run(Database(), [this] { return stmt_->Fetch(fields_); });
 }
 
 void TIBSQL::Close() {
-  if (stmt_) stmt_->CloseCursor();
+  if (stmt_) TIBRequest::Run(Database(), [this] { stmt_->CloseCursor(); });
   eof_ = true;
 }
 
@@ -942,9 +1076,11 @@ std::vector<std::uint8_t> TIBDatabaseInfo::Info(std::uint8_t item) {
   const char items[] = {static_cast<char>(item), isc_info_end};
   std::vector<char> buf(1024);
   ISC_STATUS_ARRAY st;
-  Check(isc_database_info(st, db->Handle(), sizeof items, items, static_cast<short>(buf.size()),
-                          buf.data()),
-        st);
+  TIBRequest::Run(db, [&] {
+    Check(isc_database_info(st, db->Handle(), sizeof items, items, static_cast<short>(buf.size()),
+                            buf.data()),
+          st);
+  });
   if (static_cast<std::uint8_t>(buf[0]) != item)
     throw EQorError("TIBDatabaseInfo: the server does not report item " + IntToStr(item));
   const auto len = static_cast<std::size_t>(isc_vax_integer(buf.data() + 1, 2));

@@ -37,6 +37,10 @@ class TIBStatement;
 // Seconds a server has to answer a new attachment before the client gives
 // up (the client's own default is three minutes, with the window frozen).
 inline constexpr int kIBConnectTimeout = 15;
+// Seconds a server has to answer one request of an open attachment over the
+// network before it is given up (TIBDatabase::ResponseTimeout): the client
+// itself would wait without end for a server that stopped answering.
+inline constexpr int kIBResponseTimeout = 30;
 
 // Link of a component to the database and transaction it works on, so that
 // the component hears before the database disconnects or the transaction
@@ -66,7 +70,7 @@ class TIBLink {
 
 class TIBDatabase : public TComponent {
  public:
-  TIBDatabase() = default;
+  TIBDatabase();
   ~TIBDatabase() override;
   const char* ClassName() const override { return "TIBDatabase"; }
 
@@ -83,6 +87,14 @@ class TIBDatabase : public TComponent {
   // column and text blob by text blob; -1 leaves texts as the attachment
   // gives them. Set after attaching; statements prepared afterwards use it.
   int TextCharSet = -1;
+  // Seconds the server has for each request of the open attachment (a
+  // statement's prepare, execute or fetch, a commit, an information call,
+  // the detach). When it has not answered by then, a watchdog thread aborts
+  // the attachment (the client library closes its connection) and the
+  // request fails with an error that says so; the attachment is dead
+  // afterwards. 0: no limit, as the embedded engine needs (a long request
+  // there is work, not silence).
+  int ResponseTimeout = 0;
 
   bool Connected() const { return handle_ != 0; }
   void SetConnected(bool value) { value ? Open() : Close(); }
@@ -109,11 +121,16 @@ class TIBDatabase : public TComponent {
 
  private:
   friend class TIBLink;
+  friend class TIBRequest;
+  class TWatchdog;
   void AfterAttach();
   std::vector<std::string> readAsStored_;
+  void Detach();
   std::uint32_t handle_ = 0;
   int dbDialect_ = 0;
   std::vector<TIBLink*> links_;
+  std::unique_ptr<TWatchdog> watchdog_;  // made with the first timed request
+  int requestDepth_ = 0;
 };
 
 class TIBTransaction : public TComponent {
@@ -143,6 +160,7 @@ class TIBTransaction : public TComponent {
  private:
   friend class TIBLink;
   void End(bool commit);
+  void EndRequest(bool commit);
   std::uint32_t handle_ = 0;
   TIBLink link_;
   std::vector<TIBLink*> links_;

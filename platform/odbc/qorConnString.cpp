@@ -306,6 +306,11 @@ TODBCConnectString TranslateConnectionString(std::string_view text) {
   if (!driver.empty()) {
     body = "Driver=" + QuoteODBCValue(driver, "driver name") + ";" + body;
   }
+  // Left to choose, FreeTDS tries a second protocol version when the first
+  // login times out, and that try waits without end for a server that took
+  // the connection and does not answer. Servers answer a newer client in
+  // their own version, so the newest one costs nothing.
+  if (freeTDS) body += std::string("TDS_Version=") + kFreeTDSVersion + ";";
   result.Text = body;
   return result;
 }

@@ -156,6 +156,43 @@ TEST(IniFileWrite, FileIsForItsOwnerOnlyAndReplacedWhole) {
   EXPECT_EQ(files, 1);
 }
 
+// A settings file that is a symbolic link (to a file kept elsewhere) stays
+// a link; its target gets the settings.
+TEST(IniFileWrite, ALinkIsWrittenThrough) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    bool relative;
+    bool chained;  // a link to a link
+  };
+  const Case cases[] = {
+      {"absolute", false, false}, {"relative", true, false}, {"link to a link", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = test::FreshTestFile(std::string("linked-") + c.name);
+    fs::create_directories(dir / "store");
+    const fs::path target = dir / "store" / "settings.ini";
+    std::ofstream(target, std::ios::binary) << "; mine\r\n[Databases]\r\nDBNameM=old\r\n";
+    fs::path pointsTo = c.relative ? fs::path("store") / "settings.ini" : target;
+    if (c.chained) {
+      fs::create_symlink(pointsTo, dir / "middle.ini");
+      pointsTo = "middle.ini";
+    }
+    const fs::path link = dir / "Quorvane.Ini";
+    fs::create_symlink(pointsTo, link);
+    TIniFile ini(link.string());
+    EXPECT_EQ(ini.ReadString("Databases", "DBNameM", ""), "old");
+    ini.WriteString("Databases", "DBNameM", "new");
+    std::string error;
+    ASSERT_TRUE(ini.UpdateFile(error)) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), pointsTo);
+    EXPECT_EQ(ReadFile(target.string()), "; mine\r\n[Databases]\r\nDBNameM=new\r\n");
+    EXPECT_EQ(Mode(target.string()), 0600u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "store"), fs::directory_iterator()), 1);
+  }
+}
+
 TEST(IniFileWrite, FailureIsReportedAndLeavesNothingBehind) {
   const std::string dir = test::FreshTestFile("no-such-folder");
   TIniFile ini(dir + "/Quorvane.Ini");

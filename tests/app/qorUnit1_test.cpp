@@ -6,8 +6,12 @@
 
 #include "app/qorIniFile.h"
 #include "app/qorOffscreenRun.h"
+#include "app/qorQtHooks.h"
 #include "base/qorMsgMngr.h"
+#include "engine/qorDB_IBX.h"
+#include "extract/qorCustomExtract.h"
 #include "platform/ibx/qorIBX.h"
+#include "platform/qorStrings.h"
 #include "tests/support/qorFirebirdReplay.h"
 #include "tests/support/qorODBCTestEnv.h"
 #include "tests/support/qorReplay.h"
@@ -25,6 +29,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -239,6 +244,47 @@ TEST(WindowLog, ShowsTheStartOfEachNewLine) {
   }
 }
 
+// A run's lines reach the pane in batches, each time window events run and
+// at the end, every line in its order; the window paints while the run
+// works.
+TEST(WindowLog, ARunDrawsEveryLineInBatches) {
+  ASSERT_FALSE(EmployeeDatabase().empty()) << "the employee sample could not be built";
+  TForm1 f(EmployeeIni());
+  f.show();
+  QCoreApplication::processEvents();
+  std::vector<std::string> sent;
+  const TLogNextLineEvent toWindow = f.IBDBExtract->OnLogNextLine;
+  f.IBDBExtract->OnLogNextLine = [&](TObject* s, const std::string& t) {
+    sent.push_back(t);
+    toWindow(s, t);
+  };
+  int draws = 0, paintsWhileBusy = 0;
+  QObject::connect(f.MemoLog->document(), &QTextDocument::blockCountChanged, [&](int) { ++draws; });
+  struct TPaintCounter : QObject {
+    std::function<void()> onPaint;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) onPaint();
+      return false;
+    }
+  } counter;
+  counter.onPaint = [&] { paintsWhileBusy += f.Busy() ? 1 : 0; };
+  f.MemoLog->viewport()->installEventFilter(&counter);
+  THooks hooks;
+  hooks.during = [] { QtProcessMessages(); };
+  f.BtnExtractDb->click();
+  f.MemoLog->viewport()->removeEventFilter(&counter);
+
+  ASSERT_GT(sent.size(), 100u);
+  std::string expected = "< Log >";
+  for (const std::string& line : sent) expected += "\n" + line;
+  expected += std::string("\n") + kFinished;
+  EXPECT_EQ(f.MemoLog->toPlainText().toStdString(), ReplaceAll(expected, "\r\n", "\n"));
+  // One draw per batch: at most one each time events ran, and the end.
+  EXPECT_LE(draws, hooks.pumped + 1);
+  EXPECT_LT(draws, static_cast<int>(sent.size()));
+  EXPECT_GT(paintsWhileBusy, 0);
+}
+
 // ------------------------------------------------------------- server kind
 
 TEST(WindowServerKind, SwitchesFillAndEnableTheCredentials) {
@@ -336,6 +382,37 @@ TEST(WindowSettings, UnwritableFileIsReported) {
   std::string error;
   EXPECT_FALSE(f.FormDestroy(&error));
   EXPECT_NE(error.find("Quorvane.Ini"), std::string::npos) << error;
+}
+
+// The settings are saved when a run starts, where a failure shows in the
+// log; the run goes on. The folder is a file, which stops even root.
+TEST(WindowSettings, AFailedSaveIsLogged) {
+  const std::string notAFolder = NewIni("[Databases]\r\n");
+  THooks hooks;
+  TForm1 f(notAFolder + "/Quorvane.Ini");
+  f.EditDBNameM->setText(QString::fromStdString(test::FreshTestFile("absent.fdb")));
+  f.BtnExtractDb->click();
+  const auto log = Lines(f.MemoLog);
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[1], "The settings were not saved: Cannot create a file beside \"" + notAFolder +
+                        "/Quorvane.Ini\": Not a directory");
+  EXPECT_EQ(log.back(), kAbnormal);
+  EXPECT_TRUE(hooks.shown.empty());
+}
+
+// A settings file that is a link to one kept elsewhere stays a link, and
+// the window's settings reach its target.
+TEST(WindowSettings, ALinkIsWrittenThrough) {
+  const std::string target = NewIni("[Databases]\r\nDatabaseTypeM=1\r\n");
+  const std::string link = test::FreshTestFile("linked.ini");
+  fs::create_symlink(target, link);
+  {
+    TForm1 f(link);
+    f.EditDBNameM->setText("shop.fdb");
+  }
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(TIniFile(target).ReadString(kIniSection, kIniDBName, ""), "shop.fdb");
+  EXPECT_EQ(Mode(target), 0600u);
 }
 
 // ------------------------------------------------------------- MS SQL
@@ -447,6 +524,91 @@ TEST(WindowErrors, ServerThatNeverAnswers) {
     EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
 }
 
+// The window's inputs and commands after a run that failed: all usable.
+void ExpectUsableAfterAFailedRun(TForm1& f) {
+  EXPECT_FALSE(f.Busy());
+  EXPECT_FALSE(f.QORConnection.Connected());
+  for (QWidget* w : {static_cast<QWidget*>(f.rbMIB), static_cast<QWidget*>(f.rbMMS),
+                     static_cast<QWidget*>(f.EditDBNameM), static_cast<QWidget*>(f.EditServerM),
+                     static_cast<QWidget*>(f.BtnExtractDb)})
+    EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
+}
+
+// MS SQL with an SQL login against a server that takes the connection and
+// never answers: the login gives up after its timeout instead of being
+// retried without end, the log says so, and the window is usable again.
+TEST(WindowErrors, MSSQLServerThatNeverAnswers) {
+  test::TSilentListener server;
+  THooks hooks;
+  TForm1 f(NewIni(nullptr));
+  f.rbMMS->click();
+  f.cbAuthM->click();  // SQL authentication
+  f.EditUserM->setText("sa");
+  f.EditPswdM->setText("x");
+  f.EditServerM->setText(QString::fromStdString("127.0.0.1," + std::to_string(server.Port())));
+  f.BtnExtractDb->click();
+  EXPECT_GE(server.Accepted(), 1);
+  const auto log = Lines(f.MemoLog);
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log.back(), kAbnormal);
+  EXPECT_NE(f.MemoLog->toPlainText().toStdString().find("[FreeTDS]"), std::string::npos)
+      << f.MemoLog->toPlainText().toStdString();
+  EXPECT_TRUE(hooks.shown.empty());
+  ExpectUsableAfterAFailedRun(f);
+}
+
+// The employee sample on the suite's server, built once per process.
+const std::string& ServerEmployee() {
+  static const std::string path = [] {
+    const std::string file = test::ServerDatabasePath("window_employee");
+    const auto r = test::BuildFirebirdDatabase(test::OnServer(file), test::EmployeeSampleScript(),
+                                               test::ServerPassword());
+    return r.Ok ? file : std::string();
+  }();
+  return path;
+}
+
+// A server that stops answering once the extraction's attach is made (the
+// proxy stops forwarding): the request that waits is given up after the
+// response timeout, whose note the log shows, the run ends abnormally, and
+// the window is usable again and extracts through the server itself.
+TEST(FbServerWindow, AServerThatStopsAnsweringEndsTheRun) {
+  ASSERT_FALSE(ServerEmployee().empty()) << "the employee sample could not be built";
+  test::TStallingProxy proxy(test::kServerHost, test::kServerPort);
+  const std::string host = "127.0.0.1/" + std::to_string(proxy.Port());
+  const std::string ini = InterBaseIni(ServerEmployee(), "EMPLOYEE", host);
+  TIniFile settings(ini);
+  settings.WriteString(kIniSection, kIniPassword, test::ServerPassword());
+  std::string error;
+  ASSERT_TRUE(settings.UpdateFile(error)) << error;
+  THooks hooks;
+  TForm1 f(ini);
+  f.QORConnection.SetConnectionType(TconnectionType::cnIBX);
+  auto* ibx = dynamic_cast<TQORIBXDatabase*>(f.QORConnection.DatabaseObject());
+  ASSERT_NE(ibx, nullptr);
+  ibx->ResponseTimeout = 2;
+  // The first yield comes before the extraction's own attach, the second
+  // after it.
+  hooks.during = [&] {
+    if (f.Busy() && f.QORConnection.Connected() && hooks.pumped >= 2) proxy.Stall();
+  };
+  f.BtnExtractDb->click();
+  hooks.during = nullptr;
+  const std::string log = f.MemoLog->toPlainText().toStdString();
+  EXPECT_NE(log.find("\" did not answer within 2 seconds; the connection was closed."),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(Lines(f.MemoLog).back(), kAbnormal);
+  EXPECT_TRUE(hooks.shown.empty());
+  ExpectUsableAfterAFailedRun(f);
+  EXPECT_FALSE(f.BtnTessarind->isEnabled());
+
+  f.EditServerM->setText(test::kServerHost);
+  f.BtnExtractDb->click();
+  EXPECT_EQ(Lines(f.MemoLog).back(), kFinished) << f.MemoLog->toPlainText().toStdString();
+  EXPECT_TRUE(f.BtnTessarind->isEnabled());
+}
+
 TEST(WindowErrors, ProtocolFollowsTheServerName) {
   struct Case {
     const char* server;
@@ -513,7 +675,9 @@ TEST(WindowEndToEnd, EmployeeThroughTheWindow) {
   hooks.during = nullptr;
 
   const auto log = Lines(f.MemoLog);
-  EXPECT_GT(whileBusy, 10);
+  // Events run by time, not by row: a few times on this small database,
+  // at least around the connect and before the first step.
+  EXPECT_GE(whileBusy, 3);
   EXPECT_EQ(inputsOn, 0);
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.front(), "< Log >");
@@ -638,16 +802,14 @@ TEST(WindowEndToEnd, AnUnfinishedRunWithdrawsTheScriptCommands) {
   const std::string script = f.MemoScript->toPlainText().toStdString();
 
   const std::size_t logBefore = Lines(f.MemoLog).size();
-  hooks.during = [&] {
-    // Tables read, views being read.
-    if (!f.Busy()) return;
-    const auto now = Lines(f.MemoLog);
-    if (std::find(now.begin() + static_cast<std::ptrdiff_t>(logBefore), now.end(),
-                  "Extracting views...") != now.end())
-      StopRequested = true;
+  // Tables read, views being read: the stop is seen at the next row.
+  const TLogNextLineEvent toWindow = f.IBDBExtract->OnLogNextLine;
+  f.IBDBExtract->OnLogNextLine = [&](TObject* s, const std::string& t) {
+    if (t == "Extracting views...") StopRequested = true;
+    toWindow(s, t);
   };
   f.BtnExtractDb->click();
-  hooks.during = nullptr;
+  f.IBDBExtract->OnLogNextLine = toWindow;
   const auto log = Lines(f.MemoLog);
   const std::vector<std::string> run(log.begin() + static_cast<std::ptrdiff_t>(logBefore),
                                      log.end());

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -145,6 +147,21 @@ TEST(UIRoutines, HooksReplaceAndRestore) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "to stderr\n");
   EXPECT_EQ(shown.size(), 2u);
   EXPECT_EQ(pumps, 3);
+}
+
+// A loop that yields after every row lets messages run once per interval,
+// counted from the last time they ran, wherever that was.
+TEST(UIRoutines, ProcessMessagesDueYieldsByTime) {
+  int pumps = 0;
+  TUIHookGuard guard({}, [&] { ++pumps; });
+  ProcessMessages();
+  int due = 0;
+  for (int row = 0; row < 1000; ++row) due += ProcessMessagesDue() ? 1 : 0;
+  EXPECT_EQ(due, pumps - 1);
+  EXPECT_LE(pumps, 2);
+  std::this_thread::sleep_for(kProcessMessagesInterval + std::chrono::milliseconds(5));
+  EXPECT_TRUE(ProcessMessagesDue());
+  EXPECT_FALSE(ProcessMessagesDue());
 }
 
 TEST(UIRoutines, SettersReturnThePreviousHook) {

@@ -234,6 +234,52 @@ TSilentListener::~TSilentListener() {
   for (int s : open_) close(s);
 }
 
+TStallingProxy::TStallingProxy(std::string TargetHost, int TargetPort)
+    : host_(std::move(TargetHost)), port_(TargetPort), acceptor_([this](int s) { Serve(s); }) {}
+
+TStallingProxy::~TStallingProxy() {
+  acceptor_.Stop();
+  stop_ = true;
+  const std::lock_guard<std::mutex> lock(lock_);
+  for (std::thread& t : pumps_) t.join();
+}
+
+void TStallingProxy::Serve(int client) {
+  ++accepted_;
+  const int server = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<std::uint16_t>(port_));
+  inet_pton(AF_INET, host_.c_str(), &a.sin_addr);
+  if (server < 0 || connect(server, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    if (server >= 0) close(server);
+    close(client);
+    return;
+  }
+  const std::lock_guard<std::mutex> lock(lock_);
+  pumps_.emplace_back([this, client, server] {
+    char buf[16384];
+    pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+    while (!stop_) {
+      if (stalled_) {
+        poll(nullptr, 0, 50);
+        continue;
+      }
+      if (poll(p, 2, 50) <= 0) continue;
+      bool open = true;
+      for (int i = 0; i < 2 && open; ++i) {
+        if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        const ssize_t got = recv(p[i].fd, buf, sizeof buf, 0);
+        open =
+            got > 0 && send(p[1 - i].fd, buf, static_cast<std::size_t>(got), MSG_NOSIGNAL) == got;
+      }
+      if (!open) break;
+    }
+    close(client);
+    close(server);
+  });
+}
+
 int ClosedLocalPort() {
   int port = 0;
   close(BoundLocalSocket(port));

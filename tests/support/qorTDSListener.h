@@ -77,6 +77,33 @@ class TSilentListener {
   TLocalAcceptor acceptor_;
 };
 
+// A proxy on 127.0.0.1 to a server's TCP port: every connection is
+// forwarded both ways until Stall(); from then on nothing more passes in
+// either direction and the connections stay open, as with a server that
+// stopped answering (or a network that drops its packets).
+class TStallingProxy {
+ public:
+  TStallingProxy(std::string TargetHost, int TargetPort);
+  ~TStallingProxy();
+  TStallingProxy(const TStallingProxy&) = delete;
+  TStallingProxy& operator=(const TStallingProxy&) = delete;
+
+  int Port() const { return acceptor_.Port(); }
+  void Stall() { stalled_ = true; }
+  int Accepted() const { return accepted_; }
+
+ private:
+  void Serve(int client);
+  std::string host_;
+  int port_;
+  std::atomic<bool> stalled_{false};
+  std::atomic<bool> stop_{false};
+  std::atomic<int> accepted_{0};
+  std::mutex lock_;
+  std::vector<std::thread> pumps_;
+  TLocalAcceptor acceptor_;  // last: its thread ends before the rest goes
+};
+
 // A port on 127.0.0.1 that nothing listens on (bound and released).
 int ClosedLocalPort();
 

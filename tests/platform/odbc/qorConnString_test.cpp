@@ -119,12 +119,12 @@ TEST(ConnString, TranslatesOLEDBToTheConfiguredDriver) {
   const std::pair<std::string, std::string> cases[] = {
       {"Provider=SQLOLEDB;Initial Catalog=db;Data Source=srv;Network Library=DBMSSOCN;"
        "Persist Security Info=True;User ID=sa;Password=pw;",
-       "Driver=FreeTDS;Database=db;Server=srv;UID=sa;PWD=pw;"},
+       "Driver=FreeTDS;Database=db;Server=srv;UID=sa;PWD=pw;TDS_Version=7.4;"},
       {"Provider=SQLOLEDB.1;Data Source=srv;Integrated Security=SSPI;Persist Security Info=False;",
-       "Driver=FreeTDS;Server=srv;Trusted_Connection=Yes;"},
+       "Driver=FreeTDS;Server=srv;Trusted_Connection=Yes;TDS_Version=7.4;"},
       // FreeTDS: braces only where a ";" or a leading "{" needs them.
       {"Provider=SQLOLEDB;User ID=\"a;b\";Password='x\"}y';Initial Catalog={db",
-       "Driver=FreeTDS;UID={a;b};PWD=x\"}y;Database={{db};"},
+       "Driver=FreeTDS;UID={a;b};PWD=x\"}y;Database={{db};TDS_Version=7.4;"},
       // Any other driver: braces with "}" doubled.
       {"Provider=MyProvider;User ID=\"a;b\";Password='x\"}y';Initial Catalog=\" db\"",
        "Driver=My Driver;UID={a;b};PWD={x\"}}y};Database={ db};"},
