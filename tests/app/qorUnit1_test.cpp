@@ -603,7 +603,8 @@ TEST(FbServerWindow, AServerThatStopsAnsweringEndsTheRun) {
   ExpectUsableAfterAFailedRun(f);
   EXPECT_FALSE(f.BtnTessarind->isEnabled());
 
-  f.EditServerM->setText(test::kServerHost);
+  f.EditServerM->setText(QString::fromStdString(std::string(test::kServerHost) + "/" +
+                                                std::to_string(test::kServerPort)));
   f.BtnExtractDb->click();
   EXPECT_EQ(Lines(f.MemoLog).back(), kFinished) << f.MemoLog->toPlainText().toStdString();
   EXPECT_TRUE(f.BtnTessarind->isEnabled());
