@@ -388,15 +388,4 @@ std::string CheckCondition(std::string_view source) {
   return s;
 }
 
-std::string NormalizeDefaultSource(std::string_view text) {
-  std::string s = TrimCtl(StripSqlComments(text, /*dropLineComments=*/false));
-  if (s.empty()) return s;
-  // The keyword may be followed by any blank or line break.
-  if (s.size() > 7 && UpperAscii(Copy(s, 0, 7)) == "DEFAULT" &&
-      static_cast<unsigned char>(s[7]) < 33)
-    s.erase(0, 8);
-  else if (s.front() == '=') s.erase(0, 1);
-  return TrimCtl(s);
-}
-
 }  // namespace qor

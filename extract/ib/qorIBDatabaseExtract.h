@@ -233,9 +233,6 @@ std::string StripSqlComments(std::string_view text, bool dropLineComments);
 // CONSTRAINT clause of older catalogs skipped), its spacing kept as
 // stored: the writer puts the keyword back in front of it.
 std::string CheckCondition(std::string_view source);
-// The bare value of a stored default clause: comments stripped, a leading
-// "DEFAULT " or "=" removed, trimmed.
-std::string NormalizeDefaultSource(std::string_view text);
 // Precision, scale and type of an exact numeric from its storage type `t`,
 // sub type `s`, precision `p` (none when the catalog has no such column or
 // holds NULL) and scale `scale` (none for NULL). `ib6` tells whether 16

@@ -71,12 +71,11 @@ void TIBDBExtract::ReadRoutineParameter(TQORQuery& q, TPrcData& prc,
   // The parameter's own default where the catalog keeps one; else that of
   // its field, but a domain's default is the domain's, not the parameter's.
   if (has.defaults) {
-    if (!IsNull(q, ibq::ppDefaultSource))
-      f->DefaultValue = NormalizeDefaultSource(Str(q, ibq::ppDefaultSource));
+    if (!IsNull(q, ibq::ppDefaultSource)) f->SetStoredDefault(Str(q, ibq::ppDefaultSource));
     else if (ownField && !IsNull(q, ibq::ppFieldDefaultSource))
-      f->DefaultValue = NormalizeDefaultSource(Str(q, ibq::ppFieldDefaultSource));
+      f->SetStoredDefault(Str(q, ibq::ppFieldDefaultSource));
   } else if (ownField) {
-    f->DefaultValue = NormalizeDefaultSource(Str(q, ibq::ppFieldDefaultSource));
+    f->SetStoredDefault(Str(q, ibq::ppFieldDefaultSource));
   }
   if (has.collation && !IsNull(q, ibq::ppCollationId))
     f->SetCharSetCollation(Trimmed(q, ibq::ppCharSetName), Int32(q, ibq::ppCharSetId),

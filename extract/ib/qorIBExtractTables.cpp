@@ -76,9 +76,8 @@ void TIBDBExtract::ReadTableColumns(TChildRows& cols, TQORQuery& dims, TTblData&
     const int subType = Int32(q, ibq::clSubType);
     f->SetIBFieldType(type, subType);
     f->SetDescriptionAsStored(Str(q, ibq::clDescription));
-    f->DefaultValue = NormalizeDefaultSource(IntOr0(q, ibq::clHasDefault) != 0
-                                                 ? Str(q, ibq::clDefaultSource)
-                                                 : Str(q, ibq::clDomainDefaultSource));
+    f->SetStoredDefault(IntOr0(q, ibq::clHasDefault) != 0 ? Str(q, ibq::clDefaultSource)
+                                                          : Str(q, ibq::clDomainDefaultSource));
     f->Nullable = IntOr0(q, ibq::clNullFlag) == 0;
     ReadNumericPrecision(*f, type, subType, caps_.HasFieldPrecision,
                          caps_.HasFieldPrecision ? OptInt32(q, ibq::clPrecision) : std::nullopt,

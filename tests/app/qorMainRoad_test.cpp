@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,14 +147,25 @@ const std::vector<TExpectedDifference> kScriptDifferences = {
     {"/* INTEG_", "the engine names unnamed constraints anew in each database"},
 };
 
+// The dialect the script's header sets, which its CREATE DATABASE takes;
+// isql's own is 3.
+int ScriptSQLDialect(const std::string& script) {
+  const std::string set = "SET SQL DIALECT ";
+  const auto at = script.find(set);
+  if (at == std::string::npos || at + set.size() >= script.size()) return 3;
+  return script[at + set.size()] - '0';
+}
+
 void MainRoad(const std::string& source, const char* replayName) {
   const TWindowRun first = ThroughTheWindow(source);
   ASSERT_TRUE(first.finished) << first.log;
   ASSERT_FALSE(first.script.empty());
 
   const std::string replayed = test::FreshTestFile(replayName);
+  test::TFirebirdReplayOptions options;
+  options.Dialect = ScriptSQLDialect(first.script);
   const test::TFirebirdReplayResult r =
-      test::BuildFirebirdDatabase(replayed, test::WithoutDatabaseHeader(first.script));
+      test::BuildFirebirdDatabase(replayed, test::WithoutDatabaseHeader(first.script), {}, options);
   ASSERT_TRUE(r.Ok) << r.Errors << "\n" << first.script;
 
   EXPECT_EQ(FirstDifference(IsqlExtract(source), IsqlExtract(replayed), kIsqlDifferences), "");
@@ -196,6 +208,34 @@ TEST(MainRoad, ReplaysIntoADatabaseOfAnotherDefaultCharacterSet) {
         test::BuildFirebirdDatabase(replayed, test::WithoutDatabaseHeader(run.script), {}, options);
     ASSERT_TRUE(r.Ok) << r.Errors;
   }
+}
+
+// A fixture of tests/data/extract built by isql-fb in the given dialect;
+// "" with the reason in `why` when that failed.
+std::string FixtureDatabase(const char* file, int dialect, std::string& why) {
+  std::ifstream in(std::string(QOR_TEST_DATA_DIR) + "/extract/" + file, std::ios::binary);
+  const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (script.empty()) {
+    why = std::string("no fixture ") + file;
+    return {};
+  }
+  test::TFirebirdReplayOptions options;
+  options.Dialect = dialect;
+  const std::string path = test::FreshTestFile(std::string(file) + ".fdb");
+  const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(path, script, {}, options);
+  if (r.Ok) return path;
+  why = r.Errors;
+  return {};
+}
+
+// Collation and package names of mixed case, grants on and to the package,
+// parameters of character domains with defaults, and columns and parameters
+// that set a collation of their own.
+TEST(MainRoad, QuotedCollationsPackagesAndDomainParametersReplay) {
+  std::string why;
+  const std::string db = FixtureDatabase("main_road_names.sql", 3, why);
+  ASSERT_FALSE(db.empty()) << why;
+  MainRoad(db, "main_road_names_replay.fdb");
 }
 
 }  // namespace
