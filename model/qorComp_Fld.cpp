@@ -261,7 +261,11 @@ std::string TFldData::GetDefaultText() const {
     const TCtrData* c = objs->DefaultConstraintOf(*this);
     return c ? c->ColumnDefaultText() : d;
   }
-  if (d.size() >= 2 && d.front() == '"' && d.back() == '"')
+  // Dialect 1 reads a double-quoted text as a string, as it was stored;
+  // elsewhere it would be a name.
+  const TIBServerOptions* ib = GetServerOptions();
+  const bool dialect1 = GetServerType() == DB::dbInterBase && ib && ib->SQLDialect == 1;
+  if (d.size() >= 2 && d.front() == '"' && d.back() == '"' && !dialect1)
     return QuotedStr(std::string_view(d).substr(1, d.size() - 2));
   // What follows on its line (NOT NULL, the next column's comma) must not
   // fall into a comment the text ends in.

@@ -327,8 +327,12 @@ void TObjs::WriteHeader(std::vector<std::string>& dest) {
     case SD::sdInterBase: {
       const std::string setNames = IBServerOptions.GetSetNamesSQL();
       if (ScriptOptions.DBCharSet && !setNames.empty()) statement(setNames);
-      if (ScriptOptions.SQLDialect &&
-          (IBServerOptions.SQLDialect == 2 || IBServerOptions.SQLDialect == 3))
+      // Before CREATE DATABASE, which takes the dialect from it: a dialect 1
+      // database replayed as dialect 3 would read its DATE as a date only.
+      if (ScriptOptions.SQLDialect && IBServerOptions.SQLDialect == 1)
+        statement("SET SQL DIALECT 1");
+      else if (ScriptOptions.SQLDialect &&
+               (IBServerOptions.SQLDialect == 2 || IBServerOptions.SQLDialect == 3))
         statement("SET SQL DIALECT 3");
       const TIBDatabaseOptions& dbo = IBServerOptions.IBDatabaseOptions;
       if (connect && !db.empty()) {

@@ -238,5 +238,14 @@ TEST(MainRoad, QuotedCollationsPackagesAndDomainParametersReplay) {
   MainRoad(db, "main_road_names_replay.fdb");
 }
 
+// A dialect 1 database is written as one: replayed, its DATE columns stay
+// timestamps and its numerics keep their storage.
+TEST(MainRoad, Dialect1DatabaseReplaysAsDialect1) {
+  std::string why;
+  const std::string db = FixtureDatabase("main_road_dialect1.sql", 1, why);
+  ASSERT_FALSE(db.empty()) << why;
+  MainRoad(db, "main_road_dialect1_replay.fdb");
+}
+
 }  // namespace
 }  // namespace qor

@@ -639,6 +639,11 @@ TEST_F(FldTest, DefaultText) {
     f->DefaultValue = c.stored;
     EXPECT_EQ(f->GetDefaultText(), c.written);
   }
+  // Dialect 1 takes a double-quoted string as it was stored.
+  Server(DB::dbInterBase, IBV::st_Firebird_30, 1);
+  TFldData* d1 = NewColumn(Holder::Table);
+  d1->DefaultValue = "\"NOW\"";
+  EXPECT_EQ(d1->GetDefaultText(), "\"NOW\"");
 }
 
 // The clause as the engine stores it: the value with its comments, the

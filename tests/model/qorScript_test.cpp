@@ -619,7 +619,11 @@ TEST_F(ScriptTest, HeaderPerDialect) {
          o.IBServerOptions.SQLDialect = 1;
          o.ScriptOptions.Connect = false;
        },
-       {}},
+       {"SET SQL DIALECT 1;\r\n"}},
+      {"InterBase, dialect 1 before the database it creates", DB::dbInterBase,
+       [](TObjs& o) { o.IBServerOptions.SQLDialect = 1; },
+       {"SET SQL DIALECT 1;\r\n",
+        "CREATE DATABASE 'D.FDB'\r\n USER 'SYSDBA' PASSWORD 'quillbark';\r\n"}},
       {"InterBase, no user", DB::dbInterBase,
        [](TObjs& o) {
          o.ConnectionOptions.UserName.clear();
