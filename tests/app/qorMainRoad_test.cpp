@@ -247,5 +247,14 @@ TEST(MainRoad, Dialect1DatabaseReplaysAsDialect1) {
   MainRoad(db, "main_road_dialect1_replay.fdb");
 }
 
+// Routines that call each other, also through a view: each is created
+// with its header and an empty body first, then given its body.
+TEST(MainRoad, RoutinesInACallCycleReplay) {
+  std::string why;
+  const std::string db = FixtureDatabase("main_road_cycle.sql", 3, why);
+  ASSERT_FALSE(db.empty()) << why;
+  MainRoad(db, "main_road_cycle_replay.fdb");
+}
+
 }  // namespace
 }  // namespace qor
