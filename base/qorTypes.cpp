@@ -166,9 +166,6 @@ std::string LineCommentClosed(std::string_view text) {
   return s;
 }
 
-namespace {
-
-// Where the text goes on past blanks and comments; its size when nothing does.
 std::size_t PastBlanksAndComments(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
@@ -186,8 +183,6 @@ std::size_t PastBlanksAndComments(std::string_view text) {
   }
   return i;
 }
-
-}  // namespace
 
 std::string CheckClauseSQL(std::string_view condition) {
   const std::size_t at = PastBlanksAndComments(condition);

@@ -409,7 +409,16 @@ std::string TFldData::IBColumnSQL() {
   const std::string collate = ownCollation ? " COLLATE " + QuoteName(Collation) : "";
   // A default of its own, also one that differs from its domain's (which
   // it overrides): leaving that out would lose it.
-  const std::string def = GetDefaultText();
+  std::string def = GetDefaultText();
+  // The engine stores a comment between a domain's default and its check
+  // with both: written once, it is stored with both again.
+  if (!def.empty() && Nullable && !CheckText.empty()) {
+    const std::string lead =
+        TrimCtl(std::string_view(CheckText).substr(0, PastBlanksAndComments(CheckText)));
+    const std::string value = TrimCtlRight(def);
+    if (!lead.empty() && value.size() > lead.size() && EndsWith(value, lead))
+      def = TrimCtlRight(std::string_view(value).substr(0, value.size() - lead.size()));
+  }
   // The word the engine stored with the default, so that it stores the
   // same clause again; "=" only where a parameter may have it.
   const std::string& stored = DefaultWord;

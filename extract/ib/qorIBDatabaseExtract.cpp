@@ -381,6 +381,10 @@ std::string StripSqlComments(std::string_view text, bool dropLineComments) {
   return out;
 }
 
+std::string StoredSource(std::string_view text) {
+  return TrimCtl(text).empty() ? std::string() : std::string(text);
+}
+
 std::string CheckCondition(std::string_view source) {
   std::string s = TrimCtlLeft(source);
   if (StartsText(s, "CONSTRAINT")) s = TrimCtlLeft(std::string_view(s).substr(10));

@@ -160,7 +160,7 @@ void TIBDBExtract::ReadFunctions() {
         prc->IsFunction = true;
         prc->SetName(name);
         prc->SetDescriptionAsStored(Str(q, ibq::fnDescription));
-        prc->SetText(Trimmed(q, ibq::fnSource));
+        prc->SetTextAsStored(StoredSource(Str(q, ibq::fnSource)));
         if (psqlParams) {
           params.Start(name);
           for (; params.More(); params.Next()) ReadRoutineParameter(params.Query(), *prc, has);

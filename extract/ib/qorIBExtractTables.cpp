@@ -234,10 +234,11 @@ void TIBDBExtract::ReadViews() {
     v->SetName(name);
     v->CatalogOrder = ++created;
     v->SetDescriptionAsStored(Str(q, ibq::vwDescription));
-    std::string body = TrimCtl(NormalizeLineBreaks(Str(q, ibq::vwSource)));
-    if (body.size() >= 10 && UpperAscii(body.substr(body.size() - 10)) == "WITH CHECK")
-      body = body.substr(0, body.size() - 10) + "WITH CHECK OPTION";
-    v->SetText(body);
+    std::string body = StoredSource(Str(q, ibq::vwSource));
+    if (const std::string end = TrimCtlRight(body);
+        end.size() >= 10 && UpperAscii(end.substr(end.size() - 10)) == "WITH CHECK")
+      body = end.substr(0, end.size() - 10) + "WITH CHECK OPTION" + body.substr(end.size());
+    v->SetTextAsStored(body);
     if (ShowFullLog) LogLine("---" + name);
     cols.Start(name);
     ReadViewColumns(cols, *v);

@@ -256,5 +256,15 @@ TEST(MainRoad, RoutinesInACallCycleReplay) {
   MainRoad(db, "main_road_cycle_replay.fdb");
 }
 
+// Checks whose stored source begins with a comment, defaults with comments
+// and keywords in any case, bodies with comments and indents: written so
+// that the engine stores the same texts again.
+TEST(MainRoad, StoredTextsReplayAsStored) {
+  std::string why;
+  const std::string db = FixtureDatabase("main_road_texts.sql", 3, why);
+  ASSERT_FALSE(db.empty()) << why;
+  MainRoad(db, "main_road_texts_replay.fdb");
+}
+
 }  // namespace
 }  // namespace qor

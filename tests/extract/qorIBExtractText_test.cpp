@@ -43,6 +43,11 @@ TEST(IBExtractText, StripSqlComments) {
   }
 }
 
+TEST(IBExtractText, StoredSourceKeepsTheTextAsStored) {
+  EXPECT_EQ(StoredSource("  BEGIN\r  EXIT;\nEND\n"), "  BEGIN\r  EXIT;\nEND\n");
+  EXPECT_EQ(StoredSource(" \r\n\t"), "");
+}
+
 TEST(IBExtractText, SqlCharAt) {
   EXPECT_EQ(SqlCharAt("abc", 1), 'a');
   EXPECT_EQ(SqlCharAt("abc", 3), 'c');

@@ -361,6 +361,14 @@ TEST_F(FldColumnTest, InterBaseColumnDefinition) {
        [](FldTest&, TFldData& f) { f.SetStoredDefault("DEFAULT 1"); }, "C INTEGER DEFAULT 1"},
       {"a column takes no \"=\"", DB::dbInterBase, fb30, table,
        [](FldTest&, TFldData& f) { f.SetStoredDefault("= 1"); }, "C INTEGER DEFAULT 1"},
+      // The engine keeps such a comment with both the default and the check.
+      {"a comment between a domain's default and its check written once", DB::dbInterBase, fb30,
+       static_cast<int>(Holder::Domain),
+       [](FldTest&, TFldData& f) {
+         f.SetStoredDefault("default 0 /* checked */");
+         f.CheckText = "/* checked */ check (value >= 0)";
+       },
+       "C INTEGER default 0 /* checked */ check (value >= 0)"},
       {"a check whose stored text starts with a comment", DB::dbInterBase, fb30, table,
        [](FldTest&, TFldData& f) { f.CheckText = "/* positive */ CHECK (C > 0)"; },
        "C INTEGER /* positive */ CHECK (C > 0)"},
