@@ -317,6 +317,15 @@ void TIBDBExtract::ParseBodies() {
   LogLine("Linking dependencies...");
   if (!parser) return;
   parser->AfterParse();
+  // The parser's event carries its first error only; the others reach the
+  // log here, each with its place, so that none of a run's is silent.
+  const TMsgManager& m = parser->Messages();
+  bool first = true;
+  for (int i = 0; i < m.Count(); ++i) {
+    if (m[i].Kind != kMsgError || std::exchange(first, false)) continue;
+    DoErrorMessage(m[i].Text + "\r\nScript: " + m[i].ScriptName + " Line:" + IntToStr(m[i].Line) +
+                   " Pos:" + IntToStr(m[i].Column) + "\r\n");
+  }
   GetMsgManager()->AddFrom(&parser->Messages());
 }
 
