@@ -123,10 +123,10 @@ class TObjs : public TCustomObjs {
   // taken it (compared without case, as some file systems do).
   std::string UniqueFileStem(const std::string& stem);
 
-  std::set<const TDbObj*> inlineKeys_;  // written inside a MySQL table this run
+  std::set<const TDbObj*> inlineKeys_;       // written inside a MySQL table this run
   std::set<const TDbObj*> stubbedRoutines_;  // created with an empty body first this run
-  bool tableHeader_ = false;            // the header of a single-table script is being written
-  std::set<std::string> fileStems_;     // upper-cased, taken this run
+  bool tableHeader_ = false;                 // the header of a single-table script is being written
+  std::set<std::string> fileStems_;          // upper-cased, taken this run
 };
 
 // Creates or replaces `fileName` with the bytes of `text`, no line break

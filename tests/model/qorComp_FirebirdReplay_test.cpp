@@ -234,8 +234,9 @@ TEST_F(FirebirdReplayTest, Firebird3AcceptsTheFixture) {
       "  AND RDB$RELATION_NAME NOT STARTING WITH 'SEC$';\r\n";
   const TFirebirdReplayResult r = RunFirebirdScript(script, {3, "UTF8"});
   ASSERT_TRUE(r.Ok) << r.Errors << "\n--- script ---\n" << script;
-  for (const char* line : {"ROW 1 42", "NAME it's 0 TRUE x", "CHECK /* bounded */ CHECK (QTY < 1000)", "OCTETS C_BINARY 16 1",
-                           "OCTETS C_VARBINARY 32 1", "KEYS 9"})
+  for (const char* line :
+       {"ROW 1 42", "NAME it's 0 TRUE x", "CHECK /* bounded */ CHECK (QTY < 1000)",
+        "OCTETS C_BINARY 16 1", "OCTETS C_VARBINARY 32 1", "KEYS 9"})
     EXPECT_NE(r.Output.find(line), std::string::npos) << line << "\n" << r.Output;
 }
 
