@@ -476,8 +476,8 @@ std::vector<TDbObj*> RoutinesInCycles(const std::vector<TDbObj*>& roots) {
         parent.low = std::min(parent.low, m.low);
       }
       if (m.low != m.index) continue;
-      // obj heads a component: what the stack holds down to it.
-      const auto from = std::find(stack.begin(), stack.end(), obj);
+      // obj heads a component: what the stack holds down to it, at its top.
+      const auto from = std::find(stack.rbegin(), stack.rend(), obj).base() - 1;
       const bool cycle = stack.end() - from > 1;
       for (auto it = from; it != stack.end(); ++it) {
         marks[*it].onStack = false;
