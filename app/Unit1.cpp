@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "app/qorDatabaseText.h"
 #include "app/qorIniFile.h"
 #include "base/qorMsgMngr.h"
 #include "extract/ib/qorIBDatabaseExtract.h"
@@ -28,14 +29,16 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <fstream>
 
 namespace qor {
 
 namespace {
 
+// The window's own texts (the settings, the connection parameters) are
+// UTF-8; a database's texts go through PaneText and DatabaseBytes.
 QString ToQ(std::string_view s) {
-  // The panes show "\n" line breaks; the library's texts carry "\r\n".
-  return QString::fromStdString(ReplaceAll(s, "\r\n", "\n"));
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 std::string FromQ(const QString& s) { return s.toStdString(); }
@@ -51,6 +54,10 @@ QPlainTextEdit* NewPane(QWidget* parent, const char* firstLine, bool readOnly) {
 }
 
 const char* kAbnormalEnd = "< Extracting finished abnormally! >";
+
+// The character set of the texts of the other server kinds, and of the
+// window's own before a database was read.
+const char* kWindowCharSet = "UTF8";
 
 }  // namespace
 
@@ -336,7 +343,7 @@ bool TForm1::ExtractDatabase() {
   o.UserName = FromQ(EditUserM->text());
   o.Password = FromQ(EditPswdM->text());
   o.UseWindowsAuthentication = cbAuthM->isChecked();
-  MemoScript->clear();
+  ClearScript();
   // Connected here only to learn that the parameters work: a wrong name or
   // password is reported before the extractor clears the last run's
   // objects, so they and the script commands stay usable. The extractor
@@ -352,6 +359,8 @@ bool TForm1::ExtractDatabase() {
   // The extractor clears the objects of the run before; one that does not
   // finish leaves a part of the database, which no script may be made of.
   extracted_ = false;
+  // From here on the texts are this database's.
+  textKind_ = type;
   if (!RunExtractor(*extractor)) return false;
   extracted_ = true;
   return true;
@@ -362,7 +371,7 @@ bool TForm1::RunExtractor(TCustomExtract& Extractor) { return Extractor.ExtractD
 void TForm1::BtnTessarindClick() {
   RunCommand(BtnTessarind, [this] {
     if (!extracted_) return;
-    MemoScript->clear();
+    ClearScript();
     std::vector<std::string> lines;
     DBStructure.GetObjs()->GetScript(lines);
     ShowScript(lines);
@@ -372,12 +381,13 @@ void TForm1::BtnTessarindClick() {
 void TForm1::BtnExtractTableClick() {
   RunCommand(BtnExtractTable, [this] {
     if (!extracted_) return;
-    const std::string name = FromQ(EditTableM->text());
+    // The collection holds the names as the database does.
+    const std::string name = DatabaseBytes(EditTableM->text());
     if (TrimBlanks(name).empty()) {
       ShowMsg("Table name not specified.");
       return;
     }
-    MemoScript->clear();
+    ClearScript();
     std::vector<std::string> lines;
     DBStructure.GetObjs()->GenerateTableScript(lines, name, /*withHeader=*/true,
                                                TCmpObjSetType::All());
@@ -385,8 +395,47 @@ void TForm1::BtnExtractTableClick() {
   });
 }
 
+// ------------------------------------------------------------- texts
+
+std::string TForm1::TextCharSet() const {
+  // The set of the InterBase attach: the database's own, which the
+  // extraction copies into the structure and the script's header names.
+  if (textKind_ == TDatabaseType::dbInterBase) return QORConnection.IBServerOptions.GetDBCharSet();
+  return kWindowCharSet;
+}
+
+QString TForm1::PaneText(std::string_view Bytes) const {
+  QString text = DecodeDatabaseText(Bytes, TextCharSet());
+  // The panes break lines at "\n"; the library's texts carry "\r\n".
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
+std::string TForm1::DatabaseBytes(const QString& Text) const {
+  return EncodeDatabaseText(Text, TextCharSet());
+}
+
+void TForm1::ClearScript() {
+  script_.clear();
+  MemoScript->clear();
+}
+
 void TForm1::ShowScript(const std::vector<std::string>& Lines) {
-  MemoScript->setPlainText(ToQ(JoinLines(Lines, "\n")));
+  // Each entry a line of its own, as the library's texts break lines.
+  script_.clear();
+  for (const std::string& line : Lines) {
+    script_ += line;
+    script_ += CRLF;
+  }
+  MemoScript->setPlainText(PaneText(script_));
+}
+
+bool TForm1::SaveScript(const std::string& Path, std::string* Error) const {
+  std::ofstream out(Path, std::ios::binary | std::ios::trunc);
+  out.write(script_.data(), static_cast<std::streamsize>(script_.size()));
+  if (out.flush()) return true;
+  if (Error) *Error = "Cannot write \"" + Path + "\".";
+  return false;
 }
 
 void TForm1::closeEvent(QCloseEvent* Event) {
@@ -407,7 +456,7 @@ void TForm1::LogErrorMessage(TObject*, const std::string& Text) { AddLog(Text); 
 void TForm1::LogNextLine(TObject*, const std::string& Text) { AddLog(Text); }
 
 void TForm1::AddLog(const std::string& Text) {
-  MemoLog->appendPlainText(ToQ(Text));
+  MemoLog->appendPlainText(PaneText(Text));
   // The caret at the start of the new line: at its end the pane would
   // scroll sideways to the end of a long line and hide the start of the
   // lines after it.

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QCheckBox;
@@ -70,6 +71,25 @@ class TForm1 : public QWidget {
   void LogNextLine(TObject* Sender, const std::string& Text);
 
   void AddLog(const std::string& Text);
+
+  // ---- Texts of the database
+  // The character set of the texts of the database the last extraction
+  // read: for InterBase the database's own (the script's header names it
+  // in SET NAMES), else UTF-8.
+  std::string TextCharSet() const;
+  // A database's text (a log line, the script, a name) as a pane shows it,
+  // decoded from TextCharSet(). Every text a pane shows goes through here.
+  QString PaneText(std::string_view Bytes) const;
+  // Typed text (a table name) as the database holds it.
+  std::string DatabaseBytes(const QString& Text) const;
+  // The script the last command wrote, as the library wrote it: each entry
+  // a line ending in CR LF. The pane shows it decoded, but the pane's text
+  // is not the script: the pane breaks lines at every CR, U+2028 and
+  // U+2029 and gives U+00A0 back as a blank.
+  const std::string& Script() const { return script_; }
+  // Writes Script() to `Path` byte for byte; false (with the reason) when
+  // the file could not be written.
+  bool SaveScript(const std::string& Path, std::string* Error = nullptr) const;
   TDatabaseType GetDatabaseType() const;
   void SetDatabaseType(TDatabaseType Value);
 
@@ -130,6 +150,7 @@ class TForm1 : public QWidget {
   template <class Fn>
   void RunCommand(QPushButton* Button, Fn Body);
   void ShowScript(const std::vector<std::string>& Lines);
+  void ClearScript();
 
   std::string iniFileName_;
   QWidget* inputs_ = nullptr;  // holds every input and command
@@ -139,6 +160,9 @@ class TForm1 : public QWidget {
   // The collection holds what a finished run read: the script commands
   // are available.
   bool extracted_ = false;
+  // The server kind of the database whose texts the panes show.
+  TDatabaseType textKind_ = TDatabaseType::dbAbstract;
+  std::string script_;
 };
 
 }  // namespace qor

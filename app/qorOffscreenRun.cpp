@@ -5,10 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPushButton>
-
-#include <fstream>
 
 namespace qor {
 
@@ -22,11 +19,9 @@ TOffscreenRunResult RunOffscreen(TForm1& Form, const std::string& Dir) {
   result.Extracted = Form.BtnTessarind->isEnabled();
   if (result.Extracted) {
     Form.BtnTessarind->click();
+    // The script's own bytes: the pane would change some of its characters.
     const std::string path = dir.filePath("quorvane-script.sql").toStdString();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << Form.MemoScript->toPlainText().toStdString() << '\n';
-    if (out.flush()) result.ScriptPath = path;
-    else result.Error = "Cannot write \"" + path + "\".";
+    if (Form.SaveScript(path, &result.Error)) result.ScriptPath = path;
     Form.BtnExtractTable->click();
   }
   QCoreApplication::processEvents();

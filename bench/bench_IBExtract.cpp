@@ -285,7 +285,7 @@ bool ServerUp() {
   if (fd < 0) return false;
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
-  addr.sin_port = htons(3050);
+  addr.sin_port = htons(test::kServerPort);
   inet_pton(AF_INET, test::kServerHost, &addr.sin_addr);
   const bool up = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
   ::close(fd);
@@ -307,10 +307,10 @@ const TDatabase& Database(const std::string& name, TScriptFn script, bool tcp) {
   } else if (tcp) {
     static const bool up = ServerUp();
     if (!up) {
-      d.failure = "the test server on 127.0.0.1:3050 does not answer (run through ctest)";
+      d.failure =
+          "the test server on " + test::OnServer("") + " does not answer (run through ctest)";
     } else {
-      d.path =
-          std::string(test::kServerHost) + "/3050:" + test::ServerDatabasePath("bench_" + name);
+      d.path = test::OnServer(test::ServerDatabasePath("bench_" + name));
       d.password = test::ServerPassword();
       const test::TFirebirdReplayResult r =
           test::BuildFirebirdDatabase(d.path, text, d.password, options);

@@ -486,6 +486,10 @@ void TQORConnection::SetCharSet(const std::string& charSet) {
   if (database_) database_->SetCharSet(charSet);
 }
 
+std::vector<std::string> TQORConnection::TakeTextsReadAsStored() {
+  return database_ ? database_->TakeTextsReadAsStored() : std::vector<std::string>{};
+}
+
 // ===================================================== SQL parameter parser
 
 bool IsParamNameDelimiter(char c) {

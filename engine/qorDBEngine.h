@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qor {
 
@@ -100,6 +101,9 @@ class TQORDatabase : public TComponent {
   virtual void Rollback() {}
   virtual bool InTransaction() { return false; }
   virtual void SetCharSet(const std::string&) {}
+  // The texts read as the catalog stores them since the last call, because
+  // the connection's character set lacks a character of theirs.
+  virtual std::vector<std::string> TakeTextsReadAsStored() { return {}; }
 
  private:
   TQORCustomConnection* connection_ = nullptr;
@@ -181,6 +185,7 @@ class TQORCustomConnection : public TComponent {
   virtual bool InTransaction() { return false; }
   virtual bool CreateDatabase();
   virtual void SetCharSet(const std::string&) {}
+  virtual std::vector<std::string> TakeTextsReadAsStored() { return {}; }
   virtual void DoErrorMessage(const std::string& text);
   // The server description: one line with `brief`, the full text otherwise.
   virtual std::string GetServerInfo(bool brief);
@@ -231,6 +236,7 @@ class TQORConnection : public TQORCustomConnection {
   bool InTransaction() override;
   bool CreateDatabase() override;
   void SetCharSet(const std::string& charSet) override;
+  std::vector<std::string> TakeTextsReadAsStored() override;
 
   TQORAbstractConnection* Binding() const { return binding_; }
   TQORDatabase* DatabaseObject() const { return database_.get(); }

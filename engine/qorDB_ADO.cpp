@@ -207,11 +207,14 @@ void TQORADODatabase::SetConnected(bool value) {
   TQORCustomConnection* c = Connection();
   if (!c) throw EQorError("TQORADODatabase: no connection component");
   const TDatabaseType type = c->DatabaseType();
-  // Reported, and the attempt goes on: a given ODBC string may still reach
-  // a server of that kind.
-  if (!ConnectsTo(type)) c->DoErrorMessage("Not supported DatabaseType select.");
   const TConnectionOptions& o = c->ConnectionOptions;
   const bool given = !o.ConnectionString.empty();
+  // Reported, and the attempt goes on: a given ODBC string may still reach
+  // a server of that kind. MySQL through a driver the string names is the
+  // MySQL extractor's own way in, nothing to report.
+  const bool mySQLDriver =
+      type == TDatabaseType::dbMySQL && given && NamesODBCDriver(o.ConnectionString);
+  if (!ConnectsTo(type) && !mySQLDriver) c->DoErrorMessage("Not supported DatabaseType select.");
   auto build = [&](bool hide) {
     return BuildADOConnectionString(type, o.HostName, o.DatabaseName, o.Protocol, o.Port, hide,
                                     o.UseWindowsAuthentication, o.Password, o.UserName);

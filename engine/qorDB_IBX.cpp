@@ -105,12 +105,13 @@ void TQORIBXDatabase::Disconnect() {
   if (!error.empty()) throw EQorError(error);
 }
 
-std::string TQORIBXDatabase::Connect(TQORCustomConnection& c) {
+TQORIBXDatabase::TCharSet TQORIBXDatabase::Connect(TQORCustomConnection& c,
+                                                   const std::string& charSet) {
   const TConnectionOptions& o = c.ConnectionOptions;
   TIBEngineOptions& s = c.IBServerOptions;
   database_->DatabaseName = c.GetConnectString();
   database_->LoginPrompt = o.UserName.empty() || o.Password.empty();
-  SetDatabaseParams(c, s.GetDBCharSet());
+  SetDatabaseParams(c, charSet);
   database_->SQLDialect = s.SQLDialect;
   try {
     CheckIBProtocol(o);
@@ -131,15 +132,20 @@ std::string TQORIBXDatabase::Connect(TQORCustomConnection& c) {
   }
 }
 
-std::string TQORIBXDatabase::ReadCharSet() {
+TQORIBXDatabase::TCharSet TQORIBXDatabase::ReadCharSet() {
   TIBSQL sql;
   sql.SetDatabase(database_);
   sql.SetTransaction(transaction_);
-  sql.SQL.SetText("SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE");
+  sql.SQL.SetText(
+      "SELECT D.RDB$CHARACTER_SET_NAME, C.RDB$CHARACTER_SET_ID FROM RDB$DATABASE D "
+      "LEFT JOIN RDB$CHARACTER_SETS C ON C.RDB$CHARACTER_SET_NAME = D.RDB$CHARACTER_SET_NAME");
   sql.ExecQuery();
-  std::string name = TrimCtl(sql.FieldByName("RDB$CHARACTER_SET_NAME")->AsString());
+  TCharSet found;
+  found.Name = TrimCtl(sql.FieldByName("RDB$CHARACTER_SET_NAME")->AsString());
+  TField* id = sql.FieldByName("RDB$CHARACTER_SET_ID");
+  found.Id = id->IsNull() ? -1 : static_cast<int>(id->AsLargeInt());
   sql.Close();
-  return name;
+  return found;
 }
 
 void TQORIBXDatabase::ReadFacts(TQORCustomConnection& c) {
@@ -192,20 +198,19 @@ void TQORIBXDatabase::SetConnected(bool value) {
   if (c->DatabaseType() != TDatabaseType::dbInterBase)
     throw EQorError("Not supported DatabaseType select.");
   TIBEngineOptions& s = c->IBServerOptions;
-  const std::string charSet = Connect(*c);
-  if (charSet == s.GetDBCharSet() && s.IBDatabaseOptions.DBSQLDialect == s.SQLDialect) return;
-
-  // Once more with the database's own character set and dialect; the
-  // second connection is kept whatever it reports.
-  s.SetDBCharSet(charSet);
+  // The character set is chosen before attaching: NONE, whatever was asked
+  // for. The engine then hands every text over in the database's own set,
+  // column by column and text blob by text blob, from the catalog's
+  // UNICODE_FSS straight into it (what a second attach in that set would
+  // give, without the second attach), and a text whose character that set
+  // lacks costs the read of that text alone, not of its whole row.
+  const TCharSet found = Connect(*c, "NONE");
+  const bool none = found.Name.empty() || found.Name == "NONE" || found.Id < 0;
+  database_->TextCharSet = none ? -1 : found.Id;
+  s.SetDBCharSet(found.Name.empty() ? "NONE" : found.Name);
+  // The dialect is the statements': it needs no attach of its own.
   s.SQLDialect = static_cast<TIBSQLDialectType>(s.IBDatabaseOptions.DBSQLDialect);
-  try {
-    Disconnect();
-  } catch (...) {
-    s.IBDatabaseOptions.Clear();
-    throw;
-  }
-  Connect(*c);
+  database_->SQLDialect = s.SQLDialect;
 }
 
 void TQORIBXDatabase::StartTransaction() { transaction_->StartTransaction(); }
@@ -215,9 +220,10 @@ bool TQORIBXDatabase::InTransaction() { return transaction_->Active(); }
 
 void TQORIBXDatabase::SetCharSet(const std::string& charSet) {
   if (database_->Connected()) database_->Close();
-  if (!charSet.empty()) {
-    if (TQORCustomConnection* c = Connection()) SetDatabaseParams(*c, charSet);
-  }
+  // An attach in the caller's set: the attachment itself converts texts,
+  // statement texts included.
+  TQORCustomConnection* c = Connection();
+  if (c && !charSet.empty()) SetDatabaseParams(*c, charSet);
   database_->Open();
 }
 

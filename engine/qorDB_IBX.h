@@ -1,11 +1,15 @@
 // The database and query objects of the InterBase-client binding, over the
 // InterBase components of platform/ibx.
 //
-// Connecting reads the server and database facts into the connection's
-// IBServerOptions and reconnects once when the database's character set or
-// dialect differ from the requested ones. Every catalog query of one
-// connection runs in the one transaction that connecting starts;
-// disconnecting commits it.
+// Connecting attaches once, in NONE, reads the server and database facts
+// into the connection's IBServerOptions, and takes the database's own
+// character set and dialect: the engine hands every text column and text
+// blob over in that set (a text blob whose character that set lacks comes
+// as stored, and is listed), and takes text parameters in it. A statement
+// text past ASCII is refused on such a connection (NONE would turn its
+// bytes into '?'); SetCharSet attaches in a set of the caller's for that.
+// Every catalog query of one connection runs in the one transaction that
+// connecting starts; disconnecting commits it.
 #pragma once
 
 #include "engine/qorDBEngine.h"
@@ -45,6 +49,9 @@ class TQORIBXDatabase : public TQORDatabase {
   void Rollback() override;
   bool InTransaction() override;
   void SetCharSet(const std::string& charSet) override;
+  std::vector<std::string> TakeTextsReadAsStored() override {
+    return database_->TakeTextsReadAsStored();
+  }
 
   TIBDatabase* IBDatabase() const { return database_; }
   TIBTransaction* IBTransaction() const { return transaction_; }
@@ -52,11 +59,15 @@ class TQORIBXDatabase : public TQORDatabase {
   TIBServerProperties* IBServerProperties() const { return server_; }
 
  private:
-  // Attaches, starts the transaction, reads the facts; returns the
-  // database's default character set.
-  std::string Connect(TQORCustomConnection& c);
+  struct TCharSet {
+    std::string Name;  // "" when the database has none
+    int Id = -1;
+  };
+  // Attaches in `charSet`, starts the transaction, reads the facts; returns
+  // the database's default character set.
+  TCharSet Connect(TQORCustomConnection& c, const std::string& charSet);
   void ReadFacts(TQORCustomConnection& c);
-  std::string ReadCharSet();
+  TCharSet ReadCharSet();
   void SetDatabaseParams(TQORCustomConnection& c, const std::string& charSet);
   void Disconnect();
 

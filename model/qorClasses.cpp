@@ -33,6 +33,28 @@ std::string BlockCommentText(std::string_view text) {
   return ReplaceAll(ReplaceAll(text, "*/", "* /"), "/*", "/ *");
 }
 
+// --------------------------------------------------- TMySQLCreateSettings
+
+bool TMySQLCreateSettings::ModeHas(std::string_view flag) const {
+  if (!SqlMode) return false;
+  const std::string wanted = UpperAscii(flag);
+  // The combination modes that set ANSI_QUOTES, as the server expands them.
+  static constexpr std::string_view kQuoting[] = {"ANSI",  "ORACLE", "POSTGRESQL",
+                                                  "MSSQL", "DB2",    "MAXDB"};
+  const std::string mode = UpperAscii(*SqlMode);
+  for (std::size_t b = 0; b <= mode.size();) {
+    std::size_t e = mode.find(',', b);
+    if (e == std::string::npos) e = mode.size();
+    const std::string word = TrimCtl(std::string_view(mode).substr(b, e - b));
+    if (word == wanted) return true;
+    if (wanted == "ANSI_QUOTES" &&
+        std::find(std::begin(kQuoting), std::end(kQuoting), word) != std::end(kQuoting))
+      return true;
+    b = e + 1;
+  }
+  return false;
+}
+
 // ---------------------------------------------------------------- TDbObj
 
 TDbObj::TDbObj(TCustomObjs* owner) : owner_(owner) {}

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -78,6 +79,20 @@ inline constexpr std::size_t kKindWordUseCount = 11;
 // Text written between "/*" and "*/": a "*/" inside it would end the comment
 // early and let the rest run as SQL, so it is broken up.
 std::string BlockCommentText(std::string_view text);
+
+// What the MySQL session held when a view or routine was created, as the
+// server keeps it with the object: the mode its text was read under and
+// the character set and collation its literals took. The script sets them
+// around the object, as the server's own dump does.
+struct TMySQLCreateSettings {
+  std::optional<std::string> SqlMode;  // none: not known; "" is a mode of its own
+  std::string CharsetClient;           // character_set_client
+  std::string CollationConnection;     // collation_connection
+  bool Empty() const { return !SqlMode && CharsetClient.empty() && CollationConnection.empty(); }
+  // Whether the mode holds `flag`, itself or through a combination mode
+  // (ANSI, ORACLE ... hold ANSI_QUOTES).
+  bool ModeHas(std::string_view flag) const;
+};
 
 class TDbObj : public TObject {
  public:
@@ -166,6 +181,9 @@ class TDbObj : public TObject {
   virtual void SetBodyEmptied(bool /*value*/) {}
   // The parts whose descriptions go with the object's own statement.
   virtual void GetDescribedParams(std::vector<TDbObj*>& /*out*/) {}
+  // The MySQL session the object was created under; none for the kinds
+  // that keep none.
+  virtual TMySQLCreateSettings* MySQLSettings() { return nullptr; }
 
   // ---- Names ----
   const std::string& GetName() const { return name_; }
@@ -496,6 +514,8 @@ class TCustomObjs : public TObject {
   // Stores `obj` under `key`. `known` tells whether a list takes its class;
   // the result whether the list now holds it.
   bool StoreInList(TDbObj* obj, const std::string& key, bool& known);
+  // Stores a routine whose key a routine of the other kind holds.
+  bool StoreRoutineApart(TDbObj* obj, const std::string& key);
   // Whether the list of `obj`'s class already holds this very object.
   bool HoldsObject(TDbObj* obj);
   // (Re)builds grantIndex_ from the grants list.

@@ -378,12 +378,34 @@ bool TCustomObjs::AddObject(TDbObj* obj, bool freeOnFail) {
     bool known = false;
     ok = StoreInList(obj, key, known);
     if (!known) Error(std::string("Unknown DbObject to add (") + obj->ClassName() + ")");
+    if (!ok && known) ok = StoreRoutineApart(obj, key);
   }
   if (ok) return true;
   if (freeOnFail) {
     DetachObject(obj);
     delete obj;
   }
+  return false;
+}
+
+// Firebird 3 keeps procedures and functions apart: one of each may share a
+// name. The function then takes the key MySQL gives every function, and the
+// procedure keeps the bare name.
+bool TCustomObjs::StoreRoutineApart(TDbObj* obj, const std::string& key) {
+  auto* routine = dynamic_cast<TPrcData*>(obj);
+  if (!routine || serverType_ != DB::dbInterBase) return false;
+  const int i = Procedures.IndexOf(key);
+  TPrcData* held = i >= 0 ? Procedures.Object(i) : nullptr;
+  if (!held || held->IsFunction == routine->IsFunction) return false;
+  TPrcData* function = routine->IsFunction ? routine : held;
+  function->KeyedApart = true;
+  if (function == held && Procedures.Rename(i, held->GetKeyName()) < 0) {
+    held->KeyedApart = false;
+    return false;
+  }
+  bool known = false;
+  if (StoreInList(obj, obj->GetKeyName(), known)) return true;
+  routine->KeyedApart = false;
   return false;
 }
 

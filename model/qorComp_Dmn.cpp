@@ -79,6 +79,7 @@ std::string TDmnData::MSSQLTypeSQL() {
     std::string s = "CREATE TYPE ";
     if (!GetParentName().empty()) s += QuoteName(GetParentName()) + ".";
     s += QuoteName(GetName());
+    if (!ExternalName.empty()) return s + " EXTERNAL NAME " + ExternalName;
     // A table type lists its columns: FROM TABLE is no T-SQL.
     if (TypeHolder->DataType == dt::TABLE && TypeHolder->TableType) {
       std::string columns;

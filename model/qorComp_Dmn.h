@@ -87,6 +87,9 @@ class TDmnData : public TDbObj {
   TTypeDirective Directives;
   std::unique_ptr<TPGTypeOptions> PGOptions;
   bool CreateTypeFrom = false;
+  // MS SQL CLR type: the assembly and class after EXTERNAL NAME, as written
+  // (the class name is case-sensitive whatever the collation).
+  std::string ExternalName;
 
  private:
   std::string MSSQLTypeSQL();

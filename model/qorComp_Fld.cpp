@@ -5,6 +5,7 @@
 #include "model/qorComp_Fld.h"
 
 #include "base/qorIBVersions.h"
+#include "base/qorMSSQLVersions.h"
 #include "model/qorComp_Ctr.h"
 #include "model/qorComp_Dmn.h"
 #include "model/qorComp_Gnr.h"
@@ -516,8 +517,12 @@ std::string TFldData::MSSQLColumnSQL() {
       else if (Length == -1) s += "(MAX)";
     }
     if (OneOf(DataType, {dt::TIME, dt::DATETIME2, dt::DATETIMEOFFSET})) {
-      // Seven digits is the default fraction; zero digits must be said.
-      if (!(Scale == 0 && Precision == 7)) {
+      // Seven digits is the default fraction; zero digits must be said. Where
+      // the version does not know the newer words as types, the size is what
+      // tells them from a user type of that name.
+      const bool typeWord = DataType == dt::TIME || !Owner() ||
+                            MSSQLCaps(Owner()->MSSQLServerOptions.SQLServerVersion).dateTypeWords;
+      if (!(Scale == 0 && Precision == 7 && typeWord)) {
         s += "(" + IntToStr(Precision);
         if (Scale != 0) s += "," + IntToStr(Scale);
         s += ")";
@@ -537,7 +542,13 @@ std::string TFldData::MSSQLColumnSQL() {
       s += " (" + IntToStr(IdentitySeed) + ", " + IntToStr(IdentityIncrement) + ")";
   }
   if (RowGuidCol) s += " ROWGUIDCOL";
-  if (!IsComputed() && !param) s += Nullable ? " NULL" : " NOT NULL";
+  // Only a persisted computed column may be declared NOT NULL; the others
+  // take their nullability from the expression.
+  if (IsComputed()) {
+    if (Persisted && !Nullable && !param) s += " NOT NULL";
+  } else if (!param) {
+    s += Nullable ? " NULL" : " NOT NULL";
+  }
   return s;
 }
 
@@ -720,7 +731,8 @@ std::string TFldData::GetCreateSQL() {
   }
   const DB st = GetServerType();
   if (!GetName().empty()) {
-    if (st == DB::dbMSSQL && IsRoutineParam()) s += GetName() + " ";
+    // T-SQL cannot delimit a parameter: "[@a]" is refused by both servers.
+    if ((st == DB::dbMSSQL || st == DB::dbSybaseASE) && IsRoutineParam()) s += GetName() + " ";
     else s += GetQualifiedName() + " ";
   }
   s += GetColumnSQL();

@@ -66,8 +66,35 @@ std::string TIdxData::MySQLCommentText() {
   return " COMMENT " + QuoteStringLiteral(GetDescription(), DB::dbMySQL);
 }
 
+bool TIdxData::IsMSSQLFullText() const { return FullText && GetServerType() == DB::dbMSSQL; }
+
+std::string TIdxData::MSSQLFullTextSQL() {
+  const std::string& parent = GetParentName();
+  std::string s = "CREATE FULLTEXT INDEX ON " + (parent.empty() ? "" : QuoteName(parent) + ".") +
+                  QuoteName(TableName);
+  if (!Columns.Empty()) s += "(" + GetFieldsText() + ")";
+  if (!IndexTypeName.empty()) s += "\r\n  KEY INDEX " + QuoteName(IndexTypeName);
+  std::string where;
+  if (!TablespaceName.empty()) where = QuoteName(TablespaceName);
+  if (!FileGroup.empty())
+    where += (where.empty() ? "" : ", ") + ("FILEGROUP " + QuoteName(FileGroup));
+  if (!where.empty()) s += " ON (" + where + ")";
+  const TFullTextIndexOptions& o = FullTextOptions;
+  std::string with;
+  auto option = [&with](const std::string& text) { with += (with.empty() ? "" : ", ") + text; };
+  if (!o.ChangeTracking.empty()) option("CHANGE_TRACKING = " + o.ChangeTracking);
+  if (o.StopListOff) option("STOPLIST = OFF");
+  else if (o.SystemStopList) option("STOPLIST = SYSTEM");
+  else if (!o.StopListName.empty()) option("STOPLIST = " + QuoteName(o.StopListName));
+  if (!o.SearchPropertyList.empty())
+    option("SEARCH PROPERTY LIST = " + QuoteName(o.SearchPropertyList));
+  if (!with.empty()) s += "\r\n  WITH (" + with + ")";
+  return s;
+}
+
 std::string TIdxData::GetCreateSQL() {
   const DB st = GetServerType();
+  if (IsMSSQLFullText()) return MSSQLFullTextSQL();
   std::string s = "CREATE ";
   if (Unique) s += "UNIQUE ";
   if (Bitmap) s += "BITMAP ";
@@ -119,7 +146,10 @@ std::string TIdxData::GetCreateSQL() {
   if (st == DB::dbMSSQL) {
     if (!FilterText.empty()) s += "\r\nWHERE " + FilterText;
     if (!WithText.empty()) s += "\r\n   " + WithText;
-    if (!FileGroup.empty()) s += "\r\nON " + QuoteName(FileGroup);
+    if (!FileGroup.empty()) {
+      s += "\r\nON " + QuoteName(FileGroup);
+      if (!PartitionColumn.empty()) s += "(" + QuoteName(PartitionColumn) + ")";
+    }
   }
   if (st == DB::dbOracle) {
     if (!IndexTypeName.empty()) s += "\r\n   INDEXTYPE IS " + IndexTypeName;
@@ -141,6 +171,9 @@ std::string TIdxData::GetDropSQL() {
   const std::string& parent = GetParentName();
   switch (ScriptDialect(GetServerType())) {
     case SD::sdMSSQL:
+      // A table has one full-text index, which has no name of its own.
+      if (FullText)
+        return "DROP FULLTEXT INDEX ON " + (parent.empty() ? "" : QuoteName(parent) + ".") + table;
       return "DROP INDEX " + (parent.empty() ? "" : QuoteName(parent) + ".") + table + "." + name;
     case SD::sdASE: return "DROP INDEX " + table + "." + name;
     case SD::sdASA:

@@ -43,6 +43,9 @@ class TIdxData : public TDbObj {
   // " COMMENT '...'" with the description, for the MySQL index definitions
   // (the server keeps it with the index); empty elsewhere or without one.
   std::string MySQLCommentText();
+  // An MS SQL full-text index: written after the keys, one of which it
+  // names as its KEY INDEX.
+  bool IsMSSQLFullText() const;
 
   // Frees the column objects of both lists and empties them.
   void ClearFields();
@@ -56,6 +59,8 @@ class TIdxData : public TDbObj {
   bool Active = true;
   bool Clustered = false;
   std::string FileGroup;
+  // MS SQL: the partitioning column when FileGroup names a partition scheme.
+  std::string PartitionColumn;
   bool PrimaryXml = false;
   bool Xml = false;
   TFieldList IncludeColumns;
@@ -69,12 +74,14 @@ class TIdxData : public TDbObj {
   bool Compress = false;
   bool NoCompress = false;
   TMySQLIndexOptions MySQLIndexOptions;
-  bool FullText = false;
+  bool FullText = false;  // MS SQL: IndexTypeName is its KEY INDEX, TablespaceName its catalog
   TFullTextIndexOptions FullTextOptions;
   bool Spatial = false;
   bool AllowReverseScans = false;
 
  protected:
+  // CREATE FULLTEXT INDEX with its key index, catalog, filegroup and options.
+  std::string MSSQLFullTextSQL();
   // The statement names the index's table or view.
   void MSSQLPropertyLevels(TPropertyLevel (&levels)[3]) override;
 };

@@ -43,4 +43,15 @@ std::string TPkgData::GetCreateSQL() {
 
 std::string TPkgData::GetDropSQL() { return "DROP PACKAGE " + QuoteName(GetName()); }
 
+std::vector<std::string> TPkgData::GetRoutineDescriptionSQL() {
+  std::vector<std::string> out;
+  if (GetUpdateDescriptionMode() != TUpdateDescriptionType::udComment) return out;
+  for (const TRoutineDescription& r : RoutineDescriptions)
+    if (!r.Description.empty())
+      out.push_back(std::string("COMMENT ON ") + (r.IsFunction ? "FUNCTION " : "PROCEDURE ") +
+                    QuoteName(GetName()) + "." + QuoteName(r.Name) + " IS" + std::string(CRLF) +
+                    QuotedStr(r.Description));
+  return out;
+}
+
 }  // namespace qor

@@ -4,6 +4,7 @@
 #include "model/qorClasses.h"
 
 #include <string>
+#include <vector>
 
 namespace qor {
 
@@ -23,8 +24,19 @@ class TPkgData : public TDbObj {
   // Empty without a body.
   std::string GetBodySQL();
 
+  // The COMMENT ON statements of the described routines (empty where the
+  // server version has no COMMENT ON).
+  std::vector<std::string> GetRoutineDescriptionSQL();
+
   bool IsBody = false;  // the parsed statement was the package body
   std::string HeaderText;
+  // The catalog keeps a packaged routine's description in the routine's
+  // own row, apart from the package's texts.
+  struct TRoutineDescription {
+    bool IsFunction = false;
+    std::string Name, Description;
+  };
+  std::vector<TRoutineDescription> RoutineDescriptions;
 };
 
 }  // namespace qor

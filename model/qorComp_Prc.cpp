@@ -70,7 +70,7 @@ std::string TPrcData::GetKeyName() {
   std::string key = TDbObj::GetKeyName();
   if (st == TDatabaseType::dbMSSQL && GroupNumber != 0) key += ";" + IntToStr(GroupNumber);
   // MySQL keeps procedures and functions apart: one of each may share a name.
-  if (st == TDatabaseType::dbMySQL && IsFunction) key += "()";
+  if ((st == TDatabaseType::dbMySQL || KeyedApart) && IsFunction) key += "()";
   return key;
 }
 
@@ -201,9 +201,10 @@ std::string TPrcData::GetParamsSQL(bool full) {
   // A Firebird function's result has no name: "RETURNS RESULT INTEGER"
   // would not parse.
   const bool unnamedResult = IsFunction && st == DB::dbInterBase;
+  // The routine's flag is what the catalog and the parser give.
   for (TFldData* p : outputs)
     out.push_back((unnamedResult ? p->GetColumnSQL() : p->GetCreateSQL()) +
-                  (p->Deterministic ? " DETERMINISTIC" : ""));
+                  (p->Deterministic || (unnamedResult && Deterministic) ? " DETERMINISTIC" : ""));
   s += " RETURNS";
   s += IsFunction ? " " : "(";
   s += JoinParams(out);
@@ -256,9 +257,15 @@ std::string TPrcData::RoutineText() {
     case SD::sdMySQL: {
       std::string s = kind + GetQualifiedName() + GetParamsSQL(true) + kCrlf;
       // Through MySQL literal quoting: a quote or backslash in the comment
-      // cannot end the literal.
+      // cannot end the literal. Under NO_BACKSLASH_ESCAPES, which the
+      // script sets around the routine, a backslash is itself and only the
+      // quote is doubled.
       if (!GetDescription().empty())
-        s += "     COMMENT " + QuoteStringLiteral(GetDescription(), DB::dbMySQL) + kCrlf;
+        s += "     COMMENT " +
+             (MySQL.ModeHas("NO_BACKSLASH_ESCAPES")
+                  ? QuotedStr(GetDescription(), '\'')
+                  : QuoteStringLiteral(GetDescription(), DB::dbMySQL)) +
+             kCrlf;
       // clang-format off
       static constexpr const char* kCharacteristics[9] = {
           "     LANGUAGE SQL", "     DETERMINISTIC", "     NOT DETERMINISTIC", nullptr,

@@ -81,6 +81,9 @@ class TPrcData : public TDbObj {
   bool TableResult = false;
   std::int32_t GroupNumber = 0;
   bool IsFunction = false;
+  // A Firebird function that shares its name with a procedure: its key
+  // takes "()" as a MySQL function's does (the collection sets it).
+  bool KeyedApart = false;
   std::string ObjectFile;
   std::string LinkSymbol;
   std::string Language;
@@ -96,6 +99,9 @@ class TPrcData : public TDbObj {
   std::string ParameterStyle;
   std::string ExternalName;
   std::uint16_t MySQLCharacteristics = 0;  // bit n as listed by the MySQL writer
+  // The mode and character set a MySQL routine was created under.
+  TMySQLCreateSettings MySQL;
+  TMySQLCreateSettings* MySQLSettings() override { return &MySQL; }
 
  private:
   // "FUNCTION " or "PROCEDURE " and the routine in the dialect's form; the

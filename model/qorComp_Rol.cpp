@@ -200,9 +200,9 @@ bool TGntData::SameTarget(const TGntData& other) const {
   // schemas are two grants.
   return Grantee == other.Grantee && GranteeKind == other.GranteeKind &&
          ObjectName == other.ObjectName && ObjectKind == other.ObjectKind &&
-         GetParentName() == other.GetParentName() && GrantOption == other.GrantOption &&
-         StatementText == other.StatementText && Deny == other.Deny && DDLKind == other.DDLKind &&
-         Grantor == other.Grantor;
+         SecurableClass == other.SecurableClass && GetParentName() == other.GetParentName() &&
+         GrantOption == other.GrantOption && StatementText == other.StatementText &&
+         Deny == other.Deny && DDLKind == other.DDLKind && Grantor == other.Grantor;
 }
 
 bool TGntData::OnObject() const {
@@ -254,6 +254,10 @@ std::string TGntData::PrivilegeList() {
     else
       s = Keywords(Privileges, {P::prDelete, P::prInsert, P::prSelect, P::prUpdate, P::prReferences,
                                 P::prTruncateTable, P::prUpdateStatistics, P::prDeleteStatistics});
+  } else if (st == DB::dbMSSQL) {
+    // T-SQL grants these on more than tables: SELECT on a function that
+    // returns a table, any of them on a schema, REFERENCES on a type.
+    s = Keywords(Privileges, {P::prDelete, P::prInsert, P::prSelect, P::prUpdate, P::prReferences});
   }
   s += Keywords(Privileges, {P::prConnect, P::prExecute, P::prUsage});
   return DropLastSeparator(s);
@@ -340,9 +344,9 @@ std::string TGntData::GetPrivilegesText() {
     if (schema.empty()) schema = GrantObjectSchema(Owner(), ObjectName, ObjectKind);
     if (!schema.empty()) s += QuoteName(schema) + ".";
   }
+  if (st == DB::dbMSSQL && !SecurableClass.empty()) s += SecurableClass + "::";
   // An MS SQL grant that knows its object's schema names it.
-  if (GetServerType() == DB::dbMSSQL && !GetParentName().empty())
-    s += QuoteName(GetParentName()) + ".";
+  if (st == DB::dbMSSQL && !GetParentName().empty()) s += QuoteName(GetParentName()) + ".";
   return s + QuoteName(ObjectName);
 }
 
@@ -384,7 +388,8 @@ std::string TGntData::GetCreateSQL() {
   if (Deny) {
     if (st != DB::dbMSSQL || !StatementText.empty()) return {};
     if (ObjectKind == TDbObject::dboUnknown && ObjectName.empty()) {
-      const std::string list = DropLastSeparator(Keywords(Privileges, kStatementPrivileges));
+      const std::string list = DropLastSeparator(Keywords(Privileges, {P::prConnect}) +
+                                                 Keywords(Privileges, kStatementPrivileges));
       return list.empty() ? std::string() : "DENY " + list + " TO " + QuoteName(Grantee);
     }
     if (ObjectKind == TDbObject::dboRole || PrivilegeList().empty()) return {};
@@ -413,8 +418,11 @@ std::string TGntData::GetCreateSQL() {
   }
   if (st == DB::dbMSSQL || st == DB::dbSybaseASE) {
     if (!StatementText.empty()) return StatementText;
-    if (Privileges == TPrivileges{P::prConnect})
-      return "GRANT CONNECT TO " + QuoteName(ObjectName) + " AS " + QuoteName(Grantee);
+    // The database's CONNECT names its user where others name the object,
+    // and a grantor only where the grant said one.
+    if (Privileges == TPrivileges{P::prConnect} && SecurableClass.empty())
+      return "GRANT CONNECT TO " + QuoteName(ObjectName) +
+             (Grantee.empty() ? std::string() : " AS " + QuoteName(Grantee));
     if (ObjectKind == TDbObject::dboUnknown && ObjectName.empty()) {
       const std::string list = DropLastSeparator(Keywords(Privileges, kStatementPrivileges));
       if (list.empty()) return {};
@@ -453,7 +461,7 @@ std::string TGntData::GetDropSQL() {
   if (st == DB::dbMSSQL && StatementText.empty() && ObjectKind == TDbObject::dboRole)
     return "exec sp_droprolemember N" + QuotedStr(ObjectName) + ", N" + QuotedStr(Grantee);
   if ((st == DB::dbMSSQL || st == DB::dbSybaseASE) && StatementText.empty() &&
-      Privileges == TPrivileges{P::prConnect})
+      Privileges == TPrivileges{P::prConnect} && SecurableClass.empty())
     return "REVOKE CONNECT FROM " + QuoteName(ObjectName);  // the user of GRANT CONNECT TO
   if (!OnObject()) {
     const std::string list = DropLastSeparator(Keywords(Privileges, kRevokedStatementPrivileges));
@@ -476,8 +484,9 @@ std::string TGntData::GetKeyName() {
   // A grant with nothing to write still needs a key of its own, or the
   // list would refuse the next such grant as a duplicate.
   return std::string(Deny ? "DENY (" : "GRANT (") + IntToStr(static_cast<int>(ObjectKind)) + ") " +
-         ObjectName + GetColumnsText() + " TO (" + IntToStr(static_cast<int>(GranteeKind)) + ") " +
-         Grantee + (GrantOption == 1 ? " WITH OPTION" : "") +
+         (SecurableClass.empty() ? std::string() : SecurableClass + "::") + ObjectName +
+         GetColumnsText() + " TO (" + IntToStr(static_cast<int>(GranteeKind)) + ") " + Grantee +
+         (GrantOption == 1 ? " WITH OPTION" : "") +
          (DDLKind != TDDLKind::None ? " ON (" + IntToStr(static_cast<int>(DDLKind)) + ")" : "") +
          (Grantor.empty() ? std::string() : " BY " + Grantor);
 }

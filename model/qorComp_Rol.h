@@ -92,10 +92,15 @@ class TGntData : public TDbObj {
 
   std::string StatementText;
   TPrivileges Privileges;
+  // Who receives the privileges; for an MS SQL GRANT CONNECT, whose user is
+  // ObjectName, the principal of its AS clause (empty without one).
   std::string Grantee;
   TDbObject GranteeKind = TDbObject::dboUnknown;
   std::string ObjectName;
   TDbObject ObjectKind = TDbObject::dboUnknown;
+  // MS SQL: the class of the securable when it is not an object ("SCHEMA",
+  // "TYPE", "XML SCHEMA COLLECTION" ...), written as CLASS::name.
+  std::string SecurableClass;
   std::int32_t GrantOption = 0;  // 1 WITH GRANT (or ADMIN) OPTION
   // An MS SQL DENY: written as DENY there, and by no other dialect (none
   // has it), so that it never turns into a GRANT.

@@ -58,6 +58,9 @@ class TViwData : public TDbObj {
   std::vector<std::string> ObjectIdColumns;
   std::string Algorithm;
   std::string SqlSecurity;
+  // The character set and collation a MySQL view was created under.
+  TMySQLCreateSettings MySQL;
+  TMySQLCreateSettings* MySQLSettings() override { return &MySQL; }
   bool WithEncryption = false;
   bool SchemaBinding = false;
   bool ViewMetadata = false;

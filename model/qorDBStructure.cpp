@@ -42,6 +42,12 @@ TDmnData* TObjs::FindDomain(std::string_view key) const { return Domains.FindObj
 TTblData* TObjs::FindTable(std::string_view key) const { return Tables.FindObject(key); }
 TViwData* TObjs::FindView(std::string_view key) const { return Views.FindObject(key); }
 TPrcData* TObjs::FindProcedure(std::string_view key) const { return Procedures.FindObject(key); }
+
+TPrcData* TObjs::FindFunction(std::string_view name) const {
+  if (TPrcData* f = Procedures.FindObject(std::string(name) + "()"); f && f->IsFunction) return f;
+  TPrcData* p = Procedures.FindObject(name);
+  return p && p->IsFunction ? p : nullptr;
+}
 TTrgData* TObjs::FindTrigger(std::string_view key) const { return Triggers.FindObject(key); }
 TGnrData* TObjs::FindGenerator(std::string_view key) const { return Generators.FindObject(key); }
 TExcData* TObjs::FindException(std::string_view key) const { return Exceptions.FindObject(key); }

@@ -28,6 +28,8 @@ class TObjs : public TCustomObjs {
   TTblData* FindTable(std::string_view key) const;
   TViwData* FindView(std::string_view key) const;
   TPrcData* FindProcedure(std::string_view key) const;
+  // The function of that name, also where a procedure shares its name.
+  TPrcData* FindFunction(std::string_view name) const;
   TTrgData* FindTrigger(std::string_view key) const;
   TGnrData* FindGenerator(std::string_view key) const;
   TExcData* FindException(std::string_view key) const;
@@ -74,8 +76,9 @@ class TObjs : public TCustomObjs {
   void WriteDomains();
   void WriteTables();
   // Writes the indices on tables; returns those on views, in their order,
-  // for WriteViewsAndRoutines.
+  // for WriteViewsAndRoutines. MS SQL full-text indexes wait for the keys.
   std::vector<TIdxData*> WriteIndexes();
+  void WriteFullTextIndexes(const std::vector<TIdxData*>& onViews);
   void WriteViewIndexes(const std::vector<TIdxData*>& indexes);
   void WriteIndex(TIdxData& idx);
   void WritePackages();

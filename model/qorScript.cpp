@@ -174,6 +174,37 @@ std::string RoutineDelimiter(const std::string& body) {
   return d;
 }
 
+// The MySQL statement that gives the session what `obj` was created under,
+// saving what it replaces, and the one that puts that back; both empty
+// when the object keeps nothing of its session. The mode decides how the
+// server and the client read the object's text (a backslash, a double
+// quote); the character set and collation, what its literals become.
+struct TMySQLSessionStatements {
+  std::string Before, After;
+};
+
+TMySQLSessionStatements MySQLSessionStatements(TDbObj& obj) {
+  const TMySQLCreateSettings* s = obj.MySQLSettings();
+  if (!s || s->Empty()) return {};
+  std::vector<std::string> set, restore;
+  auto literal = [](const std::string& v) { return QuoteStringLiteral(v, DB::dbMySQL); };
+  if (s->SqlMode) {
+    set.push_back("@saved_sql_mode = @@sql_mode, sql_mode = " + literal(*s->SqlMode));
+    restore.emplace_back("sql_mode = @saved_sql_mode");
+  }
+  if (!s->CharsetClient.empty()) {
+    set.push_back("@saved_cs_client = @@character_set_client, character_set_client = " +
+                  literal(s->CharsetClient));
+    restore.emplace_back("character_set_client = @saved_cs_client");
+  }
+  if (!s->CollationConnection.empty()) {
+    set.push_back("@saved_col_connection = @@collation_connection, collation_connection = " +
+                  literal(s->CollationConnection));
+    restore.emplace_back("collation_connection = @saved_col_connection");
+  }
+  return {"SET " + JoinLines(set, ",\r\n    ") + ";", "SET " + JoinLines(restore, ", ") + ";"};
+}
+
 // The SET TERM terminator of a run of InterBase statements: "^", or as
 // many "^" more as it takes for none of their texts to hold it (isql would
 // end the statement there).
@@ -291,6 +322,9 @@ void TObjs::WriteOwnerSQL(TDbObj& obj, std::vector<std::string>& dest) {
   };
   if (auto* tbl = dynamic_cast<TTblData*>(&obj)) {
     described(tbl->Fields);
+  } else if (auto* viw = dynamic_cast<TViwData*>(&obj); viw && GetServerType() == DB::dbInterBase) {
+    // Firebird takes COMMENT ON COLUMN for a view's columns as for a table's.
+    described(viw->Columns);
   } else if (auto* prc = dynamic_cast<TPrcData*>(&obj)) {
     described(prc->InParams);
     described(prc->OutParams);
@@ -576,8 +610,14 @@ void TObjs::WriteObjects(const std::vector<TDbObj*>& objects, TextFn text, bool 
     auto& obj = *o;
     WriteObjectFiles(obj);
     if (msSettings) WriteMSSQLSetOptions(obj.QuotedIdentifier, obj.AnsiNulls);
+    const std::string statement = text(obj);
+    const TMySQLSessionStatements session = GetServerType() == DB::dbMySQL && !statement.empty()
+                                                ? MySQLSessionStatements(obj)
+                                                : TMySQLSessionStatements{};
+    if (!session.Before.empty()) ScriptLines.push_back(session.Before);
     // What follows an object that is not written would name nothing.
-    if (!AddStatement(ScriptLines, text(obj), Terminator)) continue;
+    if (!AddStatement(ScriptLines, statement, Terminator)) continue;
+    if (!session.After.empty()) ScriptLines.push_back(session.After);
     if (blankAfter) ScriptLines.emplace_back();
     WriteOwnerSQL(obj, ScriptLines);
   }
@@ -662,9 +702,16 @@ std::vector<TIdxData*> TObjs::WriteIndexes() {
     auto* idx = dynamic_cast<TIdxData*>(o);
     if (!idx || inlineKeys_.count(idx)) continue;
     if (!viewOnly.empty() && viewOnly.count(key(*idx, idx->TableName)) != 0) onViews.push_back(idx);
-    else WriteIndex(*idx);
+    else if (!idx->IsMSSQLFullText()) WriteIndex(*idx);
   }
   return onViews;
+}
+
+void TObjs::WriteFullTextIndexes(const std::vector<TIdxData*>& onViews) {
+  for (auto& e : Indices)
+    if (e.Value && e.Value->IsMSSQLFullText() &&
+        std::find(onViews.begin(), onViews.end(), e.Value.get()) == onViews.end())
+      WriteIndex(*e.Value);
 }
 
 void TObjs::WriteViewIndexes(const std::vector<TIdxData*>& indexes) {
@@ -739,6 +786,11 @@ void TObjs::WriteIBPackages(bool bodies) {
     ScriptLines.push_back(texts[i] + Terminator);
     ScriptLines.emplace_back();
     if (!bodies) WriteOwnerSQL(pkg, ScriptLines);
+    // The routines' descriptions once they have their bodies, or after the
+    // header when there is no body.
+    if (bodies || pkg.GetBodySQL().empty())
+      for (const std::string& c : pkg.GetRoutineDescriptionSQL())
+        if (AddStatement(ScriptLines, c, Terminator)) ScriptLines.emplace_back();
   }
   ScriptLines.push_back("SET TERM ; " + term + kCrlf);
 }
@@ -889,10 +941,15 @@ void TObjs::WriteBlockObjects(const std::vector<TDbObj*>& objects, bool stubs) {
     if (st == DB::dbMySQL) {
       // The body holds ";", so the statement ends with the delimiter it
       // announces.
+      // The session's mode is set first: the client reads the text under
+      // it too (a backslash under NO_BACKSLASH_ESCAPES ends no literal).
+      const TMySQLSessionStatements session = MySQLSessionStatements(obj);
+      if (!session.Before.empty()) ScriptLines.push_back(session.Before);
       const std::string delimiter = RoutineDelimiter(text);
       ScriptLines.push_back("DELIMITER " + delimiter);
       ScriptLines.push_back(text + "\r\n" + delimiter);
       ScriptLines.emplace_back("DELIMITER ;");
+      if (!session.After.empty()) ScriptLines.push_back(session.After);
     } else {
       ScriptLines.push_back(Terminated(text, Terminator));
     }
@@ -997,6 +1054,7 @@ void TObjs::GenerateScript() {
   const std::vector<TIdxData*> viewIndexes = WriteIndexes();
   WritePackages();
   WriteConstraints();
+  WriteFullTextIndexes(viewIndexes);
   WriteExceptions();
   blank();
   WriteGenerators();

@@ -1091,7 +1091,10 @@ std::string NormalizeScriptText(std::string_view text) {
 
 std::string StripOuterParens(std::string_view text) {
   std::string_view s = text;
-  while (StartsWith(s, "((") && EndsWith(s, "))") && OuterParensEncloseAll(s))
+  // What is left must still be one parenthesised whole: "((a) OR (b))" keeps
+  // its pair, as "(a) OR (b)" would read as "(a)" and a remainder.
+  while (StartsWith(s, "((") && EndsWith(s, "))") && OuterParensEncloseAll(s) &&
+         OuterParensEncloseAll(s.substr(1, s.size() - 2)))
     s = s.substr(1, s.size() - 2);
   return std::string(s);
 }

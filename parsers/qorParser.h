@@ -508,8 +508,9 @@ class TCustomParser : public TObject {
 // characters below 33.
 std::string NormalizeScriptText(std::string_view text);
 
-// While the text is "((" ... "))" and its first parenthesis closes at its
-// last character, one pair of outer parentheses is removed.
+// While the text is "((" ... "))", its first parenthesis closes at its last
+// character and so does the second one's, one pair of outer parentheses is
+// removed: the result is always one parenthesised whole.
 std::string StripOuterParens(std::string_view text);
 
 }  // namespace qor

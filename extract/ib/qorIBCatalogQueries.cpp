@@ -63,6 +63,9 @@ std::string Functions(const TIBCatalogCaps& caps) {
       " rdb$return_argument, ";
   s += Pick(caps.HasFunctionSource, "rdb$function_source",
             "cast(null as blob sub_type 1) rdb$function_source");
+  // The flag came with PSQL functions.
+  s += Pick(caps.HasFunctionSource, ", rdb$deterministic_flag",
+            ", cast(null as smallint) rdb$deterministic_flag");
   s += "\r\nfrom rdb$functions"
        "\r\nwhere (rdb$system_flag<>1 or rdb$system_flag is null)";
   if (caps.HasProcedurePackage) s += "\r\nAND RDB$PACKAGE_NAME IS NULL";
@@ -162,6 +165,11 @@ std::string TableFilter(bool ignoreIBE) {
 }  // namespace
 
 std::string TableCount(bool ignoreIBE) { return " select Count(*)\r\n" + TableFilter(ignoreIBE); }
+
+std::string IBETables() {
+  return " select rdb$Relation_Name\r\n" + TableFilter(false) +
+         "\r\n and rdb$relation_name like 'IBE$%' \r\n order by rdb$relation_name ";
+}
 
 std::string Tables(const TIBCatalogCaps& caps, bool ignoreIBE) {
   std::string s = " select rdb$Relation_Name, Rdb$Description, rdb$External_File,\r\n";
@@ -604,7 +612,8 @@ std::string FunctionParameters(const TIBCatalogCaps& caps, TRowScope scope) {
 }
 
 const std::string_view kRoutineDependencies =
-    "select distinct D.Rdb$Dependent_Name, D.Rdb$Depended_On_Name\r\n"
+    "select distinct D.Rdb$Dependent_Name, D.Rdb$Depended_On_Name,"
+    " D.Rdb$Dependent_Type, D.Rdb$Depended_On_Type\r\n"
     "from Rdb$Dependencies D\r\n"
     "where D.Rdb$Dependent_Type in (5, 15) and D.Rdb$Depended_On_Type in (5, 15)";
 
@@ -614,6 +623,17 @@ const std::string_view kPackages =
     "FROM RDB$PACKAGES P\r\n"
     "WHERE (P.RDB$SYSTEM_FLAG=0 OR P.RDB$SYSTEM_FLAG IS NULL)\r\n"
     "ORDER BY P.RDB$PACKAGE_NAME";
+
+// The described routines of packages: 1 in the kind column for a function.
+const std::string_view kPackagedRoutineDescriptions =
+    "SELECT PR.RDB$PACKAGE_NAME, 0 FN, PR.RDB$PROCEDURE_NAME, PR.RDB$DESCRIPTION\r\n"
+    "FROM RDB$PROCEDURES PR\r\n"
+    "WHERE PR.RDB$PACKAGE_NAME IS NOT NULL AND PR.RDB$DESCRIPTION IS NOT NULL\r\n"
+    "UNION ALL\r\n"
+    "SELECT FU.RDB$PACKAGE_NAME, 1, FU.RDB$FUNCTION_NAME, FU.RDB$DESCRIPTION\r\n"
+    "FROM RDB$FUNCTIONS FU\r\n"
+    "WHERE FU.RDB$PACKAGE_NAME IS NOT NULL AND FU.RDB$DESCRIPTION IS NOT NULL\r\n"
+    "ORDER BY 1, 2, 3";
 
 // The system relations belong to the database's creator.
 const std::string_view kDatabaseOwner =

@@ -36,7 +36,8 @@ enum DatabaseDescriptionCol { ddDescription };
 std::string Functions(const TIBCatalogCaps& caps);
 // clang-format off
 enum FunctionCol {
-  fnName, fnDescription, fnModuleName, fnEntryPoint, fnReturnArgument, fnSource
+  fnName, fnDescription, fnModuleName, fnEntryPoint, fnReturnArgument, fnSource,
+  fnDeterministic
 };
 // clang-format on
 
@@ -65,6 +66,9 @@ enum DomainCol {
 // The number of tables; `ignoreIBE` leaves out the "IBE$" tables.
 std::string TableCount(bool ignoreIBE);
 enum TableCountCol { tcCount };
+// The user tables the IBE$ option leaves out.
+std::string IBETables();
+enum IBETableCol { ibeName };
 
 std::string Tables(const TIBCatalogCaps& caps, bool ignoreIBE);
 enum TableCol { tbName, tbDescription, tbExternalFile, tbRelationType };
@@ -207,10 +211,12 @@ enum ProcedureParamCol {
 // Which stored routine calls which, as the engine records it: the order
 // the script must create them in.
 extern const std::string_view kRoutineDependencies;
-enum RoutineDependencyCol { rdDependent, rdDependedOn };
+enum RoutineDependencyCol { rdDependent, rdDependedOn, rdDependentType, rdDependedOnType };
 
 extern const std::string_view kPackages;
 enum PackageCol { pkName, pkDescription, pkHeaderSource, pkBodySource };
+extern const std::string_view kPackagedRoutineDescriptions;
+enum PackagedRoutineDescriptionCol { prdPackage, prdIsFunction, prdName, prdDescription };
 
 // ---- Roles ----
 std::string Roles(const TIBCatalogCaps& caps);

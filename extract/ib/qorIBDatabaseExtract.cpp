@@ -120,8 +120,25 @@ std::unique_ptr<TQORQuery> TIBDBExtract::NewQuery() {
 }
 
 bool TIBDBExtract::StopAfterRow() {
+  ReportTextsReadAsStored();
   ProcessMessages();
   return StopRequested;
+}
+
+void TIBDBExtract::ReportTextsReadAsStored() {
+  TQORCustomConnection* c = RunConnection();
+  if (!c) return;
+  const std::vector<std::string> texts = c->TakeTextsReadAsStored();
+  if (texts.empty()) return;
+  const std::string charSet = c->IBServerOptions.GetDBCharSet();
+  for (const std::string& t : texts) {
+    const std::string line = "Text " + t + " holds a character that " + charSet +
+                             " lacks: read as the catalog stores it (UNICODE_FSS), which a " +
+                             charSet + " script cannot hold.";
+    LogLine(line);
+    DoErrorMessage(line);
+  }
+  StepFailed = true;
 }
 
 bool TIBDBExtract::ExtractDatabase() {
@@ -271,6 +288,8 @@ void TIBDBExtract::RunExtractSteps() {
   // A stop asked for while probing ends the run before the first step.
   if (StopHonoured()) return;
   RunSteps(*this, kSteps);
+  // Readers of child rows ask after their parent's row only.
+  ReportTextsReadAsStored();
 }
 
 void TIBDBExtract::ParseBodies() {

@@ -163,6 +163,9 @@ class TIBDBExtract : public TCustomExtract {
   std::unique_ptr<TQORQuery> NewQuery();
   // Window messages, then whether a stop was requested.
   bool StopAfterRow();
+  // Names each text the connection read as stored since the last call; the
+  // run then ends abnormally, as no script can hold such a text.
+  void ReportTextsReadAsStored();
 
   void ReadFunctionArguments(ibread::TChildRows& args, TUdfData* udf, TPrcData* prc,
                              std::int64_t returnArg);

@@ -159,6 +159,7 @@ void TIBDBExtract::ReadFunctions() {
         auto prc = std::make_unique<TPrcData>(o);
         prc->IsFunction = true;
         prc->SetName(name);
+        prc->Deterministic = IntOr0(q, ibq::fnDeterministic) != 0;
         prc->SetDescriptionAsStored(Str(q, ibq::fnDescription));
         prc->SetTextAsStored(StoredSource(Str(q, ibq::fnSource)));
         if (psqlParams) {

@@ -135,7 +135,12 @@ void TIBDBExtract::ReadGrantQuery(TQORQuery& q, const std::string& sql, const st
     const std::int32_t option = IntOr0(q, ibq::gtGrantOption) != 0 ? 1 : 0;
     // A DDL privilege names a kind of objects, not one.
     const std::string objectName = ddl ? std::string() : object;
+    const TDbObject granteeKind = CatalogTypeToObjKind(userType);
+    const TDbObject objectKind = ddl ? TDbObject::dboUnknown : CatalogTypeToObjKind(objectType);
+    // A user and a role (or a procedure and a function) may share a name:
+    // their rows never fold into one grant.
     const bool same = pending && pending->Grantee == grantee && pending->ObjectName == objectName &&
+                      pending->GranteeKind == granteeKind && pending->ObjectKind == objectKind &&
                       pending->DDLKind == ddlKind && pending->GrantOption == option &&
                       pending->Grantor == grantor;
     if (same && column.empty() && pending->Columns.empty()) {
@@ -150,8 +155,8 @@ void TIBDBExtract::ReadGrantQuery(TQORQuery& q, const std::string& sql, const st
       pending = std::make_unique<TGntData>(o);
       pending->Grantee = grantee;
       pending->ObjectName = objectName;
-      pending->GranteeKind = CatalogTypeToObjKind(userType);
-      pending->ObjectKind = ddl ? TDbObject::dboUnknown : CatalogTypeToObjKind(objectType);
+      pending->GranteeKind = granteeKind;
+      pending->ObjectKind = objectKind;
       pending->DDLKind = ddlKind;
       pending->Grantor = grantor;
       pending->GrantOption = option;

@@ -149,8 +149,13 @@ void TIBDBExtract::ReadProcedures() {
   procs->GetSQL()->SetText(ibq::kRoutineDependencies);
   procs->Open();
   for (; !procs->Eof(); procs->Next()) {
-    TPrcData* user = o->FindProcedure(CatalogName(*procs, ibq::rdDependent));
-    TPrcData* used = o->FindProcedure(CatalogName(*procs, ibq::rdDependedOn));
+    // A procedure and a function may share a name: the type tells them apart.
+    auto routine = [&](int nameCol, int typeCol) {
+      const std::string name = CatalogName(*procs, nameCol);
+      return IntOr0(*procs, typeCol) == 15 ? o->FindFunction(name) : o->FindProcedure(name);
+    };
+    TPrcData* user = routine(ibq::rdDependent, ibq::rdDependentType);
+    TPrcData* used = routine(ibq::rdDependedOn, ibq::rdDependedOnType);
     if (user && used && user != used) o->AddDependency(user, used, 0, 0);
   }
   procs->Close();
@@ -174,6 +179,16 @@ void TIBDBExtract::ReadPackages() {
     if (ShowFullLog) LogLine("---" + name);
     if (AcceptObjName(name, TDbObject::dboPackage)) o->AddObject(p, true);
     if (StopAfterRow()) break;
+  }
+  xread::Done(q);
+  if (StopRequested) return;
+  q.GetSQL()->SetText(ibq::kPackagedRoutineDescriptions);
+  q.Open();
+  for (; !q.Eof(); q.Next()) {
+    TPkgData* p = o->Packages.FindObject(CatalogName(q, ibq::prdPackage));
+    if (!p) continue;
+    p->RoutineDescriptions.push_back({IntOr0(q, ibq::prdIsFunction) != 0,
+                                      CatalogName(q, ibq::prdName), Str(q, ibq::prdDescription)});
   }
   xread::Done(q);
 }

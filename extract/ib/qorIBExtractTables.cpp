@@ -11,7 +11,9 @@
 #include "model/qorDBStructure.h"
 #include "platform/qorStrings.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qor {
@@ -21,6 +23,14 @@ using namespace ibread;
 namespace {
 
 bool IgnoreIBE(const TObjs& o) { return o.IBServerOptions.IBCompareOptions.IgnoreIBEObjects; }
+
+// A domain of the engine's own, as against the implicit domain the engine
+// makes for a column declared with a type (RDB$ and a number).
+bool IsEngineDomain(std::string_view source) {
+  if (!StartsWith(source, "RDB$") || source.size() == 4) return false;
+  return !std::all_of(source.begin() + 4, source.end(),
+                      [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // The relation type as the catalog spells it: Firebird numbers (4, 5) or the
 // older texts.
@@ -95,7 +105,13 @@ void TIBDBExtract::ReadTableColumns(TChildRows& cols, TQORQuery& dims, TTblData&
       if (chars > 0) f->Length = chars;
     }
 
-    if (!StartsWith(source, "RDB$")) {
+    if (IsEngineDomain(source)) {
+      // A system domain (RDB$USER ...): the engine has it in every
+      // database, and its name is what the column was declared with.
+      f->DomainName = source;
+      f->DataType = dt::UserType;
+      f->CheckText.clear();
+    } else if (!StartsWith(source, "RDB$")) {
       f->DomainName = source;
       TDmnData* d = o->FindDomain(source);
       if (!d) {
@@ -161,6 +177,14 @@ void TIBDBExtract::ReadTables() {
     if (AcceptObj(t.get())) o->AddObject(t, true);
     if (StopAfterRow()) break;
   }
+  xread::Done(q);
+  if (!ignoreIBE || StopRequested) return;
+  // The option's tables are left out on purpose, but not silently.
+  q.GetSQL()->SetText(ibq::IBETables());
+  q.Open();
+  for (; !q.Eof(); q.Next())
+    LogLine("Table " + CatalogName(q, ibq::ibeName) +
+            " left out: its name starts with IBE$ (the IgnoreIBEObjects option).");
   xread::Done(q);
 }
 

@@ -29,14 +29,29 @@ TIBTriggerKind DecodeIBTriggerType(std::int64_t type, std::uint8_t& timing, std:
       // Bit 0 is the timing; the events are in the bits above it.
       timing = (type & 1) ? ttAfter : ttBefore;
       return TIBTriggerKind::DDL;
-    case 0:
-      for (const TIBTriggerType& t : kIBTriggerTypes) {
-        if (t.Code != type) continue;
-        timing = static_cast<std::uint8_t>(t.Mask & 0xFF);
-        events = static_cast<std::uint8_t>(t.Mask >> 8);
-        return TIBTriggerKind::DML;
+    case 0: {
+      // The code plus one holds the timing in bit 0 and one to three
+      // events (INSERT 1, UPDATE 2, DELETE 3) in the two-bit groups above
+      // it, in the order the statement named them.
+      const std::int64_t c = type + 1;
+      if (c < 2 || c > 127) return TIBTriggerKind::Unknown;
+      std::uint8_t seen = 0;
+      bool ended = false;
+      for (int shift : {1, 3, 5}) {
+        const int code = static_cast<int>((c >> shift) & 3);
+        if (code == 0) {
+          ended = true;
+          continue;
+        }
+        const std::uint8_t bit = code == 1 ? teInsert : code == 2 ? teUpdate : teDelete;
+        if (ended || (seen & bit) != 0) return TIBTriggerKind::Unknown;
+        seen |= bit;
       }
-      return TIBTriggerKind::Unknown;
+      if (seen == 0) return TIBTriggerKind::Unknown;
+      timing = (c & 1) ? ttAfter : ttBefore;
+      events = seen;
+      return TIBTriggerKind::DML;
+    }
     default: return TIBTriggerKind::Unknown;
   }
 }

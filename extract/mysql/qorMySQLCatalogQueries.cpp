@@ -5,6 +5,9 @@
 
 namespace qor::myq {
 
+const std::string_view kSession =
+    "SET SESSION sql_mode = '', character_set_results = @@character_set_client";
+
 const std::string_view kFullTables = "SHOW FULL TABLES";
 
 std::string BacktickName(std::string_view name) { return "`" + ReplaceAll(name, "`", "``") + "`"; }

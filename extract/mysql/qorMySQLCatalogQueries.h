@@ -10,6 +10,13 @@
 
 namespace qor::myq {
 
+// The session the extractor reads in, set once after connecting: no mode
+// that changes what SHOW CREATE prints (ANSI_QUOTES quotes names with '"',
+// which reads as strings; NO_TABLE_OPTIONS and its kin leave clauses out),
+// and answers in the character set the driver declared for the
+// connection, which is the one it decodes them in.
+extern const std::string_view kSession;
+
 // The tables and views of the current database with their kind.
 extern const std::string_view kFullTables;
 enum class FullTablesCol { Name, TableType };
@@ -19,13 +26,18 @@ inline constexpr std::string_view kViewType = "VIEW";
 // `name` in back quotes, inner back quotes doubled.
 std::string BacktickName(std::string_view name);
 
-// "SHOW CREATE TABLE `name`"; views answer it too.
+// "SHOW CREATE TABLE `name`"; views answer it too, with the character
+// set and collation they were created under.
 std::string ShowCreateTable(std::string_view name);
-enum class ShowCreateTableCol { Name, CreateText };
+enum class ShowCreateTableCol { Name, CreateText, CharsetClient, CollationConnection };
 
 // "SHOW CREATE FUNCTION `name`" or "SHOW CREATE PROCEDURE `name`".
 std::string ShowCreateRoutine(std::string_view name, bool isFunction);
-enum class ShowCreateRoutineCol { Name, SqlMode, CreateText };
+// clang-format off
+enum class ShowCreateRoutineCol {
+  Name, SqlMode, CreateText, CharsetClient, CollationConnection, DatabaseCollation
+};
+// clang-format on
 
 // The stored routines of the current database, by name.
 extern const std::string_view kRoutines;

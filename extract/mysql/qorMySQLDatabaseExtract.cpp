@@ -3,6 +3,7 @@
 #include "extract/mysql/qorMySQLDatabaseExtract.h"
 
 #include "base/qorDBOptions.h"
+#include "base/qorMsgMngr.h"
 #include "base/qorMySQLVersions.h"
 #include "engine/qorDBEngine.h"
 #include "extract/mysql/qorMySQLCatalogQueries.h"
@@ -15,6 +16,7 @@
 #include "parsers/mysql/qorMySQLParser.h"
 #include "platform/qorStrings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 #include <vector>
@@ -39,7 +41,37 @@ std::string Str(TQORQuery& q, E c) {
 }
 
 using xread::Done;
-using xread::SetSQL;
+
+// The statement exactly as given, as one line: a name may hold a line
+// break, which the text's lines would turn into CR LF, and a ":" that
+// would read as a parameter. None of these statements has parameters.
+void SetExactSQL(TQORQuery& q, std::string_view sql) {
+  q.Close();
+  q.SetParamCheck(false);
+  TStrings* text = q.GetSQL();
+  if (text->Count() == 1 && text->Strings(0) == sql) return;
+  text->Clear();
+  text->Add(std::string(sql));
+}
+
+// Whether a text read over the connection (in UTF-8) is also the bytes
+// it has in `charset`, so that the script may hand it to the server as
+// that character set.
+bool TextIsIn(std::string_view charset, std::string_view text) {
+  if (StartsWith(UpperAscii(charset), "UTF8")) return true;
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A view's or routine's character set and collation, as the server
+// reports them. The client character set is kept only where the text we
+// hold is in it; the collation alone still gives the literals their
+// character set.
+void KeepCharset(TMySQLCreateSettings& s, const std::string& charset, const std::string& collation,
+                 std::string_view text) {
+  s.CharsetClient = TextIsIn(charset, text) ? charset : std::string();
+  s.CollationConnection = collation;
+}
 
 // The words of a CREATE text up to its object keyword: "CREATE TABLE" gives
 // TABLE, "CREATE ALGORITHM=MERGE DEFINER=`a`@`b` SQL SECURITY DEFINER VIEW"
@@ -161,10 +193,30 @@ bool TMySQLDBExtract::ExtractDatabase() {
 void TMySQLDBExtract::PrepareExtraction() {
   if (!GetObjs())
     throw EQorError("TMySQLDBExtract.ExtractDatabase(): DBStructure holds no collection.");
+  // The server's own mode may quote names with '"' or leave options out of
+  // what SHOW CREATE prints: the run reads in a session of known settings.
+  TQORQuery& q = *CatalogQuery();
+  SetExactSQL(q, myq::kSession);
+  q.ExecSQL();
+  Done(q);
   // The run's parser keeps its own default options; the collection's
   // decide its case rule.
   parser_.reset();
   parser_ = NewParser();
+}
+
+bool TMySQLDBExtract::ParseStored(TDbObj& obj) {
+  const TMsgManager& messages = parser_->Messages();
+  const int before = messages.Count();
+  parser_->ParseObjectSource(&obj);
+  for (int i = before; i < messages.Count(); ++i)
+    if (messages[i].Kind == kMsgError) return false;
+  return true;
+}
+
+void TMySQLDBExtract::NotRead(const std::string& what) {
+  DoErrorMessage(what);
+  StepFailed = true;
 }
 
 void TMySQLDBExtract::RunExtractSteps() {
@@ -192,7 +244,7 @@ void TMySQLDBExtract::ExtractTables() {
   if (!text || !text->GetSQL())
     throw EQorError("TMySQLDBExtract: the connection makes no query objects.");
 
-  SetSQL(q, myq::kFullTables);
+  SetExactSQL(q, myq::kFullTables);
   q.Open();
   for (; !q.Eof(); q.Next()) {
     // The server is asked in its own spelling; the model may fold it.
@@ -200,10 +252,19 @@ void TMySQLDBExtract::ExtractTables() {
     const bool typedView = Str(q, myq::FullTablesCol::TableType) == myq::kViewType;
     const std::string name = ModelName(serverName);
 
-    SetSQL(*text, myq::ShowCreateTable(serverName));
+    SetExactSQL(*text, myq::ShowCreateTable(serverName));
     text->Open();
+    const bool answered = !text->Eof();
     const std::string source =
-        text->Eof() ? std::string() : Str(*text, myq::ShowCreateTableCol::CreateText);
+        answered ? Str(*text, myq::ShowCreateTableCol::CreateText) : std::string();
+    // A view's answer also names the session it was created under.
+    const bool withSession =
+        answered &&
+        text->GetFields()->Count() > static_cast<int>(myq::ShowCreateTableCol::CollationConnection);
+    const std::string charset =
+        withSession ? Str(*text, myq::ShowCreateTableCol::CharsetClient) : std::string();
+    const std::string collation =
+        withSession ? Str(*text, myq::ShowCreateTableCol::CollationConnection) : std::string();
     Done(*text);
 
     const std::string kind = CreatedKind(source);
@@ -214,15 +275,22 @@ void TMySQLDBExtract::ExtractTables() {
     } else if (kind == "TABLE") {
       obj = std::make_unique<TTblData>(&objs);
       LogLine("Table: " + name);
+    } else if (kind == "SEQUENCE") {
+      // No table: the model has no sequence of MySQL's.
+      LogLine("Skipped: " + name + " (" + kind + ")");
+      continue;
     } else {
-      // A sequence, or a text this reader does not know: never a table.
-      LogLine("Skipped: " + name + " (" + (kind.empty() ? std::string("no CREATE text") : kind) +
-              ")");
+      NotRead(source.empty() ? "The server gave no CREATE text for table " + serverName + "."
+                             : "Table " + serverName + ": its CREATE text makes no table.");
       continue;
     }
     obj->SetName(name);
     obj->ObjectSource = source;
-    parser_->ParseObjectSource(obj.get());
+    if (!ParseStored(*obj)) StepFailed = true;
+    if (auto* view = dynamic_cast<TViwData*>(obj.get()))
+      KeepCharset(view->MySQL, charset, collation, source);
+    else if (auto* table = dynamic_cast<TTblData*>(obj.get()); table && table->Fields.Count() == 0)
+      NotRead("Table " + serverName + ": no column read from its CREATE text.");
     if (AcceptObj(obj.get())) objs.AddObject(obj, /*freeOnFail=*/true);
   }
   Done(q);
@@ -237,9 +305,14 @@ void TMySQLDBExtract::ExtractProcedures() {
   TQORQuery& q = *CatalogQuery();
   using RC = myq::RoutinesCol;
 
-  // The routines kept, with the name the server spells them by.
-  std::vector<std::pair<TPrcData*, std::string>> kept;
-  SetSQL(q, myq::kRoutines);
+  // The routines kept, with the name the server spells them by and their
+  // comment as stored.
+  struct TKeptRoutine {
+    TPrcData* Routine;
+    std::string ServerName, Comment;
+  };
+  std::vector<TKeptRoutine> kept;
+  SetExactSQL(q, myq::kRoutines);
   q.Open();
   for (; !q.Eof(); q.Next()) {
     const std::string serverName = TrimCtl(Str(q, RC::RoutineName));
@@ -250,20 +323,27 @@ void TMySQLDBExtract::ExtractProcedures() {
     if (access == "READS SQL DATA") routine->MySQLCharacteristics |= 32;
     else if (access == "NO SQL") routine->MySQLCharacteristics |= 16;
     else if (access == "CONTAINS SQL") routine->MySQLCharacteristics |= 8;
-    routine->SetDescription(TrimCtl(Str(q, RC::RoutineComment)));
+    // As stored: blanks at either end and line breaks are the comment's.
+    const std::string comment = Str(q, RC::RoutineComment);
+    routine->SetDescriptionAsStored(comment);
     if (!AcceptObj(routine.get())) continue;
     if (TPrcData* held = objs.AddObject(routine, /*freeOnFail=*/true))
-      kept.emplace_back(held, serverName);
+      kept.push_back({held, serverName, comment});
   }
   Done(q);
 
-  for (const auto& [routine, serverName] : kept) {
-    SetSQL(q, myq::ShowCreateRoutine(serverName, routine->IsFunction));
+  using SC = myq::ShowCreateRoutineCol;
+  for (const TKeptRoutine& k : kept) {
+    TPrcData* routine = k.Routine;
+    const std::string& serverName = k.ServerName;
+    SetExactSQL(q, myq::ShowCreateRoutine(serverName, routine->IsFunction));
     q.Open();
-    const bool hasText = !q.Eof() && !Col(q, myq::ShowCreateRoutineCol::CreateText).IsNull();
+    const bool hasText = !q.Eof() && !Col(q, SC::CreateText).IsNull();
     const std::string text =
-        hasText ? TrimCtl(NormalizeLineBreaks(Str(q, myq::ShowCreateRoutineCol::CreateText)))
-                : std::string();
+        hasText ? TrimCtl(NormalizeLineBreaks(Str(q, SC::CreateText))) : std::string();
+    const std::string mode = hasText ? Str(q, SC::SqlMode) : std::string();
+    const std::string charset = hasText ? Str(q, SC::CharsetClient) : std::string();
+    const std::string collation = hasText ? Str(q, SC::CollationConnection) : std::string();
     Done(q);
     if (!hasText) {
       // The server hides the text from a user who is not its definer and
@@ -279,10 +359,25 @@ void TMySQLDBExtract::ExtractProcedures() {
     // delimiter is one the text does not hold, or the body would end there.
     std::string delimiter = "$$";
     while (text.find(delimiter) != std::string::npos) delimiter += '$';
+    // The routine's text is read under the mode it was created under (a
+    // backslash, a double-quoted name), as a dump sets it.
+    TMySQLCreateSettings session;
+    session.SqlMode = mode;
+    KeepCharset(session, charset, collation, text);
+    std::string set = "SET sql_mode = " + QuoteStringLiteral(mode, TDatabaseType::dbMySQL);
+    if (!session.CharsetClient.empty())
+      set += ", character_set_client = " +
+             QuoteStringLiteral(session.CharsetClient, TDatabaseType::dbMySQL);
+    if (!session.CollationConnection.empty())
+      set += ", collation_connection = " +
+             QuoteStringLiteral(session.CollationConnection, TDatabaseType::dbMySQL);
     routine->ObjectSource =
-        "DELIMITER " + delimiter + "\r\n" + text + delimiter + "\r\nDELIMITER ;\r\n";
+        set + ";\r\nDELIMITER " + delimiter + "\r\n" + text + delimiter + "\r\nDELIMITER ;\r\n";
     LogLine("Parse proc(func): " + routine->GetName());
-    parser_->ParseObjectSource(routine);
+    if (!ParseStored(*routine)) StepFailed = true;
+    // The header's COMMENT is the server's escaped rendering whatever the
+    // mode; the catalog holds the comment itself.
+    routine->SetDescriptionAsStored(k.Comment);
   }
 }
 
@@ -294,7 +389,7 @@ void TMySQLDBExtract::ExtractTriggers() {
   LogLine("Extracting triggers...");
   TQORQuery& q = *CatalogQuery();
   using TC = myq::TriggersCol;
-  SetSQL(q, myq::kTriggers);
+  SetExactSQL(q, myq::kTriggers);
   q.Open();
   for (; !q.Eof(); q.Next()) {
     auto trigger = std::make_unique<TTrgData>(&objs);
@@ -316,6 +411,8 @@ void TMySQLDBExtract::ExtractTriggers() {
     if (trigger->Timing != 0 && trigger->Events != 0)
       trigger->TriggerType = (trigger->Timing == ttBefore ? 0 : 1) + (code << 1) - 1;
     LogLine("Parse trigger: " + trigger->GetName());
+    // Read under no mode of its own (the model keeps none for a trigger):
+    // an error here is the parser's report, not a trigger left unread.
     parser_->ParseObjectSource(trigger.get());
     if (AcceptObj(trigger.get())) objs.AddObject(trigger, /*freeOnFail=*/true);
   }

@@ -14,6 +14,7 @@
 
 namespace qor {
 
+class TDbObj;
 class TMySQLParser;
 class TObjs;
 class TQORCustomConnection;
@@ -61,6 +62,11 @@ class TMySQLDBExtract : public TCustomExtract {
   // The steps in their order (qorMySQLDatabaseExtract.cpp).
   static const TExtractStep<TMySQLDBExtract> kSteps[];
   std::unique_ptr<TMySQLParser> NewParser();
+  // Has the parser read `obj`'s stored text; false when it reported an
+  // error on it (the run is then no success).
+  bool ParseStored(TDbObj& obj);
+  // An object the run could not read: reported, and the run fails.
+  void NotRead(const std::string& what);
 
   std::unique_ptr<TMySQLParser> parser_;
 };

@@ -345,8 +345,7 @@ bool TIbExParser::LinkFunction(const std::string& name) {
   TObjs* objs = Objs();
   if (!objs || !obj_) return false;
   TDbObj* fn = objs->FindUdf(name);
-  if (!fn)
-    if (TPrcData* p = objs->FindProcedure(name); p && p->IsFunction) fn = p;
+  if (!fn) fn = objs->FindFunction(name);
   if (!fn || fn == obj_) return false;  // a recursive call is no edge
   if (auto* f = dynamic_cast<TFldData*>(obj_)) {
     TDbObj* table = dynamic_cast<TTblData*>(f->OwnerObj);
@@ -393,6 +392,11 @@ bool TIbExParser::ParseDeclaredType() {
   for (;;) {
     if (IsKw(ibk::Not)) {
       NextToken();
+      // A function's result: NOT DETERMINISTIC ends it.
+      if (W("DETERMINISTIC")) {
+        NextToken();
+        return true;
+      }
       if (ExpectKw(ibk::Null)) NextToken();
     } else if (IsKw(ibk::Collate)) {
       NextToken();

@@ -893,7 +893,8 @@ void TIbParser::ClassifyGrants() {
     if (!g || g->GrantKind != TCmpObjType::coGrant) continue;
     if (objs->FindRole(g->Grantee)) g->GrantKind = TCmpObjType::coRoleGrant;
     else if (objs->FindTable(g->Grantee) || objs->FindView(g->Grantee) ||
-             objs->FindProcedure(g->Grantee) || objs->FindTrigger(g->Grantee))
+             objs->FindProcedure(g->Grantee) || objs->FindFunction(g->Grantee) ||
+             objs->FindTrigger(g->Grantee))
       g->GrantKind = TCmpObjType::coObjGrant;
     else g->GrantKind = TCmpObjType::coUserGrant;
   }

@@ -26,7 +26,17 @@ namespace qor {
 void TIbParser::StoreObject(std::unique_ptr<TDbObj> obj) {
   // A later definition wins: RECREATE, CREATE OR ALTER, or CREATE after
   // DROP leave the new object, never the old one beside a freed new one.
-  if (TObjs* objs = Objs()) objs->DropStored(obj->GetKind(), obj->GetKeyName());
+  if (TObjs* objs = Objs()) {
+    // A procedure and a function may share a name: each replaces its own kind.
+    if (auto* r = dynamic_cast<TPrcData*>(obj.get())) {
+      TPrcData* same =
+          r->IsFunction ? objs->FindFunction(r->GetName()) : objs->FindProcedure(r->GetName());
+      if (same && same->IsFunction == r->IsFunction)
+        objs->DropStored(obj->GetKind(), same->GetKeyName());
+    } else {
+      objs->DropStored(obj->GetKind(), obj->GetKeyName());
+    }
+  }
   AddObject(obj, /*freeIfRejected=*/true);
 }
 
@@ -160,7 +170,12 @@ bool TIbParser::ParseCreateRoutine(bool isFunction, bool alter) {
   if (!ReadName(name)) return false;
   NextToken();
   TObjs* objs = Objs();
-  TPrcData* existing = alter && objs ? objs->FindProcedure(name) : nullptr;
+  // A procedure and a function may share a name: each replaces its own kind.
+  TPrcData* existing = nullptr;
+  if (alter && objs) {
+    existing = isFunction ? objs->FindFunction(name) : objs->FindProcedure(name);
+    if (existing && existing->IsFunction != isFunction) existing = nullptr;
+  }
   std::unique_ptr<TPrcData> fresh;
   TPrcData* r = existing;
   // Descriptions of parameters that keep their names survive a redefinition.
@@ -532,6 +547,8 @@ bool TIbParser::ParseComment() {
     return true;
   };
   std::string a, b;
+  TPkgData* packaged = nullptr;
+  bool packagedFunction = false;
   if (IsKw(ibk::Domain)) {
     NextToken();
     if (!name(a)) return false;
@@ -545,6 +562,7 @@ bool TIbParser::ParseComment() {
     if (!name(a)) return false;
     target = objs ? objs->FindView(a) : nullptr;
   } else if (IsKw(ibk::Procedure) || IsKw(ibk::Function)) {
+    const bool function = IsKw(ibk::Function);
     NextToken();
     // isql-fb -x writes a parameter's description as PROCEDURE PARAMETER p.x.
     if (IsKw(ibk::Parameter)) {
@@ -553,7 +571,15 @@ bool TIbParser::ParseComment() {
       target = objs ? objs->FindParam(a, b) : nullptr;
     } else {
       if (!name(a)) return false;
-      target = objs ? objs->FindProcedure(a) : nullptr;
+      target = !objs ? nullptr : function ? objs->FindFunction(a) : objs->FindProcedure(a);
+      // PACKAGE.ROUTINE: the package keeps its routines' descriptions.
+      if (TokenKind() == tk::Dot) {
+        NextToken();
+        if (!name(b)) return false;
+        target = nullptr;
+        packaged = objs ? objs->FindPackage(a) : nullptr;
+        packagedFunction = function;
+      }
     }
   } else if (IsKw(ibk::Trigger)) {
     NextToken();
@@ -616,6 +642,14 @@ bool TIbParser::ParseComment() {
   NextToken();
   // A comment keeps its line breaks as the engine stores them.
   if (target) target->SetDescriptionAsStored(text);
+  if (packaged) {
+    auto& list = packaged->RoutineDescriptions;
+    const auto same = [&](const TPkgData::TRoutineDescription& d) {
+      return d.Name == b && d.IsFunction == packagedFunction;
+    };
+    list.erase(std::remove_if(list.begin(), list.end(), same), list.end());
+    if (!text.empty()) list.push_back({packagedFunction, b, text});
+  }
   return true;
 }
 

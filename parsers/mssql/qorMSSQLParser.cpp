@@ -171,6 +171,9 @@ bool TMSSQLParser::ScanToken() {
     s.Kind = tk::Ident;
     ScanIdent();
     s.Kind = LookupKeyword();
+    // PRECISION is a word of DOUBLE PRECISION only; elsewhere it names a
+    // column (the catalog's own have one).
+    if (s.Kind == msk::Precision) s.Kind = tk::Ident;
     if (s.Kind == tk::Ident && !CaseSensitive()) IdentBuffer() = UpperLocale(IdentText());
     return true;
   };
@@ -477,6 +480,7 @@ bool TMSSQLParser::AtStatementBoundary() const {
     case msk::Create: case msk::Alter: case msk::Drop: case msk::Grant: case msk::Revoke:
     case msk::Deny: case msk::Use: case msk::Exec: case msk::Insert: case msk::Declare:
     case msk::Print: case msk::Truncate: case msk::If: case msk::Bulk: case tk::Colon:
+    case msk::Begin:
       return BeginsLine();
     default:
       return false;
@@ -606,6 +610,7 @@ void TMSSQLParser::Error(const std::string& text) {
     errorLine_ = tokenLine_;
     errorColumn_ = tokenColumn_;
   }
+  if (Repeated(text, kMsgError)) return;
   std::string msg = text;
   std::int32_t line = 0, column = 0;
   MessagePlace(msg, line, column);
@@ -617,12 +622,48 @@ void TMSSQLParser::Error(const std::string& text) {
 }
 
 void TMSSQLParser::NoteMsg(const std::string& text) {
+  if (Repeated(text, kMsgNote)) return;
   std::string msg = text;
   std::int32_t line = 0, column = 0;
   MessagePlace(msg, line, column);
   if (!CurrentObject || !ScriptName.empty())
     Messages().AddMsg(msg, ScriptName, column, line, kMsgNote);
   else Messages().AddObjMsg(msg, CurrentObject, column, line, kMsgNote);
+}
+
+bool TMSSQLParser::Repeated(const std::string& text, std::uint8_t kind) {
+  if (!CurrentObject) return false;
+  TRepeat& r = repeats_[{kind, text}];
+  if (r.Count++ > 0) return true;
+  r.Line = tokenLine_;
+  r.Column = tokenColumn_;
+  return false;
+}
+
+void TMSSQLParser::SayRepeats() {
+  if (repeats_.empty()) return;
+  std::vector<std::pair<TRepeat, std::string>> said;
+  for (const auto& [key, r] : repeats_)
+    if (r.Count > 1) said.emplace_back(r, key.second);
+  repeats_.clear();
+  // In the order they were first given.
+  std::sort(said.begin(), said.end(), [](const auto& a, const auto& b) {
+    return std::make_pair(a.first.Line, a.first.Column) <
+           std::make_pair(b.first.Line, b.first.Column);
+  });
+  const std::int32_t line = tokenLine_, column = tokenColumn_;
+  for (const auto& [r, text] : said) {
+    // Where the first one stands.
+    tokenLine_ = r.Line;
+    tokenColumn_ = r.Column;
+    std::string msg = text + " (" + IntToStr(r.Count) + " times in all, said once)";
+    std::int32_t at = 0, col = 0;
+    MessagePlace(msg, at, col);
+    if (ScriptName.empty()) Messages().AddObjMsg(msg, CurrentObject, col, at, kMsgNote);
+    else Messages().AddMsg(msg, ScriptName, col, at, kMsgNote);
+  }
+  tokenLine_ = line;
+  tokenColumn_ = column;
 }
 
 void TMSSQLParser::RememberBodyStart(TDbObj* obj) {
@@ -720,6 +761,18 @@ void TMSSQLParser::SkipBalanced() {
     NextToken();
   } while (depth > 0 && !AtStatementEnd());
   if (depth > 0) Expect(tk::RParen);
+}
+
+void TMSSQLParser::SkipOnPartitions() {
+  if (scan_.Kind != msk::On) return;
+  TParseContext saved(this);
+  NextToken();
+  if (!IsPlainWord("PARTITIONS")) {
+    TParseContext::Restore(*this, saved);
+    return;
+  }
+  NextToken();
+  if (scan_.Kind == tk::LParen) SkipBalanced();
 }
 
 std::string TMSSQLParser::ReadParenthesised() {
@@ -942,7 +995,7 @@ bool TMSSQLParser::DispatchStatement(TDbObj* context) {
       break;
     case msk::Create: ParseCreate(context); break;
     case msk::Alter: ParseAlter(context); break;
-    case msk::Drop: ParseDrop(); break;
+    case msk::Drop: ParseDrop(context); break;
     case msk::Grant: ParseGrant(); break;
     case msk::Revoke: ParseRevoke(); break;
     case msk::Deny: ParseDeny(); break;
@@ -1127,6 +1180,7 @@ void TMSSQLParser::ParseObjectText(TDbObj* obj) {
       ReadBody(*obj);
     }
     if (!AtStatementEnd()) Error("Unknown statement: " + CurTokenName());
+    SayRepeats();
     SetSource({});
   }
   bodyLine_ = bodyColumn_ = 0;
@@ -1190,8 +1244,10 @@ void TMSSQLParser::ParseObject(TDbObj* obj) {
         ParseCreateView(v, /*alter=*/false);
       }
     }
+    SayRepeats();
     SetSource({});
   }
+  repeats_.clear();
   CurrentObject = nullptr;
 }
 

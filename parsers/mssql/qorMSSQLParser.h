@@ -14,8 +14,10 @@
 // dispatchers, schemas, types, sequences, XML schema collections,
 // databases and server objects), _Tables.cpp (tables, columns,
 // constraints, indexes), _Routines.cpp (views, routines, triggers, rules,
-// defaults), _Grants.cpp (grants and the system procedures) and
-// _Roles.cpp (role membership through sp_addrolemember).
+// defaults), _Grants.cpp (grants and the system procedures),
+// _Roles.cpp (role membership through sp_addrolemember) and _Changes.cpp (what
+// a script's later statements do to what it made: DROP, ALTER, CREATE OR
+// ALTER, sp_rename).
 #pragma once
 
 #include <cstddef>
@@ -43,6 +45,7 @@ class TPrcData;
 class TTblData;
 class TTrgData;
 class TViwData;
+class TRolData;
 class TRulData;
 class TDefData;
 class TObjs;
@@ -200,6 +203,12 @@ class TMSSQLParser : public TCustomSQLParser {
   bool LogWanted() const;
   // A note, prefixed like an error with the object being re-parsed.
   void NoteMsg(const std::string& text);
+  // While a body is read: whether the message was given already in it
+  // (then it is counted, not given again).
+  bool Repeated(const std::string& text, std::uint8_t kind);
+  // Says each message the body repeated once more, with its count, where
+  // it was first given.
+  void SayRepeats();
   // The text and place of a message: prefixed with the object being read;
   // inside a nested parser or a body a script kept as text, placed where
   // that text stands in the outer one.
@@ -212,6 +221,9 @@ class TMSSQLParser : public TCustomSQLParser {
   // Reads "(" ... ")" and returns its text, parentheses included.
   std::string ReadParenthesised();
   void SkipBalanced();
+  // "ON PARTITIONS (...)" after an option, passed over; an ON that starts
+  // something else is left where it stands.
+  void SkipOnPartitions();
 
   // ---- Expressions and queries (qorMSSQLParser_Expr.cpp) ----
   // Every rule takes the object whose body is read (none at batch level);
@@ -245,6 +257,8 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseFromList(TDbObj* context);
   void ParseTableSource(TDbObj* context);
   void ParseJoins(TDbObj* context);
+  // Whether a join that takes an ON begins here.
+  bool AtJoin() const;
   // [AS] alias [(columns)] after a table source.
   void ParseAlias(bool columnList);
   bool IsAliasWord() const;
@@ -329,7 +343,7 @@ class TMSSQLParser : public TCustomSQLParser {
   // ---- CREATE, ALTER, DROP and server objects (_Server.cpp) ----
   void ParseCreate(TDbObj* context);
   void ParseAlter(TDbObj* context);
-  void ParseDrop();
+  void ParseDrop(TDbObj* context);
   void ParseCreateSchema();
   // `add`: the object reaches the collection; not when a body creates it.
   void ParseCreateType(bool add);
@@ -387,7 +401,9 @@ class TMSSQLParser : public TCustomSQLParser {
   // is noted.
   void ParseIndexWith(TIndexOptions& options, bool kept);
   void ParseIndexOptions(TIndexOptions& options, bool kept);
-  void ParseFileGroup(std::string& fileGroup);
+  // ON filegroup, or ON partition scheme (column) with the column into
+  // `partitionColumn` when given.
+  void ParseFileGroup(std::string& fileGroup, std::string* partitionColumn = nullptr);
   // Index name, ON table, the column list and INCLUDE columns.
   void ParseIndexHead(TIdxData& idx);
   void ParseCreateIndex(bool unique, bool clustered, TDbObj* context);
@@ -395,6 +411,11 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseCreateFullTextIndex(TDbObj* context);
   void ParseFullTextOptions(TFullTextIndexOptions& options);
   void ParseAlterTable(TDbObj* context);
+  // [ADD] PERIOD FOR SYSTEM_TIME (...), or DROP's: passed, with a note when
+  // `note` (the table is one of the collection's).
+  void ParsePeriod(bool add, bool note);
+  // INDEX name ... inside CREATE TABLE, of the table or of `column`.
+  void ParseInlineIndex(TTblData& table, TFldData* column, bool add);
   // The word after DROP names the kind of a DROP statement (TABLE, VIEW,
   // ...), not a part of ALTER TABLE ... DROP.
   bool IsDropKind() const;
@@ -435,12 +456,17 @@ class TMSSQLParser : public TCustomSQLParser {
   std::string ReadRuleBody();
 
   // ---- Grants and system procedures (_Grants.cpp) ----
-  void ParseGrant();
+  // GRANT, or with `deny` a DENY (kept as such: it is never a grant).
+  void ParseGrant(bool deny = false);
   void ParseRevoke();
   void ParseDeny();
   // REVOKE and DENY: ON [class::] name [(columns)]; the grantees; CASCADE
   // and AS grantor.
   void ParseSecurable();
+  // The class before "::" of a securable ("SCHEMA", "XML SCHEMA COLLECTION"
+  // ...), upper-cased and read with its "::"; empty and nothing read when
+  // the name has no class.
+  std::string ReadSecurableClass();
   void ParseGrantees();
   void ParseGranteeTail();
   TPrivileges ParsePrivileges(std::vector<std::string>* columns, bool& ok);
@@ -449,12 +475,44 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseDbOption();
   void ParseAddExtendedProperty();
   void ParseAddRoleMember();  // _Roles.cpp
+  // sp_addrole, sp_addapprole, sp_grantdbaccess and sp_addlogin, as our own
+  // script writes roles, users and logins (_Roles.cpp).
+  void ParseAddRole(bool appRole);
+  void ParseGrantDbAccess();
+  void ParseAddLogin();
+  void AddRole(std::unique_ptr<TRolData> role, const char* what);
   // Reads the arguments of a system procedure: strings, numbers, names,
   // NULL, with their @names. Unnamed ones get `positional`'s names.
   std::vector<TArg> ReadArguments(const std::vector<std::string>& positional);
   // The table, view or procedure of `owner.name` (bare when the owner was
   // not written and the name is unique among the schemas).
   TDbObj* FindGrantObject(const std::string& owner, const std::string& name, bool ownerWritten);
+
+  // ---- What later statements change (_Changes.cpp) ----
+  // Whether the statement read changes the model: one of the script's
+  // own, not one inside a body or a stored text read again.
+  bool ChangesModel(const TDbObj* context) const;
+  bool SameName(std::string_view a, std::string_view b) const;
+  // The object of kind `kind` stored under `key`, or none.
+  TDbObj* FindStored(TDbObject kind, const std::string& key) const;
+  // Before `obj` is stored: an object of its kind and key that the script
+  // made earlier is dropped when `replaces` (ALTER, CREATE OR ALTER), else
+  // kept, with a note, and the result is true (`obj` is not to be stored).
+  bool AlreadyDefined(TDbObj& obj, bool replaces);
+  // Removes a stored object with what belongs to it. `withGrants`: it is
+  // dropped (a table's or view's constraints, indices and triggers and
+  // the grants on it go too); otherwise a new definition replaces it
+  // (only a view's indices go).
+  void DropObject(TDbObj* obj, bool withGrants);
+  // Before `obj` is freed: no parser of the chain keeps where its body
+  // started.
+  void ForgetBodyStart(const TDbObj* obj);
+  // DROP of the object the last dotted name names.
+  void DropNamed(TDbObject kind);
+  // sp_rename: the object, column or index of `parts` takes `newName`.
+  void RenameInModel(const std::vector<std::string>& parts, const std::string& newName,
+                     const std::string& type);
+  void ParseRename(TDbObj* context);
 
   void ResetStatement();
   void ReportStatement();
@@ -471,6 +529,8 @@ class TMSSQLParser : public TCustomSQLParser {
   std::int32_t errorLine_ = 0, errorColumn_ = 0;
   // The current batch-level statement creates a routine or trigger.
   bool inBodyStatement_ = false;
+  // The CREATE being read was written CREATE OR ALTER.
+  bool orAlter_ = false;
   int skipNesting_ = 0;
   // The nesting limit was passed in this batch: follow-up errors are kept
   // back until the next batch or stored text.
@@ -481,6 +541,13 @@ class TMSSQLParser : public TCustomSQLParser {
   // Where the text a nested parser reads stands in the outer text, for
   // its messages; 0 outside a nested parser.
   std::int32_t nestedLine_ = 0, nestedColumn_ = 0;
+  // The messages of the body being read, by kind and text: the first is
+  // posted, the others counted, and SayRepeats says the count once.
+  struct TRepeat {
+    int Count = 0;
+    std::int32_t Line = 0, Column = 0;
+  };
+  std::map<std::pair<std::uint8_t, std::string>, TRepeat> repeats_;
   // Where the last raw text ReadBatchText took starts; where the bodies a
   // script kept as text start, for the messages of their second reading;
   // and the start of the one being read.

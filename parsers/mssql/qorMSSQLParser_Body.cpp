@@ -23,7 +23,13 @@ void TMSSQLParser::PassStatement(TDbObj* /*context*/, const std::string& what, b
   // the skipped tokens is named so that no object is lost without a word.
   const std::int32_t line = tokenLine_, column = tokenColumn_;
   if (atKeyword) NextToken();
-  while (!AtStatementBoundary() && scan_.Kind != msk::Create) NextToken();
+  // An END that closes no CASE of the statement closes the block around it.
+  int cases = 0;
+  while (!AtStatementBoundary() && scan_.Kind != msk::Create) {
+    if (scan_.Kind == msk::Case) ++cases;
+    else if (scan_.Kind == msk::End && cases-- == 0) return;
+    NextToken();
+  }
   if (AtStatementBoundary()) return;
   tokenLine_ = line;
   tokenColumn_ = column;
@@ -295,6 +301,9 @@ void TMSSQLParser::ParseProcedureCall(TDbObj* context, bool viaExec) {
   if (proc == "sp_dboption") return ParseDbOption();
   if (proc == "sp_addextendedproperty") return ParseAddExtendedProperty();
   if (proc == "sp_addrolemember") return ParseAddRoleMember();
+  if (proc == "sp_addrole" || proc == "sp_addapprole") return ParseAddRole(proc == "sp_addapprole");
+  if (proc == "sp_grantdbaccess") return ParseGrantDbAccess();
+  if (proc == "sp_addlogin") return ParseAddLogin();
   if (proc == "sp_executesql") return ParseExecuteSql(context);
   if (proc == "sp_addextendedproc") {
     if (Expect(tk::String)) NextToken();
@@ -302,13 +311,13 @@ void TMSSQLParser::ParseProcedureCall(TDbObj* context, bool viaExec) {
     Expect(tk::Terminator);
     return;
   }
+  if (proc == "sp_rename") return ParseRename(context);
   if (proc == "sp_configure") {
-    if (scan_.Kind == tk::Ident || scan_.Kind == tk::String) NextToken();
-    else Error("Must be: <Ident> / <StrVal>");
-    if (scan_.Kind == tk::Comma) {
-      NextToken();
-      if (Expect(tk::Integer)) NextToken();
-    }
+    // 'option', value, or the same by @configname = ..., @configvalue = ...;
+    // alone it lists the options.
+    const bool next = AtStatementBoundary() || (CanStartStatement() && BeginsLine());
+    if (scan_.Kind == tk::String || (scan_.Kind == tk::Ident && !next)) ReadArguments({});
+    else if (!next && IsExpressionStart()) Error("Must be: <Ident> / <StrVal>");
     return;
   }
   if (viaExec || BodyMode || proc == "sp_addmessage") {
@@ -408,6 +417,7 @@ void TMSSQLParser::ParseExecuteSql(TDbObj* context) {
                            while (n.TokenKind() == tk::Semicolon) n.NextToken();
                            return true;
                          });
+    n.SayRepeats();
     n.SetSource({});
     n.CurrentObject = nullptr;
   }
@@ -451,8 +461,13 @@ bool TMSSQLParser::ParseBodyStatement(TDbObj* context, std::string_view unknownT
   if (scan_.Kind == tk::Semicolon) {
     NextToken();
   } else if (!CanStartStatement()) {
+    // One fault: the tokens up to where a statement can begin again are
+    // passed with it, not reported one by one.
     Error(std::string(unknownText) + CurTokenName());
     NextToken();
+    while (!AtStatementEnd() && scan_.Kind != tk::Semicolon && scan_.Kind != msk::End &&
+           !(CanStartStatement() && BeginsLine()))
+      NextToken();
   } else {
     ParseStatement(context);
   }
@@ -726,9 +741,16 @@ void TMSSQLParser::ParseUpdateStatistics() {
       NextToken();
       ParseExpression(nullptr);
       if (scan_.Kind == msk::Percent || IsPlainWord("ROWS")) NextToken();
-    } else if (scan_.Kind == tk::Ident || scan_.Kind == msk::All || scan_.Kind == msk::Index) {
-      // FULLSCAN, RESAMPLE, NORECOMPUTE, COLUMNS, ALL, INDEX
+    } else if (scan_.Kind == tk::Ident || scan_.Kind == msk::All || scan_.Kind == msk::Index ||
+               scan_.Kind == msk::Rowcount) {
+      // FULLSCAN, RESAMPLE, NORECOMPUTE, COLUMNS, ALL, INDEX; ROWCOUNT = n,
+      // PAGECOUNT = n, STATS_STREAM = 0x..., INCREMENTAL = ON ...
       NextToken();
+      if (scan_.Kind == tk::Equal) {
+        NextToken();
+        ParseOptionValue();
+      }
+      SkipOnPartitions();  // RESAMPLE ON PARTITIONS (1, 2)
     } else {
       Expect(tk::Ident);
       return;

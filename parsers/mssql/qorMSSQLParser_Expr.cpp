@@ -453,6 +453,14 @@ void TMSSQLParser::ParseFactor(TDbObj* context) {
   }
   // Postfix parts, any number of times.
   for (;;) {
+    if (scan_.Kind == tk::Dot) {
+      // A method of the value: (SELECT ... FOR XML PATH(''), TYPE).value('.',
+      // 'nvarchar(max)'), CAST(x AS xml).query('...').
+      NextToken();
+      ExpectAndNext(tk::Ident);
+      if (scan_.Kind == tk::LParen) ParseFunctionArgs(context);
+      continue;
+    }
     if (scan_.Kind == msk::Collate) {
       NextToken();
       ExpectAndNext(tk::Ident);
@@ -940,6 +948,11 @@ void TMSSQLParser::ParseTableSource(TDbObj* context) {
       else Expect(tk::LParen);
       ParseAlias(/*columnList=*/false);
       return;
+    case msk::ColonColon:
+      // ::fn_name(...): the old form of a system table-valued function.
+      NextToken();
+      if (!Expect(tk::Ident)) return;
+      break;
     case tk::Ident: break;
     default:
       Error("Unknown <table-source> in FROM-clause");
@@ -956,6 +969,7 @@ void TMSSQLParser::ParseTableSource(TDbObj* context) {
     }
     TParseContext::Restore(*this, saved);
   }
+  const bool openJson = !identQuoted_ && IsPlainWord("OPENJSON");
   ParseObjectName(TDbObject::dboTable, /*defaultOwner=*/true);
   LinkUse(context, TableSourceKinds());
   if (scan_.Kind == tk::Less) {
@@ -973,18 +987,38 @@ void TMSSQLParser::ParseTableSource(TDbObj* context) {
     }
     ExpectAndNext(tk::RParen);
   }
-  if (scan_.Kind == msk::For && !identQuoted_) {
-    // FOR SYSTEM_TIME AS OF ... of a temporal table.
+  if (openJson && scan_.Kind == msk::With && NextCharIs('(')) {
+    // OPENJSON(...) WITH (name type ['path'] [AS JSON], ...): the shape of
+    // its rows.
+    NextToken();
+    SkipBalanced();
+  }
+  if (scan_.Kind == msk::For) {
+    // FOR SYSTEM_TIME of a temporal table: AS OF t, FROM t TO t, BETWEEN t
+    // AND t, CONTAINED IN (t, t), ALL.
     TParseContext saved(this);
     NextToken();
     if (IsPlainWord("SYSTEM_TIME")) {
       NextToken();
-      while (scan_.Kind == msk::As || scan_.Kind == msk::Of || scan_.Kind == msk::From ||
-             scan_.Kind == msk::To || scan_.Kind == msk::Between || scan_.Kind == msk::And ||
-             scan_.Kind == msk::All || IsPlainWord("CONTAINED") || scan_.Kind == msk::In ||
-             scan_.Kind == tk::String || scan_.Kind == tk::LParen) {
-        if (scan_.Kind == tk::LParen) SkipBalanced();
-        else NextToken();
+      if (scan_.Kind == msk::As) {
+        NextToken();
+        ExpectAndNext(msk::Of);
+        ParseExpression(context);
+      } else if (scan_.Kind == msk::From || scan_.Kind == msk::Between) {
+        const TTokenKind second = scan_.Kind == msk::From ? msk::To : msk::And;
+        NextToken();
+        ParseExpression(context);
+        ExpectAndNext(second);
+        ParseExpression(context);
+      } else if (IsPlainWord("CONTAINED")) {
+        NextToken();
+        ExpectAndNext(msk::In);
+        if (ExpectAndNext(tk::LParen)) {
+          ParseConditionList(context);
+          ExpectAndNext(tk::RParen);
+        }
+      } else {
+        ExpectAndNext(msk::All);
       }
     } else {
       TParseContext::Restore(*this, saved);
@@ -1010,7 +1044,20 @@ void TMSSQLParser::ParseTableSource(TDbObj* context) {
   }
 }
 
+bool TMSSQLParser::AtJoin() const {
+  switch (scan_.Kind) {
+    case msk::Inner:
+    case msk::Left:
+    case msk::Right:
+    case msk::Full:
+    case msk::Join: return true;
+    default: return false;
+  }
+}
+
 void TMSSQLParser::ParseJoins(TDbObj* context) {
+  TNestingGuard guard(*this);
+  if (!Deeper(guard)) return;
   for (;;) {
     bool apply = false;
     switch (scan_.Kind) {
@@ -1063,6 +1110,9 @@ void TMSSQLParser::ParseJoins(TDbObj* context) {
       if (!ExpectAndNext(msk::Join)) return;
     }
     ParseTableSource(context);
+    // a JOIN b JOIN c ON ... ON ...: the right side is itself joined, and
+    // its ON comes first.
+    if (!apply && AtJoin()) ParseJoins(context);
     if (!apply && scan_.Kind == msk::On) {
       NextToken();
       ParseCondition(context);

@@ -104,7 +104,20 @@ TPrivileges TMSSQLParser::ParsePrivileges(std::vector<std::string>* columns, boo
           case msk::Rule: set.Include(TPrivilege::prCreateRule); break;
           case msk::Default: set.Include(TPrivilege::prCreateDefault); break;
           case msk::Function: set.Include(TPrivilege::prCreateFunction); break;
+          case msk::Database: set.Include(TPrivilege::prCreateDatabase); break;
           default: unknown(); return set;
+        }
+        break;
+      case msk::Backup:
+        // BACKUP DATABASE, BACKUP LOG: what the catalog grants and we write.
+        NextToken();
+        if (scan_.Kind == msk::Database) {
+          set.Include(TPrivilege::prBackupDatabase);
+        } else if (IsPlainWord("LOG")) {
+          set.Include(TPrivilege::prBackupLog);
+        } else {
+          unknown();
+          return set;
         }
         break;
       case msk::View:
@@ -150,13 +163,14 @@ TPrivileges TMSSQLParser::ParsePrivileges(std::vector<std::string>* columns, boo
   return set;
 }
 
-void TMSSQLParser::ParseGrant() {
-  NextToken();  // GRANT
+void TMSSQLParser::ParseGrant(bool deny) {
+  NextToken();  // GRANT or DENY
   auto g = std::make_unique<TGntData>(Objs());
+  g->Deny = deny;
   SetStatement(TDbObject::dboGrant, {}, 1);
   // A role membership as our own script writes it: GRANT role TO user.
   const bool roleGrant = [&] {
-    if (scan_.Kind != tk::Ident || IsPlainWord("CONNECT")) return false;
+    if (deny || scan_.Kind != tk::Ident || IsPlainWord("CONNECT")) return false;
     TParseContext saved(this);
     NextToken();
     const bool to = scan_.Kind == msk::To;
@@ -178,12 +192,7 @@ void TMSSQLParser::ParseGrant() {
     if (scan_.Kind == msk::On) {
       NextToken();
       // OBJECT::name, SCHEMA::name and the other classes.
-      std::string classWord;
-      if ((scan_.Kind == tk::Ident || scan_.Kind == msk::Schema) && PeekChar() == ':') {
-        classWord = scan_.Kind == msk::Schema ? "SCHEMA" : UpperAscii(IdentText());
-        NextToken();
-        ExpectAndNext(msk::ColonColon);
-      }
+      const std::string classWord = ReadSecurableClass();
       ParseObjectName(TDbObject::dboTable, /*defaultOwner=*/false);
       g->ObjectName = NameObject;
       g->GrantKind = TCmpObjType::coObjGrant;
@@ -198,8 +207,11 @@ void TMSSQLParser::ParseGrant() {
         } else {
           g->SetParentName(NameOwner);
         }
-      } else if (classWord == "SCHEMA") {
-        g->ObjectKind = TDbObject::dboSchema;
+      } else {
+        // The class decides what the name means: a schema, a type ...
+        g->SecurableClass = classWord;
+        g->SetParentName(NameOwner);
+        if (classWord == "SCHEMA") g->ObjectKind = TDbObject::dboSchema;
       }
       if (scan_.Kind == tk::LParen) {
         g->Columns.clear();
@@ -228,40 +240,37 @@ void TMSSQLParser::ParseGrant() {
       NextToken();
     }
   }
-  if (scan_.Kind == msk::With) {
+  if (scan_.Kind == msk::With && !deny) {
     NextToken();
     if (scan_.Kind == msk::Grant) NextToken();
     if (scan_.Kind == msk::Option) NextToken();
     g->GrantOption = 1;
   }
-  const bool connectOnly = [&] {
-    TPrivileges c;
-    c.Include(TPrivilege::prConnect);
-    return g->Privileges == c;
-  }();
+  if (scan_.Kind == msk::Cascade && deny) NextToken();
+  // The database's CONNECT: each user goes into the object name, and the
+  // principal of AS (the grantor), when there is one, into the grantee.
+  const bool connectOnly = !deny && g->Privileges == TPrivileges{TPrivilege::prConnect} &&
+                           g->ObjectName.empty() && g->SecurableClass.empty();
+  std::string grantor;
   if (scan_.Kind == msk::As) {
     NextToken();
-    if (connectOnly && scan_.Kind == tk::Ident) {
-      // GRANT CONNECT TO user AS login: the user goes into the object name.
-      if (!grantees.empty()) g->ObjectName = grantees.front();
-      grantees = {FoldName(IdentText())};
-    }
+    if (scan_.Kind == tk::Ident) grantor = FoldName(IdentText());
     NextToken();
-  } else if (connectOnly && !grantees.empty()) {
-    g->ObjectName = grantees.front();
   }
   TObjs* objs = Objs();
   if (!objs) return;
   for (std::size_t i = 0; i < grantees.size(); ++i) {
     auto one = std::make_unique<TGntData>(objs);
     one->Privileges = g->Privileges;
-    one->ObjectName = g->ObjectName;
+    one->Deny = g->Deny;
+    one->ObjectName = connectOnly ? grantees[i] : g->ObjectName;
     one->ObjectKind = g->ObjectKind;
+    one->SecurableClass = g->SecurableClass;
     one->SetParentName(g->GetParentName());
     one->GrantOption = g->GrantOption;
     one->Columns = g->Columns;
     one->GrantKind = g->GrantKind;
-    one->Grantee = grantees[i];
+    one->Grantee = connectOnly ? grantor : grantees[i];
     if (objs->FindRole(one->Grantee)) one->GranteeKind = TDbObject::dboRole;
     else if (objs->FindUser(one->Grantee)) one->GranteeKind = TDbObject::dboUser;
     if (LogWanted()) DoLog("Grant: " + one->GetCreateSQL());
@@ -299,14 +308,27 @@ void TMSSQLParser::ParseRevoke() {
   ParseGranteeTail();
 }
 
+std::string TMSSQLParser::ReadSecurableClass() {
+  // At most three words: XML SCHEMA COLLECTION, REMOTE SERVICE BINDING.
+  TParseContext saved(this);
+  std::string words;
+  for (int n = 0; n < 3 && (scan_.Kind == tk::Ident || scan_.Kind >= kFirstKeywordKind); ++n) {
+    words += (words.empty() ? "" : " ") + UpperAscii(IdentText());
+    NextToken();
+    if (scan_.Kind == msk::ColonColon) {
+      NextToken();
+      return words;
+    }
+  }
+  TParseContext::Restore(*this, saved);
+  return {};
+}
+
 void TMSSQLParser::ParseSecurable() {
   if (scan_.Kind != msk::On) return;
   NextToken();
   // ON SCHEMA::s, ON OBJECT::t
-  if ((scan_.Kind == tk::Ident || scan_.Kind == msk::Schema) && PeekChar() == ':') {
-    NextToken();
-    ExpectAndNext(msk::ColonColon);
-  }
+  ReadSecurableClass();
   ParseObjectName(TDbObject::dboTable, false);
   if (scan_.Kind == tk::LParen) SkipBalanced();
 }
@@ -327,22 +349,7 @@ void TMSSQLParser::ParseGranteeTail() {
   }
 }
 
-void TMSSQLParser::ParseDeny() {
-  NextToken();
-  SetStatement(TDbObject::dboGrant, {}, 1);
-  bool ok;
-  std::vector<std::string> columns;
-  ParsePrivileges(&columns, ok);
-  if (!ok) {
-    SkipStatementRest();
-    return;
-  }
-  ParseSecurable();
-  if (ExpectAndNext(msk::To)) {
-    ParseGrantees();
-  }
-  ParseGranteeTail();
-}
+void TMSSQLParser::ParseDeny() { ParseGrant(/*deny=*/true); }
 
 // -------------------------------------------------------- system procedures
 
@@ -479,6 +486,14 @@ void TMSSQLParser::ParseBindRule(bool /*parenthesised*/, bool isDefault) {
   SetStatement(TDbObject::dboDomain, name, 2);
   DoLog(log + name);
   LinkDependency(d->TypeHolder.get(), target, {});
+}
+
+void TMSSQLParser::ParseRename(TDbObj* context) {
+  const auto args = ReadArguments({"@objname", "@newname", "@objtype"});
+  const std::string newName = ArgValue(args, "@newname");
+  SetStatement(TDbObject::dboUnknown, newName, 2);
+  if (ChangesModel(context))
+    RenameInModel(SplitQualified(ArgValue(args, "@objname")), newName, ArgValue(args, "@objtype"));
 }
 
 void TMSSQLParser::ParseDbOption() {

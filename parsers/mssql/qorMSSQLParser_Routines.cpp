@@ -31,7 +31,7 @@ std::string TMSSQLParser::ReadBody(TDbObj& context) {
 
 // ------------------------------------------------------------------- views
 
-void TMSSQLParser::ParseCreateView(TViwData* view, bool /*alter*/) {
+void TMSSQLParser::ParseCreateView(TViwData* view, bool alter) {
   if (scan_.Kind == msk::View) NextToken();
   ParseObjectName(TDbObject::dboView, /*defaultOwner=*/true);
   std::unique_ptr<TViwData> owned;
@@ -89,6 +89,7 @@ void TMSSQLParser::ParseCreateView(TViwData* view, bool /*alter*/) {
   }
   DoLog("View: " + v->GetName());
   SetStatement(TDbObject::dboView, v->GetName(), 1);
+  if (owned && AlreadyDefined(*owned, alter)) return;
   RememberBodyStart(owned ? HandOver(std::move(owned)) : v);
 }
 
@@ -111,11 +112,8 @@ void TMSSQLParser::ParseCreateRoutine(TDbObj* /*context*/, TPrcData* routine, bo
   ParseObjectName(TDbObject::dboProcedure, /*defaultOwner=*/true);
   std::unique_ptr<TPrcData> owned;
   TPrcData* p = routine;
-  bool altered = false;
-  if (alter && Objs()) {
-    p = Objs()->FindProcedure(QualifiedName());
-    altered = p != nullptr;
-  }
+  // ALTER of a routine the script did not make creates it.
+  const bool altered = alter && !routine && FindStored(TDbObject::dboProcedure, QualifiedName());
   if (!p) {
     owned = std::make_unique<TPrcData>(Objs());
     p = owned.get();
@@ -165,6 +163,7 @@ void TMSSQLParser::ParseCreateRoutine(TDbObj* /*context*/, TPrcData* routine, bo
   ParseRoutineBody(*p);
   DoLog(std::string(function ? "Function: " : "Procedure: ") + p->GetName());
   SetStatement(TDbObject::dboProcedure, p->GetName(), altered ? 2 : 1);
+  if (owned && AlreadyDefined(*owned, alter)) return;
   RememberBodyStart(owned ? HandOver(std::move(owned)) : p);
 }
 
@@ -219,8 +218,10 @@ void TMSSQLParser::ParseRoutineParams(TPrcData& routine) {
 
 void TMSSQLParser::ParseRoutineBody(TPrcData& routine) {
   // Without AS there is no body, and a routine without one is not written
-  // (a header already in error has said so).
-  if (errorAt_ == std::string::npos) Expect(msk::As);
+  // (a header already in error has said so). A function's BEGIN may follow
+  // its RETURNS without AS, and so may an inline function's RETURN.
+  const bool bare = routine.IsFunction && (scan_.Kind == msk::Begin || scan_.Kind == msk::Return);
+  if (errorAt_ == std::string::npos && !bare) Expect(msk::As);
   const std::size_t start = TokenStart();
   if (BodyMode && scan_.Kind == msk::As) NextToken();
   std::string text = ReadBody(routine);
@@ -236,11 +237,7 @@ void TMSSQLParser::ParseCreateTrigger(TDbObj* /*context*/, TTrgData* trigger, bo
   ParseObjectName(TDbObject::dboTrigger, /*defaultOwner=*/true);
   std::unique_ptr<TTrgData> owned;
   TTrgData* t = trigger;
-  bool altered = false;
-  if (alter && Objs()) {
-    t = Objs()->FindTrigger(QualifiedName());
-    altered = t != nullptr;
-  }
+  const bool altered = alter && !trigger && FindStored(TDbObject::dboTrigger, QualifiedName());
   if (!t) {
     owned = std::make_unique<TTrgData>(Objs());
     t = owned.get();
@@ -336,6 +333,7 @@ void TMSSQLParser::ParseCreateTrigger(TDbObj* /*context*/, TTrgData* trigger, bo
   }
   DoLog("Trigger: " + t->GetName());
   SetStatement(TDbObject::dboTrigger, t->GetName(), altered ? 2 : 1);
+  if (owned && AlreadyDefined(*owned, alter)) return;
   RememberBodyStart(owned ? HandOver(std::move(owned)) : t);
 }
 
@@ -361,7 +359,8 @@ void TMSSQLParser::ParseCreateRule(TRulData* rule) {
   else SkipToBatchEnd();
   SetStatement(TDbObject::dboRule, r->GetName(), 1);
   DoLog("Rule: " + r->GetName());
-  if (owned && Objs() && !r->GetName().empty()) Objs()->AddObject(owned, /*freeOnFail=*/true);
+  if (owned && Objs() && !r->GetName().empty() && !AlreadyDefined(*r, false))
+    Objs()->AddObject(owned, /*freeOnFail=*/true);
 }
 
 void TMSSQLParser::ParseCreateDefault(TDefData* def) {
@@ -379,7 +378,8 @@ void TMSSQLParser::ParseCreateDefault(TDefData* def) {
   else SkipToBatchEnd();
   SetStatement(TDbObject::dboDefault, d->GetName(), 1);
   DoLog("Default: " + d->GetName());
-  if (owned && Objs() && !d->GetName().empty()) Objs()->AddObject(owned, /*freeOnFail=*/true);
+  if (owned && Objs() && !d->GetName().empty() && !AlreadyDefined(*d, false))
+    Objs()->AddObject(owned, /*freeOnFail=*/true);
 }
 
 }  // namespace qor

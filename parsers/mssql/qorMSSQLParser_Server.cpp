@@ -26,10 +26,11 @@ constexpr const char* kXmlSchemaCollection = "XML SCHEMA COLLECTION";
 
 void TMSSQLParser::ParseCreate(TDbObj* context) {
   NextToken();  // CREATE
+  orAlter_ = false;
   if (scan_.Kind == msk::Or) {
-    // CREATE OR ALTER reads as CREATE.
+    // CREATE OR ALTER: a definition that replaces one the script made.
     NextToken();
-    ExpectAndNext(msk::Alter);
+    orAlter_ = ExpectAndNext(msk::Alter);
   }
   switch (scan_.Kind) {
     case msk::Table: ParseCreateTable(nullptr, context); return;
@@ -38,6 +39,11 @@ void TMSSQLParser::ParseCreate(TDbObj* context) {
     case msk::Nonclustered: {
       const bool clustered = scan_.Kind == msk::Clustered;
       NextToken();
+      if (IsPlainWord("COLUMNSTORE")) {
+        PassOver(std::string("CREATE ") + (clustered ? "CLUSTERED" : "NONCLUSTERED") +
+                 " COLUMNSTORE INDEX is not read: passed over");
+        return;
+      }
       if (Expect(msk::Index)) ParseCreateIndex(false, clustered, context);
       return;
     }
@@ -57,16 +63,16 @@ void TMSSQLParser::ParseCreate(TDbObj* context) {
       return;
     case msk::View:
       if (InBody(context, "VIEW")) return;
-      ParseCreateView(nullptr, false);
+      ParseCreateView(nullptr, orAlter_);
       return;
     case msk::Proc:
     case msk::Function:
       if (InBody(context, CurTokenName())) return;
-      ParseCreateRoutine(context, nullptr, scan_.Kind == msk::Function, false);
+      ParseCreateRoutine(context, nullptr, scan_.Kind == msk::Function, orAlter_);
       return;
     case msk::Trigger:
       if (InBody(context, "TRIGGER")) return;
-      ParseCreateTrigger(context, nullptr, false);
+      ParseCreateTrigger(context, nullptr, orAlter_);
       return;
     case msk::Rule:
       if (InBody(context, "RULE")) return;
@@ -203,7 +209,7 @@ void TMSSQLParser::ParseCreateSchema() {
   sch->SetName(name);
   sch->Authorization = owner;
   SetStatement(TDbObject::dboSchema, name, 1);
-  if (Objs()) Objs()->AddObject(sch, /*freeOnFail=*/true);
+  if (Objs() && !AlreadyDefined(*sch, false)) Objs()->AddObject(sch, /*freeOnFail=*/true);
   // The schema elements that may follow in the same statement.
   while (scan_.Kind == msk::Create || scan_.Kind == msk::Grant || scan_.Kind == msk::Revoke ||
          scan_.Kind == msk::Deny) {
@@ -245,15 +251,18 @@ void TMSSQLParser::ParseCreateType(bool add) {
     NextToken();
     ExpectWord("NAME");
     if (IsPlainWord("NAME")) NextToken();
+    const std::size_t start = TokenStart();
     ParseObjectName(TDbObject::dboUnknown, false);
     d->BaseTypeText = "EXTERNAL";
+    d->ExternalName = TextFrom(start);
   } else {
     Expect(msk::From);
     return;
   }
   SetStatement(TDbObject::dboDomain, d->GetName(), 1);
   DoLog("Create type: " + d->GetName());
-  if (Objs() && add && !d->GetName().empty()) Objs()->AddObject(d, /*freeOnFail=*/true);
+  if (Objs() && add && !d->GetName().empty() && !AlreadyDefined(*d, false))
+    Objs()->AddObject(d, /*freeOnFail=*/true);
 }
 
 void TMSSQLParser::ParseCreateSequence(bool add) {
@@ -326,7 +335,8 @@ void TMSSQLParser::ParseCreateSequence(bool add) {
     }
   }
   SetStatement(TDbObject::dboGenerator, g->GetName(), 1);
-  if (Objs() && add && !g->GetName().empty()) Objs()->AddObject(g, /*freeOnFail=*/true);
+  if (Objs() && add && !g->GetName().empty() && !AlreadyDefined(*g, false))
+    Objs()->AddObject(g, /*freeOnFail=*/true);
 }
 
 void TMSSQLParser::ParseCreateXmlSchemaCollection(bool add) {
@@ -347,7 +357,8 @@ void TMSSQLParser::ParseCreateXmlSchemaCollection(bool add) {
     }
   }
   SetStatement(TDbObject::dboDomain, d->GetName(), 1);
-  if (Objs() && add && !d->GetName().empty()) Objs()->AddObject(d, /*freeOnFail=*/true);
+  if (Objs() && add && !d->GetName().empty() && !AlreadyDefined(*d, false))
+    Objs()->AddObject(d, /*freeOnFail=*/true);
 }
 
 // --------------------------------------------------------------- databases
@@ -1048,9 +1059,15 @@ void TMSSQLParser::ParseAlter(TDbObj* context) {
   NextToken();  // ALTER
   switch (scan_.Kind) {
     case msk::Table: ParseAlterTable(context); return;
-    case msk::Proc: ParseCreateRoutine(context, nullptr, false, true); return;
-    case msk::Function: ParseCreateRoutine(context, nullptr, true, true); return;
-    case msk::Trigger: ParseCreateTrigger(context, nullptr, true); return;
+    case msk::Proc:
+    case msk::Function:
+      if (InBody(context, CurTokenName())) return;
+      ParseCreateRoutine(context, nullptr, scan_.Kind == msk::Function, true);
+      return;
+    case msk::Trigger:
+      if (InBody(context, "TRIGGER")) return;
+      ParseCreateTrigger(context, nullptr, true);
+      return;
     case msk::Database: ParseAlterDatabase(); return;
     default: break;
   }
@@ -1078,9 +1095,11 @@ void TMSSQLParser::ParseAlter(TDbObj* context) {
   SkipStatementRest();
 }
 
-void TMSSQLParser::ParseDrop() {
+void TMSSQLParser::ParseDrop(TDbObj* context) {
   NextToken();  // DROP
   TDbObject kind = TDbObject::dboUnknown;
+  // The kind of the model's object, where the statement report has none.
+  TDbObject dropped = TDbObject::dboUnknown;
   switch (scan_.Kind) {
     case msk::Database: kind = TDbObject::dboDatabase; break;
     case msk::Table: kind = TDbObject::dboTable; break;
@@ -1091,8 +1110,8 @@ void TMSSQLParser::ParseDrop() {
     case msk::Index: kind = TDbObject::dboIndex; break;
     case msk::Proc:
     case msk::Function: kind = TDbObject::dboProcedure; break;
+    case msk::Schema: dropped = TDbObject::dboSchema; break;
     case msk::User:
-    case msk::Schema:
     case msk::Statistics: break;
     case tk::Ident: {
       const std::string word = identQuoted_ ? std::string() : UpperAscii(IdentText());
@@ -1135,22 +1154,34 @@ names:
     NextToken();
     ExpectAndNext(msk::Exists);
   }
+  if (dropped == TDbObject::dboUnknown) dropped = kind;
+  const bool changes = ChangesModel(context);
+  // What names a schema object gets the owner its CREATE got.
+  const bool owned = dropped != TDbObject::dboDatabase && dropped != TDbObject::dboUnknown &&
+                     dropped != TDbObject::dboSchema && dropped != TDbObject::dboRule &&
+                     dropped != TDbObject::dboDefault;
   std::string last;
   for (;;) {
     if (kind == TDbObject::dboIndex) {
-      ParseObjectName(TDbObject::dboIndex, false);
+      ParseObjectName(TDbObject::dboIndex, true);
       if (scan_.Kind == msk::On) {
         // DROP INDEX ix ON table
         const std::string index = NameSubObject.empty() ? NameObject : NameSubObject;
         NextToken();
-        ParseObjectName(TDbObject::dboTable, false);
+        ParseObjectName(TDbObject::dboTable, true);
         NameSubObject = index;
       }
       last = NameObject + "." + NameSubObject;
+      // DROP INDEX ix ON t WITH (ONLINE = ON)
+      if (scan_.Kind == msk::With) {
+        NextToken();
+        if (scan_.Kind == tk::LParen) SkipBalanced();
+      }
     } else {
-      ParseObjectName(kind, false);
+      ParseObjectName(kind, owned);
       last = NameObject;
     }
+    if (changes) DropNamed(dropped);
     if (scan_.Kind != tk::Comma) break;
     NextToken();
   }

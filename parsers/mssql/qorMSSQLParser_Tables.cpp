@@ -174,7 +174,10 @@ TTblData* TMSSQLParser::ParseCreateTable(TTblData* table, TDbObj* context) {
   }
   // Temporary tables, tables inside bodies and table types of routines
   // are read for their shape only.
-  const bool add = owned && !IsScratch(t->GetName(), context);
+  bool add = owned && !IsScratch(t->GetName(), context);
+  // A second CREATE TABLE is refused by the server (or guarded, and not
+  // run): the first table stays, and what this one declares is read only.
+  if (add && AlreadyDefined(*t, false)) add = false;
   // A graph edge table may have no columns.
   if (!(scan_.Kind == msk::As && !table) && ExpectAndNext(tk::LParen)) {
     ParseTableElements(*t, add);
@@ -226,14 +229,8 @@ void TMSSQLParser::ParseTableElements(TTblData& table, bool add) {
     if (!guard.Ok()) return;
     switch (scan_.Kind) {
       case tk::Ident:
-        if (!identQuoted_ && (IsPlainWord("PERIOD"))) {
-          // PERIOD FOR SYSTEM_TIME (a, b): not in the model.
-          const std::size_t start = TokenStart();
-          while (scan_.Kind != tk::Comma && scan_.Kind != tk::RParen && !AtStatementEnd()) {
-            if (scan_.Kind == tk::LParen) SkipBalanced();
-            else NextToken();
-          }
-          NoteMsg("Table element not read: " + TextFrom(start));
+        if (!identQuoted_ && IsPlainWord("PERIOD")) {
+          ParsePeriod(/*add=*/true, /*note=*/add);
           break;
         }
         ParseColumn(table, add);
@@ -251,16 +248,7 @@ void TMSSQLParser::ParseTableElements(TTblData& table, bool add) {
         ParseConstraint(add, NewConstraint(type, &table, nullptr), &table);
         break;
       }
-      case msk::Index: {
-        // An inline index: read, not built.
-        const std::size_t start = TokenStart();
-        while (scan_.Kind != tk::Comma && scan_.Kind != tk::RParen && !AtStatementEnd()) {
-          if (scan_.Kind == tk::LParen) SkipBalanced();
-          else NextToken();
-        }
-        NoteMsg("Inline index not read: " + TextFrom(start));
-        break;
-      }
+      case msk::Index: ParseInlineIndex(table, nullptr, add); break;
       default: Expect(tk::Ident); return;
     }
     if (scan_.Kind != tk::Comma) return;
@@ -348,7 +336,7 @@ void TMSSQLParser::ParseDataType(TFldData& column, bool add, bool allowComputed)
     else if (code == kCursor) column.DataType = static_cast<std::uint8_t>(kCursor + 1);
     NextToken();
   }
-  if (code == dt::DOUBLE && scan_.Kind == msk::Precision) NextToken();
+  if (code == dt::DOUBLE && IsPlainWord("PRECISION")) NextToken();
   const std::uint8_t t = column.DataType;
   if (t == dt::FLOAT) column.Precision = 53;
   if (t == dt::TIME || t == dt::DATETIME2 || t == dt::DATETIMEOFFSET) column.Precision = 7;
@@ -485,10 +473,15 @@ void TMSSQLParser::ParseColumnOptions(TFldData& column, bool add) {
         column.IdentityIncrement = 1;
         if (scan_.Kind == tk::LParen) {
           NextToken();
-          std::int32_t seed = 1, inc = 1;
-          if (Expect(tk::Integer)) seed = SignedInt();
+          // A BIGINT identity may start beyond 32 bits; the sign Expect
+          // joined to the token text.
+          auto signedValue = [this] {
+            return StartsWith(TokenText(), "-") ? -IntValue() : IntValue();
+          };
+          std::int64_t seed = 1, inc = 1;
+          if (Expect(tk::Integer)) seed = signedValue();
           NextToken();
-          if (ExpectAndNext(tk::Comma) && Expect(tk::Integer)) inc = SignedInt();
+          if (ExpectAndNext(tk::Comma) && Expect(tk::Integer)) inc = signedValue();
           NextToken();
           ExpectAndNext(tk::RParen);
           if (seed == 0 && inc == 0) seed = inc = 1;
@@ -500,6 +493,11 @@ void TMSSQLParser::ParseColumnOptions(TFldData& column, bool add) {
       case msk::Rowguidcol:
         column.RowGuidCol = true;
         NextToken();
+        continue;
+      case msk::Index:
+        // A column's own index: INDEX name [options].
+        if (!table) return;
+        ParseInlineIndex(*table, &column, add);
         continue;
       case msk::Collate: {
         NextToken();
@@ -516,7 +514,28 @@ void TMSSQLParser::ParseColumnOptions(TFldData& column, bool add) {
           NextToken();
           continue;
         }
-        if (IsPlainWord("MASKED") || IsPlainWord("ENCRYPTED") || IsPlainWord("GENERATED")) {
+        if (IsPlainWord("GENERATED")) {
+          // GENERATED ALWAYS AS ROW START / END [HIDDEN]: the model has no
+          // period columns; the column keeps the rest of its options.
+          const std::size_t start = TokenStart();
+          NextToken();
+          if (IsPlainWord("ALWAYS")) NextToken();
+          ExpectAndNext(msk::As);
+          if (IsPlainWord("ROW") || IsPlainWord("TRANSACTION_ID") || IsPlainWord("SEQUENCE_NUMBER"))
+            NextToken();
+          else Expect(tk::Ident);
+          if (IsPlainWord("START") || scan_.Kind == msk::End) NextToken();
+          else ExpectWord("START");
+          if (IsPlainWord("HIDDEN")) NextToken();
+          NoteMsg("Column option not read: " + TextFrom(start));
+          continue;
+        }
+        if (IsPlainWord("HIDDEN")) {
+          NoteMsg("Column option not read: HIDDEN");
+          NextToken();
+          continue;
+        }
+        if (IsPlainWord("MASKED") || IsPlainWord("ENCRYPTED")) {
           const std::size_t start = TokenStart();
           while (scan_.Kind != tk::Comma && scan_.Kind != tk::RParen && !AtStatementEnd()) {
             if (scan_.Kind == tk::LParen) SkipBalanced();
@@ -631,6 +650,10 @@ void TMSSQLParser::ParseConstraint(bool add, std::unique_ptr<TCtrData> ctr, TTbl
     NoteMsg("Edge constraint not read: " + TextFrom(start));
     return;
   }
+  // A key added under a name the script gave another is refused by the
+  // server: read, and nothing of it changes the table.
+  const bool refused = add && AlreadyDefined(*ctr, false);
+  if (refused) add = false;
   switch (scan_.Kind) {
     case msk::References: ctr->SetConstraintType(ct::ForeignKey); break;
     case msk::Check: {
@@ -687,6 +710,12 @@ void TMSSQLParser::ParseConstraint(bool add, std::unique_ptr<TCtrData> ctr, TTbl
     ctr->Clustered = scan_.Kind == msk::Clustered;
     NextToken();
   }
+  if (IsPlainWord("HASH") && (type == ct::PrimaryKey || type == ct::Unique)) {
+    // A hash key of a memory-optimized table: the key is kept as a
+    // nonclustered one.
+    NoteMsg("Key option not kept: HASH");
+    NextToken();
+  }
   if (type == ct::Unique && scan_.Kind == msk::Index) {
     // CREATE UNIQUE [NON]CLUSTERED INDEX.
     ParseCreateIndex(true, ctr->Clustered, nullptr);
@@ -702,7 +731,7 @@ void TMSSQLParser::ParseConstraint(bool add, std::unique_ptr<TCtrData> ctr, TTbl
   }
   // A primary key makes its columns NOT NULL; a unique constraint allows
   // NULL in SQL Server and leaves them as declared.
-  if (type == ct::PrimaryKey) {
+  if (type == ct::PrimaryKey && !refused) {
     for (int i = 0; i < ctr->Columns.Count(); ++i) {
       const std::string& name = ctr->Columns.Name(i);
       TFldData* f = table ? table->FindField(name) : nullptr;
@@ -802,16 +831,7 @@ void TMSSQLParser::ParseIndexOptions(TIndexOptions& o, bool kept) {
     // DATA_COMPRESSION = PAGE ON PARTITIONS (...).
     if (scan_.Kind == tk::LParen) SkipBalanced();
     if (IsPlainWord("MINUTES")) NextToken();
-    if (scan_.Kind == msk::On) {
-      TParseContext saved(this);
-      NextToken();
-      if (IsPlainWord("PARTITIONS")) {
-        NextToken();
-        if (scan_.Kind == tk::LParen) SkipBalanced();
-      } else {
-        TParseContext::Restore(*this, saved);
-      }
-    }
+    SkipOnPartitions();
     // The text of a CREATE INDEX keeps every option; a key constraint has
     // no place for these.
     if (stored && !kept) NoteMsg("Index option not kept: " + TextFrom(start));
@@ -840,14 +860,20 @@ void TMSSQLParser::ParseIndexWith(TIndexOptions& options, bool kept) {
   }
 }
 
-void TMSSQLParser::ParseFileGroup(std::string& fileGroup) {
+void TMSSQLParser::ParseFileGroup(std::string& fileGroup, std::string* partitionColumn) {
   if (scan_.Kind != msk::On) return;
   NextToken();
   if (scan_.Kind == tk::Ident) {
     fileGroup = IdentText();
     NextToken();
     // A partition scheme: ON scheme (column).
-    if (scan_.Kind == tk::LParen) SkipBalanced();
+    if (scan_.Kind == tk::LParen) {
+      TParseContext open(this);
+      NextToken();
+      if (partitionColumn && scan_.Kind == tk::Ident) *partitionColumn = FoldName(IdentText());
+      TParseContext::Restore(*this, open);
+      SkipBalanced();
+    }
   } else if (scan_.Kind == tk::String) {
     fileGroup = TokenText();
     NextToken();
@@ -868,7 +894,10 @@ void TMSSQLParser::ParseFileGroup(std::string& fileGroup) {
       NextToken();
   }
   const TObjs* objs = Objs();
-  if (objs && objs->MSSQLServerOptions.MSSQLCompareOptions.IgnoreFileGroup) fileGroup.clear();
+  if (objs && objs->MSSQLServerOptions.MSSQLCompareOptions.IgnoreFileGroup) {
+    fileGroup.clear();
+    if (partitionColumn) partitionColumn->clear();
+  }
 }
 
 void TMSSQLParser::ParseIndexHead(TIdxData& idx) {
@@ -900,7 +929,7 @@ void TMSSQLParser::ParseCreateIndex(bool unique, bool clustered, TDbObj* context
     ParseIndexWith(idx->IndexOptions, /*kept=*/true);
     idx->WithText = TextFrom(start);
   }
-  ParseFileGroup(idx->FileGroup);
+  ParseFileGroup(idx->FileGroup, &idx->PartitionColumn);
   if (IsPlainWord("FILESTREAM_ON")) {
     NextToken();
     if (scan_.Kind == tk::Ident || scan_.Kind == msk::Default) NextToken();
@@ -908,6 +937,8 @@ void TMSSQLParser::ParseCreateIndex(bool unique, bool clustered, TDbObj* context
   if (LogWanted()) DoLog("Index: " + idx->GetCreateSQL());
   SetStatement(TDbObject::dboIndex, idx->GetName(), 1);
   if (IsScratch(idx->TableName, context)) return;
+  // WITH (DROP_EXISTING = ON) builds the index anew in place of the old.
+  if (AlreadyDefined(*idx, idx->IndexOptions.DropExisting)) return;
   HandOver(std::move(idx));
 }
 
@@ -1049,6 +1080,75 @@ void TMSSQLParser::ParseCreateFullTextIndex(TDbObj* context) {
 
 // -------------------------------------------------------------- ALTER TABLE
 
+void TMSSQLParser::ParsePeriod(bool add, bool note) {
+  // [ADD] PERIOD FOR SYSTEM_TIME (start, end) / DROP PERIOD FOR
+  // SYSTEM_TIME: the model has no periods.
+  const std::size_t start = TokenStart();
+  NextToken();  // PERIOD
+  ExpectAndNext(msk::For);
+  if (IsPlainWord("SYSTEM_TIME")) NextToken();
+  else Expect(tk::Ident);
+  if (add) {
+    if (Expect(tk::LParen)) SkipBalanced();
+  }
+  if (note) NoteMsg("Table element not read: " + TextFrom(start));
+}
+
+void TMSSQLParser::ParseInlineIndex(TTblData& table, TFldData* column, bool add) {
+  const std::size_t start = TokenStart();
+  NextToken();  // INDEX
+  auto idx = std::make_unique<TIdxData>(Objs());
+  idx->TableName = table.GetName();
+  idx->SetParentName(table.GetParentName());
+  if (scan_.Kind == tk::Ident) {
+    idx->SetName(FoldName(IdentText()));
+    NextToken();
+  } else {
+    Expect(tk::Ident);
+  }
+  if (scan_.Kind == msk::Unique) {
+    idx->Unique = true;
+    NextToken();
+  }
+  if (scan_.Kind == msk::Clustered || scan_.Kind == msk::Nonclustered) {
+    idx->Clustered = scan_.Kind == msk::Clustered;
+    NextToken();
+  }
+  // A hash index of a memory-optimized table is kept as a nonclustered
+  // one; a columnstore has no place in the model.
+  const bool hash = IsPlainWord("HASH");
+  const bool columnStore = IsPlainWord("COLUMNSTORE");
+  if (hash) NoteMsg("Index option not kept: HASH");
+  if (hash || columnStore) NextToken();
+  if (scan_.Kind == tk::LParen) {
+    ParseColumnList(&idx->Columns);
+  } else if (column) {
+    auto f = std::make_unique<TFldData>(Objs(), nullptr);
+    f->SetName(column->GetName());
+    idx->Columns.Add(column->GetName(), std::move(f));
+  }
+  if (IsPlainWord("INCLUDE")) {
+    NextToken();
+    ParseColumnList(&idx->IncludeColumns);
+  }
+  if (scan_.Kind == msk::Where) {
+    NextToken();
+    idx->FilterText = TrimCtl(ReadExpression());
+  }
+  if (scan_.Kind == msk::With) {
+    const std::size_t with = TokenStart();
+    ParseIndexWith(idx->IndexOptions, /*kept=*/!hash && !columnStore);
+    if (!hash && !columnStore) idx->WithText = TextFrom(with);
+  }
+  ParseFileGroup(idx->FileGroup);
+  if (columnStore || (idx->Columns.Empty() && !column)) {
+    NoteMsg("Inline index not read: " + TextFrom(start));
+    return;
+  }
+  if (!add || AlreadyDefined(*idx, false)) return;
+  HandOver(std::move(idx));
+}
+
 void TMSSQLParser::ParseAlterTable(TDbObj* context) {
   if (scan_.Kind == msk::Table) NextToken();
   const std::int32_t nameLine = tokenLine_, nameColumn = tokenColumn_;
@@ -1083,6 +1183,17 @@ void TMSSQLParser::ParseAlterTable(TDbObj* context) {
         if (scan_.Kind == tk::Ident) {
           if (!identQuoted_ && StartsWith(IdentText(), "<")) {
             while (scan_.Kind == tk::Ident && StartsWith(IdentText(), "<")) NextToken();
+          } else if (!identQuoted_ && IsPlainWord("PERIOD")) {
+            ParsePeriod(/*add=*/true, /*note=*/add);
+          } else if (add && table.FindField(IdentText())) {
+            // A guarded ADD of a column the table has: the server would
+            // refuse it, so nothing changes.
+            NoteMsg("Column " + IdentText() + " is in " + table.GetKeyName() +
+                    " already: ADD changes nothing");
+            TTblData shadow(objs);
+            shadow.SetParentName(table.GetParentName());
+            shadow.SetName(table.GetName());
+            ParseColumn(shadow, /*add=*/false);
           } else {
             ParseColumn(table, add);
           }
@@ -1118,14 +1229,31 @@ void TMSSQLParser::ParseAlterTable(TDbObj* context) {
         break;
       }
       NextToken();
-      TFldData& col = ScratchColumn();
-      col.DataType = dt::Unknown;
+      TFldData* target = found && scan_.Kind == tk::Ident ? table.FindField(IdentText()) : nullptr;
       NextToken();  // the column name
-      ParseDataType(col, false, false);
-      // ADD / DROP ROWGUIDCOL and the like.
       if (scan_.Kind == msk::Add || scan_.Kind == msk::Drop) {
+        // ADD / DROP ROWGUIDCOL, PERSISTED, NOT FOR REPLICATION, SPARSE ...
         NextToken();
-        if (scan_.Kind == tk::Ident || scan_.Kind == msk::Rowguidcol) NextToken();
+        while (scan_.Kind == tk::Ident || scan_.Kind == msk::Rowguidcol || scan_.Kind == msk::Not ||
+               scan_.Kind == msk::For || scan_.Kind == msk::Replication)
+          NextToken();
+        continue;
+      }
+      // The column takes the new type, collation and nullability; what the
+      // statement leaves out is the server's default (NULL, the database's
+      // collation).
+      TFldData col(objs, nullptr);
+      ParseDataType(col, /*add=*/false, /*allowComputed=*/false);
+      if (target && col.DataType != dt::Unknown) {
+        target->DataType = col.DataType;
+        target->Length = col.Length;
+        target->Precision = col.Precision;
+        target->Scale = col.Scale;
+        target->Nullable = col.Nullable && !target->Identity;
+        target->DomainName = col.DomainName;
+        target->DomainSchema = col.DomainSchema;
+        target->Collation = col.Collation;
+        target->XmlSchema = col.XmlSchema;
       }
       continue;
     }
@@ -1137,29 +1265,55 @@ void TMSSQLParser::ParseAlterTable(TDbObj* context) {
         TParseContext::Restore(*this, saved);
         break;
       }
-      if (scan_.Kind == msk::Column) {
+      // DROP [CONSTRAINT] [IF EXISTS] name, ... and DROP COLUMN [IF EXISTS]
+      // name, ...; a list may switch between the two after a ",".
+      if (!identQuoted_ && IsPlainWord("PERIOD")) {
+        ParsePeriod(/*add=*/false, /*note=*/add);
+        continue;
+      }
+      bool column = false;
+      for (;;) {
+        if (scan_.Kind == msk::Column) {
+          column = true;
+          NextToken();
+        } else if (scan_.Kind == msk::Constraint) {
+          column = false;
+          NextToken();
+        }
+        if (scan_.Kind == msk::If) {
+          NextToken();
+          ExpectAndNext(msk::Exists);
+        }
+        if (scan_.Kind != tk::Ident) {
+          Error("Unknown ALTER TABLE ... DROP statement");
+          SkipStatementRest();
+          return;
+        }
+        const std::string name = IdentText();
         NextToken();
-        do {
-          if (scan_.Kind == tk::Comma) NextToken();
-          const std::string name = FoldName(IdentText());
-          ExpectAndNext(tk::Ident);
+        // WITH (MOVE TO ...) / WITH (ONLINE = ON) of a dropped key.
+        if (!column && scan_.Kind == msk::With && NextCharIs('(')) {
+          NextToken();
+          SkipBalanced();
+        }
+        if (found && column) {
           const int i = table.Fields.IndexOf(name);
-          if (i >= 0 && found) {
-            TFldData* f = table.Fields.Object(i);
-            if (objs && f) objs->DetachObject(f);
+          if (i >= 0) {
+            if (TFldData* f = table.Fields.Object(i); objs && f) objs->DetachObject(f);
             table.Fields.Delete(i);
           }
-        } while (scan_.Kind == tk::Comma);
-      } else if (scan_.Kind == msk::Constraint) {
+        } else if (found) {
+          const std::string ctrKey =
+              table.GetParentName().empty() ? name : table.GetParentName() + "." + name;
+          if (TDbObj* ctr = FindStored(TDbObject::dboConstraint, ctrKey)) DropObject(ctr, true);
+        }
+        if (scan_.Kind != tk::Comma) break;
+        TParseContext saved(this);
         NextToken();
-        do {
-          if (scan_.Kind == tk::Comma) NextToken();
-          ExpectAndNext(tk::Ident);
-        } while (scan_.Kind == tk::Comma);
-      } else {
-        Error("Unknown ALTER TABLE ... DROP statement");
-        SkipStatementRest();
-        return;
+        if (scan_.Kind != tk::Ident && scan_.Kind != msk::Column && scan_.Kind != msk::Constraint) {
+          TParseContext::Restore(*this, saved);
+          break;
+        }
       }
       continue;
     }

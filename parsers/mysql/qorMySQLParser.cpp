@@ -34,14 +34,16 @@ bool IsNameChar(char c) {
 }  // namespace
 
 // Quotes are doubled inside, and a backslash escapes the next character in
-// a literal but not in a name.
-std::size_t PassLiteralOrComment(const std::string& src, std::size_t i, bool* open) {
+// a literal (unless the mode says otherwise) but not in a name.
+std::size_t PassLiteralOrComment(const std::string& src, std::size_t i, bool* open,
+                                 TMySQLQuoting quoting) {
   const std::size_t n = src.size();
   const char c = src[i];
   if (c == '\'' || c == '"' || c == '`') {
+    const bool escapes = quoting.BackslashEscapes && c != '`' && !(c == '"' && quoting.AnsiQuotes);
     std::size_t j = i + 1;
     while (j < n) {
-      if (src[j] == '\\' && c != '`') {
+      if (src[j] == '\\' && escapes) {
         j += 2;
         continue;
       }
@@ -76,11 +78,11 @@ namespace {
 // The "*/" that ends the executable comment whose text starts at `from`:
 // literals, quoted names and comments inside are passed whole, so a "*/"
 // in a quoted name ends nothing. npos when there is none.
-std::size_t FindExecClose(const std::string& src, std::size_t from) {
+std::size_t FindExecClose(const std::string& src, std::size_t from, TMySQLQuoting quoting) {
   std::size_t i = from;
   while (i < src.size()) {
     if (src[i] == '*' && i + 1 < src.size() && src[i + 1] == '/') return i;
-    const std::size_t past = PassLiteralOrComment(src, i);
+    const std::size_t past = PassLiteralOrComment(src, i, nullptr, quoting);
     i = past > i ? past : i + 1;
   }
   return std::string::npos;
@@ -126,8 +128,14 @@ bool TMySQLParser::ScanToken() {
   tokenColumn_ = GetColumn();
   if (CheckTerminator()) return true;
   const char c = s.Cur;
-  if (c == '`') {
-    ScanBacktickName();
+  if (c == '`' || (c == '"' && quoting_.AnsiQuotes)) {
+    ScanBacktickName(c);
+    return true;
+  }
+  if ((c == '\'' || c == '"') && !quoting_.BackslashEscapes) {
+    s.Kind = tk::String;
+    s.Quote = c;
+    ScanLiteralWithoutEscapes(TextBuffer());
     return true;
   }
   if (IsLetter(c) || static_cast<unsigned char>(c) >= 0x80 ||
@@ -181,9 +189,57 @@ bool TMySQLParser::ScanToken() {
   return TCustomSQLParser::ScanToken();
 }
 
-void TMySQLParser::ScanBacktickName() {
-  // Backticks double a backtick inside; a backslash is an ordinary
-  // character in a name.
+void TMySQLParser::SetSessionMode(std::optional<std::string> mode) {
+  session_.SqlMode = std::move(mode);
+  // Read on every literal: worked out once per change.
+  quoting_ = {!session_.ModeHas("NO_BACKSLASH_ESCAPES"), session_.ModeHas("ANSI_QUOTES")};
+}
+
+void TMySQLParser::ChangeSessionMode(std::optional<std::string> mode) {
+  const TMySQLQuoting before = quoting_;
+  SetSessionMode(std::move(mode));
+  if (before.BackslashEscapes == quoting_.BackslashEscapes &&
+      before.AnsiQuotes == quoting_.AnsiQuotes)
+    return;
+  // The executable comments further on were found under the old mode,
+  // whose literals end elsewhere: they are found again under the new one.
+  std::size_t from = CurIndex();
+  if (const TExecComment* around = ExecCommentAround(from)) from = around->Close + 2;
+  FindExecComments(from);
+}
+
+void TMySQLParser::ScanLiteralWithoutEscapes(std::string& result) {
+  // Under NO_BACKSLASH_ESCAPES a backslash is itself: only a doubled quote
+  // stands for the quote.
+  TParseContext::TScanState& s = scan_;
+  const char quote = s.Cur;
+  const std::int32_t line = GetLine(), col = GetColumn();
+  result.clear();
+  NextChar();
+  for (;;) {
+    if (AtEnd()) {
+      ScanError("Unterminated string (opened at line " + IntToStr(line) + ", column " +
+                IntToStr(col) + ").");
+      return;
+    }
+    if (s.Cur == quote) {
+      if (PeekChar() == quote && ReadPos() < GetLength()) {
+        result += quote;
+        NextChar();
+        NextChar();
+        continue;
+      }
+      NextChar();
+      return;
+    }
+    result += s.Cur;
+    NextChar();
+  }
+}
+
+void TMySQLParser::ScanBacktickName(char quote) {
+  // The quote is doubled inside; a backslash is an ordinary character in a
+  // name. A name in double quotes is one in back quotes to the grammar.
   TParseContext::TScanState& s = scan_;
   const std::int32_t line = GetLine(), col = GetColumn();
   std::string& name = IdentBuffer();
@@ -195,9 +251,9 @@ void TMySQLParser::ScanBacktickName() {
                 IntToStr(col) + ").");
       break;
     }
-    if (s.Cur == '`') {
-      if (PeekChar() == '`' && ReadPos() < GetLength()) {
-        name += '`';
+    if (s.Cur == quote) {
+      if (PeekChar() == quote && ReadPos() < GetLength()) {
+        name += quote;
         NextChar();
         NextChar();
         continue;
@@ -289,7 +345,7 @@ std::string TMySQLParser::ReadRawBody() {
       continue;
     }
     bool unclosed = false;
-    const std::size_t past = PassLiteralOrComment(src, i, &unclosed);
+    const std::size_t past = PassLiteralOrComment(src, i, &unclosed, Quoting());
     if (unclosed) open = i;
     i = past > i ? past : i + 1;
   }
@@ -325,7 +381,7 @@ std::string TMySQLParser::ReadQueryText() {
       Error("The query goes on after its \";\": " + text.substr(i, 40));
       break;
     }
-    const std::size_t past = PassLiteralOrComment(text, i);
+    const std::size_t past = PassLiteralOrComment(text, i, nullptr, Quoting());
     i = past > i ? past : i + 1;
   }
   return text;
@@ -353,9 +409,15 @@ bool TMySQLParser::MariaDBVersion() const {
   return MySQLCaps(v).mariaDbComments;
 }
 
-void TMySQLParser::FindExecComments() {
-  execComments_.clear();
-  skippedComments_.clear();
+void TMySQLParser::FindExecComments(std::size_t from) {
+  auto dropFrom = [from](std::vector<TExecComment>& list) {
+    list.erase(std::find_if(list.begin(), list.end(),
+                            [from](const TExecComment& c) { return c.Open >= from; }),
+               list.end());
+  };
+  dropFrom(execComments_);
+  dropFrom(skippedComments_);
+  if (from == 0) notedComments_.clear();
   const std::string& src = Source();
   const std::uint32_t limit = ExecVersionLimit();
   const bool maria = MariaDBVersion();
@@ -370,12 +432,12 @@ void TMySQLParser::FindExecComments() {
     Messages().AddMsg(text, ScriptName, static_cast<std::int32_t>(at) - lineStart + 1, line,
                       kMsgNote);
   };
-  std::size_t i = 0;
+  std::size_t i = from;
   while (i < src.size()) {
     const bool opens = src[i] == '/' && CharAt(i + 1) == '*' &&
                        (CharAt(i + 2) == '!' || (CharAt(i + 2) == 'M' && CharAt(i + 3) == '!'));
     if (!opens) {
-      const std::size_t past = PassLiteralOrComment(src, i);
+      const std::size_t past = PassLiteralOrComment(src, i, nullptr, quoting_);
       i = past > i ? past : i + 1;
       continue;
     }
@@ -392,7 +454,7 @@ void TMySQLParser::FindExecComments() {
     for (std::size_t k = 0; k < digits; ++k)
       version = version * 10 + static_cast<std::uint32_t>(src[text + k] - '0');
     text += digits;
-    const std::size_t close = FindExecClose(src, text);
+    const std::size_t close = FindExecClose(src, text, quoting_);
     // Unterminated: the comment scanner reports it.
     if (close == std::string::npos) break;
     const bool read = (mariaOnly ? maria : true) && version <= limit;
@@ -402,7 +464,11 @@ void TMySQLParser::FindExecComments() {
       skippedComments_.push_back({i, text, close});
     }
     // MySQL reads "/*M!" as a plain comment: nothing to say of it.
-    if (!read && (!mariaOnly || maria)) {
+    // A search after a change of mode meets again what an earlier one noted.
+    const bool noted =
+        std::find(notedComments_.begin(), notedComments_.end(), i) != notedComments_.end();
+    if (!read && (!mariaOnly || maria) && !noted) {
+      notedComments_.push_back(i);
       std::string shown =
           ReplaceAll(NormalizeLineBreaks(TrimCtl(std::string_view(src).substr(text, close - text))),
                      "\r\n", " ");
@@ -527,6 +593,7 @@ void TMySQLParser::Notify(std::uint8_t code, const std::string& name, std::uint8
 // ------------------------------------------------------------ statement loop
 
 void TMySQLParser::ParseText() {
+  ResetSession();
   FindExecComments();
   NextToken();
   ParseStatementList([this] { return TokenKind() == tk::EOFKind; },
@@ -853,13 +920,115 @@ void TMySQLParser::ParseSet() {
     return;
   }
   if (IsNameToken()) {
-    // name = value {, name = value}: session settings, not kept. The
-    // values may be expressions, so the statement is passed whole.
-    SkipTo(KindSet({tk::Terminator}));
+    // name = value {, name = value}: of the session's settings, those a
+    // view or routine keeps are followed; the rest are passed.
+    for (;;) {
+      const std::size_t before = TokenStart();
+      ParseSetAssignment();
+      if (TokenKind() != tk::Comma || TokenStart() == before) break;
+      NextToken();
+    }
+    if (!AtStatementEnd()) SkipTo(KindSet({tk::Terminator}));
     return;
   }
   Error("Unknown/Invalid SET-statement.");
   SkipTo(KindSet({tk::Terminator}));
+}
+
+void TMySQLParser::ResetSession() {
+  session_ = {};
+  userVars_.clear();
+  SetSessionMode(std::nullopt);
+}
+
+void TMySQLParser::TakeSession(TDbObj& obj) const {
+  if (TMySQLCreateSettings* s = obj.MySQLSettings()) *s = session_;
+}
+
+std::optional<std::string> TMySQLParser::ReadSetValue() {
+  std::optional<std::string> value;
+  const TTokenKind k = TokenKind();
+  if (k == tk::String) {
+    value = TokenText();
+    NextToken();
+  } else if (k == myk::Default) {
+    // The server's default, which the script does not know.
+    NextToken();
+  } else if (k == tk::Ident && StartsWith(IdentText(), "@@")) {
+    std::string name = UpperAscii(IdentText().substr(2));
+    NextToken();
+    if ((name == "SESSION" || name == "LOCAL") && TokenKind() == tk::Dot) {
+      NextToken();
+      name = IsNameToken() ? UpperAscii(IdentText()) : std::string();
+      if (!AtStatementEnd()) NextToken();
+    }
+    if (name == "SQL_MODE") value = session_.SqlMode;
+    else if (name == "CHARACTER_SET_CLIENT" && !session_.CharsetClient.empty())
+      value = session_.CharsetClient;
+    else if (name == "COLLATION_CONNECTION" && !session_.CollationConnection.empty())
+      value = session_.CollationConnection;
+  } else if (k == tk::Ident && StartsWith(IdentText(), "@")) {
+    const auto it = userVars_.find(UpperAscii(IdentText().substr(1)));
+    if (it != userVars_.end()) value = it->second;
+    NextToken();
+  } else if (IsNameToken()) {
+    value = RawTokenText();
+    NextToken();
+  }
+  if (TokenKind() == tk::Comma || AtStatementEnd()) return value;
+  // An expression: passed up to the next "," outside parentheses.
+  int depth = 0;
+  while (!AtStatementEnd() && !(depth == 0 && TokenKind() == tk::Comma)) {
+    if (TokenKind() == tk::LParen) ++depth;
+    else if (TokenKind() == tk::RParen && depth > 0) --depth;
+    NextToken();
+  }
+  return std::nullopt;
+}
+
+void TMySQLParser::ParseSetAssignment() {
+  // [GLOBAL | SESSION | LOCAL] name, @@[scope.]name or @name
+  bool global = false;
+  if (IsWord("GLOBAL") || IsWord("SESSION") || IsWord("LOCAL")) {
+    global = IsWord("GLOBAL");
+    NextToken();
+  }
+  std::string target = IsNameToken() ? UpperAscii(IdentText()) : std::string();
+  bool userVar = false;
+  if (StartsWith(target, "@@")) {
+    target.erase(0, 2);
+    if (target == "GLOBAL" || target == "SESSION" || target == "LOCAL") {
+      global = target == "GLOBAL";
+      NextToken();
+      if (TokenKind() == tk::Dot) NextToken();
+      target = IsNameToken() ? UpperAscii(IdentText()) : std::string();
+    }
+  } else if (StartsWith(target, "@")) {
+    target.erase(0, 1);
+    userVar = true;
+  }
+  if (target.empty()) {
+    SkipTo(KindSet({tk::Terminator}));
+    return;
+  }
+  NextToken();
+  if (TokenKind() != tk::Equal) {
+    SkipTo(KindSet({tk::Terminator}));
+    return;
+  }
+  NextToken();
+  const std::optional<std::string> value = ReadSetValue();
+  if (userVar) {
+    userVars_[target] = value;
+  } else if (global) {
+    // Not this session's.
+  } else if (target == "SQL_MODE") {
+    ChangeSessionMode(value);
+  } else if (target == "CHARACTER_SET_CLIENT") {
+    session_.CharsetClient = value.value_or(std::string());
+  } else if (target == "COLLATION_CONNECTION") {
+    session_.CollationConnection = value.value_or(std::string());
+  }
 }
 
 // ---------------------------------------------------------- stored sources
@@ -881,6 +1050,7 @@ void TMySQLParser::ParseObjectSource(TDbObj* obj) {
     SetTerminator(end);
   }
   reparsed_ = obj;
+  ResetSession();
   SetSource(std::move(source));
   const bool routine = dynamic_cast<TPrcData*>(obj) != nullptr;
   if (!routine) {

@@ -16,7 +16,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,10 +30,19 @@
 
 namespace qor {
 
+// How the session's mode reads quotes: whether a backslash escapes in a
+// literal (not under NO_BACKSLASH_ESCAPES), whether a double quote quotes
+// a name (ANSI_QUOTES).
+struct TMySQLQuoting {
+  bool BackslashEscapes = true;
+  bool AnsiQuotes = false;
+};
+
 // Where the literal, quoted name or comment that starts at `i` ends (the
 // index after it), or `i` when none starts there. `open`, when given, says
 // whether it is left open to the end of `src`.
-std::size_t PassLiteralOrComment(const std::string& src, std::size_t i, bool* open = nullptr);
+std::size_t PassLiteralOrComment(const std::string& src, std::size_t i, bool* open = nullptr,
+                                 TMySQLQuoting quoting = {});
 
 class TCtrData;
 class TDbObj;
@@ -124,7 +135,15 @@ class TMySQLParser : public TCustomSQLParser {
   bool CaseSensitive() const;
   // A name read from a string or a keyword, folded by the case rule.
   std::string FoldName(std::string_view name) const;
-  void ScanBacktickName();
+  // A name in back quotes, or in double quotes under ANSI_QUOTES.
+  void ScanBacktickName(char quote = '`');
+  // A string literal under NO_BACKSLASH_ESCAPES.
+  void ScanLiteralWithoutEscapes(std::string& result);
+  // How the session's mode reads quotes now.
+  TMySQLQuoting Quoting() const { return quoting_; }
+  void SetSessionMode(std::optional<std::string> mode);
+  // A SET of the mode met in the text: what follows is read under it.
+  void ChangeSessionMode(std::optional<std::string> mode);
   // Whether the next character that is not a blank is `c`.
   bool NextCharIs(char c) const;
   // The raw text from the start of the current token up to the terminator,
@@ -159,7 +178,8 @@ class TMySQLParser : public TCustomSQLParser {
   // Finds the executable comments of the source: those the server version
   // option runs are read as the SQL they hold, the others are passed as
   // comments, each with a note.
-  void FindExecComments();
+  // From `from` on: the comments found before it stay.
+  void FindExecComments(std::size_t from = 0);
   // The highest version number the server version option runs.
   std::uint32_t ExecVersionLimit() const;
   bool MariaDBVersion() const;
@@ -227,6 +247,17 @@ class TMySQLParser : public TCustomSQLParser {
   // the collection, if it is there.
   void DropNamed(const std::string& kind, const std::string& name);
   void ParseSet();
+  // One "target = value" of SET: the session's mode, character set and
+  // collation, and the user variables that save them, are followed.
+  void ParseSetAssignment();
+  // The value of a SET assignment at the current token: a literal, a
+  // name, DEFAULT (none) or a variable; none for an expression, which is
+  // passed.
+  std::optional<std::string> ReadSetValue();
+  // A fresh session: mode, character set and variables unknown.
+  void ResetSession();
+  // A view or routine takes what the session holds.
+  void TakeSession(TDbObj& obj) const;
   void ParseDelimiter();
   void ParseUse();
   // INSERT, UPDATE, DELETE: the table named, the rest passed.
@@ -265,12 +296,18 @@ class TMySQLParser : public TCustomSQLParser {
   std::unique_ptr<TMySQLServerOptions> serverOptions_;
   std::vector<TExecComment> execComments_;     // read as SQL, by position
   std::vector<TExecComment> skippedComments_;  // passed as comments, by position
+  std::vector<std::size_t> notedComments_;     // where a passed one was noted
   bool serial_ = false;                        // the type just read was SERIAL
   TDbObj* reparsed_ = nullptr;                 // the object whose stored text is parsed; not owned
   std::size_t prevTokenEnd_ = 0;
   std::size_t tokenEnd_ = 0;
   std::int32_t tokenLine_ = 1;    // 1-based line of the current token
   std::int32_t tokenColumn_ = 1;  // 1-based column of the current token
+  // What the script's SET statements gave the session so far, and the
+  // user variables that hold a saved setting (upper-cased name).
+  TMySQLCreateSettings session_;
+  std::map<std::string, std::optional<std::string>> userVars_;
+  TMySQLQuoting quoting_;
 };
 
 }  // namespace qor

@@ -240,6 +240,13 @@ void TMySQLParser::ParseCreateView(TViwData* given) {
   if (view->GetName().empty()) view->SetName(name);
   if (!algorithm.empty() && algorithm != "UNDEFINED") view->Algorithm = algorithm;
   if (!security.empty() && security != "DEFINER") view->SqlSecurity = security;
+  // A view keeps the character set and collation it was made under. The
+  // server reports no mode for one and prints its query in back quotes and
+  // escapes; a script's own query keeps the mode only where it reads the
+  // text otherwise (a backslash, a double-quoted name).
+  TakeSession(*view);
+  if (!view->MySQL.ModeHas("NO_BACKSLASH_ESCAPES") && !view->MySQL.ModeHas("ANSI_QUOTES"))
+    view->MySQL.SqlMode.reset();
   if (TokenKind() == tk::LParen) {
     view->Columns.Clear();
     NextToken();
@@ -389,6 +396,7 @@ void TMySQLParser::ParseCreateRoutine(TPrcData* given) {
     // The text defines the parameters anew.
     routine->ClearParams();
   }
+  TakeSession(*routine);
 
   if (Expect(tk::LParen)) {
     NextToken();
@@ -486,7 +494,8 @@ void TMySQLParser::ParseCreateRoutine(TPrcData* given) {
     } else if (IsWord("COMMENT")) {
       NextToken();
       if (Expect(tk::String)) {
-        routine->SetDescription(TokenText());
+        // As written: blanks at either end and line breaks are the comment's.
+        routine->SetDescriptionAsStored(TokenText());
         NextToken();
       }
     } else {

@@ -318,7 +318,7 @@ void TMySQLParser::CopyColumnDefinition(const TFldData& from, TFldData& to) {
   to.EnumValues = from.EnumValues;
   to.GeneratedKind = from.GeneratedKind;
   to.GeneratedExpr = from.GeneratedExpr;
-  to.SetDescription(from.GetDescription());
+  to.SetDescriptionAsStored(from.GetDescription());
 }
 
 bool TMySQLParser::ParseKeyItem(TTblData& table, const std::string& where) {
@@ -630,7 +630,7 @@ void TMySQLParser::ParseColumnAttributes(TFldData& column, TTblData* table, bool
     } else if (IsWord("COMMENT")) {
       NextToken();
       if (Expect(tk::String)) {
-        f->SetDescription(TokenText());
+        f->SetDescriptionAsStored(TokenText());
         NextToken();
       }
     } else if (a == myk::Constraint || (IsWord("CHECK") && NextCharIs('('))) {
@@ -1064,7 +1064,8 @@ void TMySQLParser::ParseTableOptions(TTblData& table) {
       o.DefaultCollate = ReadOptionValue();
     } else if (word == "COMMENT") {
       NextToken();
-      table.SetDescription(ReadOptionValue());
+      // As written: blanks at either end and line breaks are the comment's.
+      table.SetDescriptionAsStored(ReadOptionValue());
     } else if (word == "AUTO_INCREMENT") {
       NextToken();
       o.AutoIncrement = ReadOptionValue();

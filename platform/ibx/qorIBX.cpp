@@ -33,6 +33,23 @@ void Check(ISC_STATUS rc, const ISC_STATUS* status) {
   if (rc != 0 && status[0] == 1 && status[1] != 0) RaiseStatus(status);
 }
 
+// The engine could not put a text into the connection's character set: a
+// character that set lacks, or stored bytes that are no text of their own.
+bool CannotTransliterate(const ISC_STATUS* status) {
+  for (const ISC_STATUS* p = status; p[0] == isc_arg_gds || p[0] == isc_arg_number ||
+                                     p[0] == isc_arg_string || p[0] == isc_arg_interpreted ||
+                                     p[0] == isc_arg_sql_state || p[0] == isc_arg_cstring;) {
+    if (p[0] == isc_arg_gds && (p[1] == isc_transliteration_failed || p[1] == isc_malformed_string))
+      return true;
+    p += p[0] == isc_arg_cstring ? 3 : 2;
+  }
+  return false;
+}
+
+// Whether a text of character set `from` is handed over in `to`: NONE and
+// OCTETS hold bytes, not characters, and stay as they are.
+bool ConvertibleCharSet(int from, int to) { return from > 1 && from != to && to > 1; }
+
 // An attachment or services attach. The client reports a server that kept
 // silent until the connect timeout as a rejection; the note says which.
 void CheckAttach(ISC_STATUS rc, const ISC_STATUS* status, const std::string& name, int timeout) {
@@ -125,13 +142,35 @@ class TSqlda {
   XSQLDA* Da() { return da_; }
   int Count() const { return da_->sqld; }
   XSQLVAR& Var(int i) { return da_->sqlvar[i]; }
+  const XSQLVAR& Var(int i) const { return da_->sqlvar[i]; }
+  // The character set a text blob column holds, where its text is to be
+  // transliterated into the attachment's text character set as it is read;
+  // -1 for the other columns.
+  int BlobCharSet(int i) const {
+    return Idx(i) < blobCharSets_.size() ? blobCharSets_[Idx(i)] : -1;
+  }
 
-  // Buffers for the described columns; every column reports NULL.
-  void AllocateOutput() {
+  // Buffers for the described columns; every column reports NULL. With a
+  // text character set (`textCharSet` >= 0, on an attachment of NONE) the
+  // engine hands each text column over in that set.
+  void AllocateOutput(int textCharSet) {
     buffers_.assign(static_cast<std::size_t>(Count()), {});
     nulls_.assign(static_cast<std::size_t>(Count()), 0);
+    blobCharSets_.assign(static_cast<std::size_t>(Count()), -1);
     for (int i = 0; i < Count(); ++i) {
       XSQLVAR& v = Var(i);
+      const short type = static_cast<short>(v.sqltype & ~1);
+      if (textCharSet >= 0 && (type == SQL_TEXT || type == SQL_VARYING) &&
+          ConvertibleCharSet(v.sqlsubtype & 0xFF, textCharSet)) {
+        // Varying, so the set's wider or narrower characters change no
+        // padding; room for four bytes a character.
+        v.sqltype = SQL_VARYING;
+        v.sqlsubtype = static_cast<ISC_SHORT>(textCharSet);
+        v.sqllen = static_cast<ISC_SHORT>(std::min(v.sqllen * 4, 32765));
+      }
+      if (textCharSet >= 0 && type == SQL_BLOB && v.sqlsubtype == 1 &&
+          ConvertibleCharSet(v.sqlscale, textCharSet))
+        blobCharSets_[Idx(i)] = v.sqlscale;
       std::size_t size = static_cast<std::size_t>(v.sqllen);
       if ((v.sqltype & ~1) == SQL_VARYING) size += 2;
       buffers_[Idx(i)].assign(std::max<std::size_t>(size, 8), 0);
@@ -140,8 +179,10 @@ class TSqlda {
       v.sqltype = static_cast<ISC_SHORT>(v.sqltype | 1);
     }
   }
-  // Input: one buffer per marker, filled by Bind.
-  void PrepareInput() {
+  // Input: one buffer per marker, filled by Bind; texts go in
+  // `textCharSet` where the attachment has none (see AllocateOutput).
+  void PrepareInput(int textCharSet) {
+    inputCharSet_ = textCharSet;
     buffers_.assign(static_cast<std::size_t>(Count()), {});
     nulls_.assign(static_cast<std::size_t>(Count()), 0);
     described_.clear();
@@ -176,6 +217,9 @@ class TSqlda {
       // convert from text without one.
       const bool textTarget = baseType == SQL_TEXT || baseType == SQL_VARYING;
       v.sqlsubtype = textTarget ? described_[Idx(i)].subType : 0;
+      if (textTarget && inputCharSet_ >= 0 &&
+          ConvertibleCharSet(v.sqlsubtype & 0xFF, inputCharSet_))
+        v.sqlsubtype = static_cast<ISC_SHORT>(inputCharSet_);
     } else if (const auto* d = std::get_if<double>(&value)) {
       buf.assign(8, 0);
       std::memcpy(buf.data(), d, 8);
@@ -202,6 +246,8 @@ class TSqlda {
   std::vector<std::vector<char>> buffers_;
   std::vector<ISC_SHORT> nulls_;
   std::vector<Described> described_;
+  std::vector<int> blobCharSets_;  // see BlobCharSet
+  int inputCharSet_ = -1;
 };
 
 }  // namespace
@@ -221,6 +267,14 @@ class TIBStatement {
   void Prepare(const std::string& text, const char* who) {
     if (Prepared()) return;
     TIBDatabase* db = ConnectedDatabase(who);
+    // The statement text is read in the attachment's NONE, where the engine
+    // would turn each byte past ASCII into '?' on its way to a text of a
+    // character set: such a value goes in a parameter instead.
+    if (db->TextCharSet >= 0 &&
+        std::any_of(text.begin(), text.end(), [](char ch) { return (ch & 0x80) != 0; }))
+      throw EQorError(std::string(who) +
+                      ": a statement text past ASCII on a connection that takes texts as "
+                      "parameters only; pass the value as a parameter.");
     TIBTransaction* tr = ActiveTransaction(who);
     ISC_STATUS_ARRAY st;
     isc_stmt_handle h = 0;
@@ -234,14 +288,14 @@ class TIBStatement {
         out_.Resize(out_.Da()->sqld);
         Check(isc_dsql_describe(st, &h, SQLDA_VERSION1, out_.Da()), st);
       }
-      out_.AllocateOutput();
+      out_.AllocateOutput(db->TextCharSet);
       in_.Resize(1);
       Check(isc_dsql_describe_bind(st, &h, SQLDA_VERSION1, in_.Da()), st);
       if (in_.Da()->sqld > in_.Da()->sqln) {
         in_.Resize(in_.Da()->sqld);
         Check(isc_dsql_describe_bind(st, &h, SQLDA_VERSION1, in_.Da()), st);
       }
-      in_.PrepareInput();
+      in_.PrepareInput(db->TextCharSet);
       stmtType_ = StatementType(h);
     } catch (...) {
       ISC_STATUS_ARRAY st2;
@@ -267,6 +321,7 @@ class TIBStatement {
     TIBTransaction* tr = ActiveTransaction(who);
     ConnectedDatabase(who);
     CloseCursor();
+    rowRead_ = false;
     BindParams(params);
     ISC_STATUS_ARRAY st;
     XSQLDA* in = in_.Count() > 0 ? in_.Da() : nullptr;
@@ -300,6 +355,11 @@ class TIBStatement {
       CloseCursor();
       return false;
     }
+    // A name the text character set cannot hold fails its whole row: the
+    // row before it says where.
+    if (rc != 0 && st[0] == 1 && st[1] != 0 && TextsInDatabaseSet() && CannotTransliterate(st))
+      RaiseStatus(st, !rowRead_ ? "(in the first row)"
+                                : "(in the row after the one of " + RowNames(fields) + ")");
     Check(rc, st);
     ReadRow(fields);
     return true;
@@ -399,9 +459,37 @@ class TIBStatement {
     }
   }
 
+  // The texts of the row in `fields` (its names, in the catalog's queries),
+  // to say where the next row stands.
+  std::string RowNames(TFields& fields) const {
+    std::string out;
+    for (int i = 0; i < out_.Count() && i < fields.Count() && out.size() < 200; ++i) {
+      const XSQLVAR& v = out_.Var(i);
+      if ((v.sqltype & ~1) != SQL_TEXT && (v.sqltype & ~1) != SQL_VARYING) continue;
+      const std::string text = TrimCtl(fields[i]->AsString());
+      if (text.empty()) continue;
+      out += (out.empty() ? "" : ", ") + text;
+    }
+    return out;
+  }
+
+  // Texts come in the attachment's text character set (TextCharSet).
+  bool TextsInDatabaseSet() const {
+    const TIBDatabase* db = link_.Database();
+    return db && db->TextCharSet >= 0;
+  }
+
   void ReadRow(TFields& fields) {
+    readAsStored_.clear();
     for (int i = 0; i < out_.Count() && i < fields.Count(); ++i)
-      fields[i]->SetValue(ReadValue(out_.Var(i), fields[i]->FieldName()));
+      fields[i]->SetValue(ReadValue(out_.Var(i), fields[i]->FieldName(), out_.BlobCharSet(i)));
+    // The row's first column names its object in the catalog's queries.
+    const std::string row = fields.Count() > 0 ? TrimCtl(fields[0]->AsString()) : std::string();
+    rowRead_ = true;
+    if (readAsStored_.empty()) return;
+    if (TIBDatabase* db = link_.Database())
+      for (const std::string& field : readAsStored_)
+        db->NoteTextReadAsStored(field + (row.empty() || row == field ? "" : " of " + row));
   }
 
   template <class T>
@@ -411,7 +499,7 @@ class TIBStatement {
     return v;
   }
 
-  TFieldValue ReadValue(const XSQLVAR& v, const std::string& name) {
+  TFieldValue ReadValue(const XSQLVAR& v, const std::string& name, int blobCharSet) {
     if (v.sqlind && *v.sqlind < 0) return std::monostate{};
     const char* p = v.sqldata;
     const int scale = v.sqlscale;
@@ -446,7 +534,19 @@ class TIBStatement {
         isc_decode_timestamp(&ts, &t);
         return DateText(t) + " " + TimeText(t, ts.timestamp_time);
       }
-      case SQL_BLOB: return ReadBlob(Load<ISC_QUAD>(p));
+      case SQL_BLOB: {
+        const ISC_QUAD id = Load<ISC_QUAD>(p);
+        if (blobCharSet < 0) return ReadBlob(id, -1);
+        try {
+          return ReadBlob(id, blobCharSet);
+        } catch (const EIBError&) {
+          if (!transliterationFailed_) throw;
+        }
+        // A character the text character set lacks: the bytes as stored,
+        // and the caller hears of it.
+        readAsStored_.push_back(name);
+        return ReadBlob(id, -1);
+      }
       case SQL_NULL: return std::monostate{};
       default:
         throw EQorError("Field '" + name + "': data type " + IntToStr(v.sqltype & ~1) +
@@ -462,12 +562,30 @@ class TIBStatement {
     return ScaledText(v, scale);
   }
 
-  std::string ReadBlob(ISC_QUAD id) {
+  // A blob's bytes as the attachment hands them over, or, given the
+  // character set of a text blob (`source` >= 0), its text transliterated
+  // by the engine from that set into the attachment's text character set.
+  std::string ReadBlob(ISC_QUAD id, int source) {
     TIBDatabase* db = link_.Database();
     TIBTransaction* tr = link_.Transaction();
     ISC_STATUS_ARRAY st;
     isc_blob_handle blob = 0;
-    Check(isc_open_blob2(st, db->Handle(), tr->Handle(), &blob, &id, 0, nullptr), st);
+    const bool transliterate = source >= 0 && db->TextCharSet >= 0;
+    const auto from = static_cast<ISC_UCHAR>(source & 0xFF);
+    const auto to = static_cast<ISC_UCHAR>(db->TextCharSet & 0xFF);
+    // clang-format off
+    const ISC_UCHAR bpb[] = {isc_bpb_version1,
+                             isc_bpb_source_type, 1, 1, isc_bpb_source_interp, 1, from,
+                             isc_bpb_target_type, 1, 1, isc_bpb_target_interp, 1, to};
+    // clang-format on
+    transliterationFailed_ = false;
+    const ISC_STATUS opened = isc_open_blob2(
+        st, db->Handle(), tr->Handle(), &blob, &id,
+        transliterate ? static_cast<ISC_USHORT>(sizeof bpb) : 0, transliterate ? bpb : nullptr);
+    if (opened != 0 && st[0] == 1 && st[1] != 0) {
+      transliterationFailed_ = CannotTransliterate(st);
+      RaiseStatus(st);
+    }
     std::string out;
     std::vector<char> seg(32768);
     for (;;) {
@@ -478,6 +596,7 @@ class TIBStatement {
         if (rc == isc_segstr_eof) break;
         ISC_STATUS_ARRAY st2;
         isc_close_blob(st2, &blob);
+        transliterationFailed_ = CannotTransliterate(st);
         RaiseStatus(st);
       }
       out.append(seg.data(), got);
@@ -487,6 +606,9 @@ class TIBStatement {
   }
 
   TIBLink& link_;
+  std::vector<std::string> readAsStored_;  // of the current row
+  bool rowRead_ = false;                   // since the cursor opened
+  bool transliterationFailed_ = false;     // why the last blob read failed
   isc_stmt_handle handle_ = 0;
   std::uint32_t dbHandle_ = 0;
   int stmtType_ = 0;
@@ -541,6 +663,7 @@ int TIBDatabase::StatementDialect() const {
 
 void TIBDatabase::Open() {
   if (Connected()) return;
+  TextCharSet = -1;
   std::string dpb(1, static_cast<char>(isc_dpb_version1));
   for (const std::string& line : Params.Lines()) {
     if (TrimBlanks(line).empty()) continue;

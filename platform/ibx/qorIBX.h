@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qor {
@@ -77,6 +78,11 @@ class TIBDatabase : public TComponent {
   bool LoginPrompt = false;
   // 0: the client library's own.
   int ConnectTimeout = kIBConnectTimeout;
+  // On an attachment of character set NONE: the character set (its id)
+  // that the engine is to hand texts over in and take them in, column by
+  // column and text blob by text blob; -1 leaves texts as the attachment
+  // gives them. Set after attaching; statements prepared afterwards use it.
+  int TextCharSet = -1;
 
   bool Connected() const { return handle_ != 0; }
   void SetConnected(bool value) { value ? Open() : Close(); }
@@ -95,9 +101,16 @@ class TIBDatabase : public TComponent {
 
   std::uint32_t* Handle() { return &handle_; }
 
+  // The text fields (with the rows' first columns) whose texts the engine
+  // could not put into the connection's character set since the last
+  // call, read as stored instead.
+  std::vector<std::string> TakeTextsReadAsStored() { return std::exchange(readAsStored_, {}); }
+  void NoteTextReadAsStored(std::string what) { readAsStored_.push_back(std::move(what)); }
+
  private:
   friend class TIBLink;
   void AfterAttach();
+  std::vector<std::string> readAsStored_;
   std::uint32_t handle_ = 0;
   int dbDialect_ = 0;
   std::vector<TIBLink*> links_;

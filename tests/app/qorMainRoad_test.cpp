@@ -1,11 +1,15 @@
 // The user's own path, end to end: the window with nothing set but its
 // settings file extracts a Firebird 3 database, "Extract metadata" writes
-// the script, isql-fb replays it into a fresh database, and the engine's
-// own `isql-fb -x` of source and replay must agree line for line, in
-// order; the privileges of both must be the same rows; extracting the
-// replay again must give the same script.
+// the script and the window saves it (as `make run` does without a
+// display), isql-fb replays the saved file into a fresh database through
+// the character set its header names, and the engine's own `isql-fb -x`
+// of source and replay must agree line for line, in order; the
+// privileges of both must be the same rows; extracting the replay again
+// must give the same script.
 #include "app/Unit1.h"
 
+#include "app/qorOffscreenRun.h"
+#include "base/qorMsgMngr.h"
 #include "platform/qorStrings.h"
 #include "tests/extract/qorIBExtractFixture.h"
 #include "tests/support/qorFirebirdReplay.h"
@@ -17,9 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,32 +34,80 @@ namespace {
 
 const char* kFinished = "< Extracting finished. >";
 
-std::string IniFor(const std::string& database) {
+// The settings file as a user leaves it; `table` (UTF-8, as typed) for
+// "Extract table".
+std::string IniFor(const std::string& database, const std::string& table = {}) {
   const std::string path = test::FreshTestFile("Quorvane.Ini");
   std::ofstream(path, std::ios::binary) << "[Databases]\r\nDatabaseTypeM=1\r\nDBNameM=" << database
                                         << "\r\nHostNameM=\r\nUserNameM=SYSDBA\r\nPasswordM=x\r\n"
-                                           "WinAuthenticationM=0\r\nTableNameM=\r\n";
+                                           "WinAuthenticationM=0\r\nTableNameM="
+                                        << table << "\r\n";
   return path;
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 struct TWindowRun {
   bool finished = false;
-  std::string log, script;
+  std::string log;
+  std::string script;  // the saved file, byte for byte
+  std::string table;   // what "Extract table" left in the window, as the window holds it
+  std::string shown;   // the same as the pane shows it, in UTF-8
+  std::vector<std::string> messages;  // message boxes ("Table name not specified.")
 };
 
-// "Extract database", then "Extract metadata", as a user presses them.
-TWindowRun ThroughTheWindow(const std::string& database) {
-  TForm1 f(IniFor(database));
-  f.show();
-  f.BtnExtractDb->click();
+// The three commands as the program presses them without a display:
+// "Extract database", "Extract metadata" (the script saved to a file),
+// "Extract table".
+TWindowRun ThroughTheWindow(const std::string& database, const std::string& table = {}) {
   TWindowRun r;
+  const TUIHookGuard boxes([&r](const std::string& text) { r.messages.push_back(text); });
+  TForm1 f(IniFor(database, table));
+  const std::string dir = test::FreshTestFile("main_road_run");
+  std::filesystem::create_directory(dir);
+  const TOffscreenRunResult run = RunOffscreen(f, dir);
   r.log = f.MemoLog->toPlainText().toStdString();
   const std::vector<std::string> log = SplitLines(r.log);
-  r.finished = !log.empty() && log.back() == kFinished;
-  if (!r.finished || !f.BtnTessarind->isEnabled()) return r;
-  f.BtnTessarind->click();
-  r.script = f.MemoScript->toPlainText().toStdString();
+  r.finished = run.Extracted && !log.empty() && log.back() == kFinished;
+  EXPECT_EQ(run.Error, "");
+  if (!r.finished || run.ScriptPath.empty()) return r;
+  r.script = FileBytes(run.ScriptPath);
+  r.table = f.Script();
+  r.shown = f.MemoScript->toPlainText().toStdString();
   return r;
+}
+
+// The word after `head` in `text`, up to a blank, ";" or a line break.
+std::string WordAfter(const std::string& text, const std::string& head) {
+  const std::size_t at = text.find(head);
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + head.size();
+  return text.substr(from, text.find_first_of(" ;\r\n", from) - from);
+}
+
+// The dialect the script's header sets, which its CREATE DATABASE takes;
+// isql's own is 3.
+int ScriptSQLDialect(const std::string& script) {
+  const std::string set = "SET SQL DIALECT ";
+  const auto at = script.find(set);
+  if (at == std::string::npos || at + set.size() >= script.size()) return 3;
+  return script[at + set.size()] - '0';
+}
+
+// The replay as the script's header asks: a database of the default set
+// its CREATE DATABASE names, the statements read in the set SET NAMES
+// names (none: the bytes go in as they are).
+test::TFirebirdReplayOptions ReplayOptionsOf(const std::string& script) {
+  test::TFirebirdReplayOptions options;
+  options.Dialect = ScriptSQLDialect(script);
+  options.CharSet = WordAfter(script, "DEFAULT CHARACTER SET ");
+  options.ConnectionCharSet = WordAfter(script, "SET NAMES ");
+  return options;
 }
 
 // A line that may differ between two texts, and why.
@@ -147,14 +201,6 @@ const std::vector<TExpectedDifference> kScriptDifferences = {
     {"/* INTEG_", "the engine names unnamed constraints anew in each database"},
 };
 
-// The dialect the script's header sets, which its CREATE DATABASE takes;
-// isql's own is 3.
-int ScriptSQLDialect(const std::string& script) {
-  const std::string set = "SET SQL DIALECT ";
-  const auto at = script.find(set);
-  if (at == std::string::npos || at + set.size() >= script.size()) return 3;
-  return script[at + set.size()] - '0';
-}
 
 void MainRoad(const std::string& source, const char* replayName) {
   const TWindowRun first = ThroughTheWindow(source);
@@ -162,10 +208,8 @@ void MainRoad(const std::string& source, const char* replayName) {
   ASSERT_FALSE(first.script.empty());
 
   const std::string replayed = test::FreshTestFile(replayName);
-  test::TFirebirdReplayOptions options;
-  options.Dialect = ScriptSQLDialect(first.script);
-  const test::TFirebirdReplayResult r =
-      test::BuildFirebirdDatabase(replayed, test::WithoutDatabaseHeader(first.script), {}, options);
+  const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(
+      replayed, test::WithoutDatabaseHeader(first.script), {}, ReplayOptionsOf(first.script));
   ASSERT_TRUE(r.Ok) << r.Errors << "\n" << first.script;
 
   EXPECT_EQ(FirstDifference(IsqlExtract(source), IsqlExtract(replayed), kIsqlDifferences), "");
@@ -208,6 +252,89 @@ TEST(MainRoad, ReplaysIntoADatabaseOfAnotherDefaultCharacterSet) {
         test::BuildFirebirdDatabase(replayed, test::WithoutDatabaseHeader(run.script), {}, options);
     ASSERT_TRUE(r.Ok) << r.Errors;
   }
+}
+
+// Names, descriptions, literals and bodies in the database's own set come
+// back byte for byte: the saved script holds the database's bytes and
+// names its set, and the replay built from it is the same database.
+TEST(MainRoad, Win1251CyrillicNamesReplayAsTheyWere) {
+  std::string why;
+  const std::string db = test::Win1251Database(why);
+  ASSERT_FALSE(db.empty()) << why;
+  MainRoad(db, "main_road_win1251.fdb");
+}
+
+// The saved script holds the database's WIN1251 bytes and names the set;
+// the log and the pane show the names decoded; the typed table name
+// (UTF-8 in the settings file, as any typed text) is looked up as the
+// database holds it.
+TEST(MainRoad, Win1251TextsAreSavedShownAndTypedInTheirSet) {
+  std::string why;
+  const std::string db = test::Win1251Database(why);
+  ASSERT_FALSE(db.empty()) << why;
+  const TWindowRun run = ThroughTheWindow(db, "Клиенты");
+  ASSERT_TRUE(run.finished) << run.log;
+  const std::string clients = "\"\xCA\xEB\xE8\xE5\xED\xF2\xFB\"";  // "Клиенты" in WIN1251
+  const std::string orders = "\"\xC7\xE0\xEA\xE0\xE7\xFB\"";       // "Заказы"
+  EXPECT_NE(run.script.find("SET NAMES WIN1251;"), std::string::npos);
+  // 'Запись не найдена', the message as a WIN1251 client stored it
+  EXPECT_NE(run.script.find("'\xC7\xE0\xEF\xE8\xF1\xFC \xED\xE5 \xED\xE0\xE9\xE4\xE5\xED\xE0'"),
+            std::string::npos);
+  EXPECT_NE(run.script.find("CREATE TABLE " + clients), std::string::npos);
+  EXPECT_NE(run.table.find("CREATE TABLE " + clients), std::string::npos) << run.shown;
+  EXPECT_EQ(run.table.find("CREATE TABLE " + orders), std::string::npos) << run.shown;
+  EXPECT_EQ(run.table.find("not found"), std::string::npos) << run.shown;
+  EXPECT_NE(run.shown.find("CREATE TABLE \"Клиенты\""), std::string::npos) << run.shown;
+  EXPECT_TRUE(run.messages.empty());
+  // The log names the objects as the database does too.
+  EXPECT_NE(run.log.find("---Клиенты"), std::string::npos) << run.log;
+}
+
+TEST(MainRoad, Win1252AccentedNamesReplayAsTheyWere) {
+  std::string why;
+  const std::string db = test::Win1252Database(why);
+  ASSERT_FALSE(db.empty()) << why;
+  MainRoad(db, "main_road_win1252.fdb");
+}
+
+TEST(MainRoad, NoneDatabaseKeepsItsEightBitBytes) {
+  std::string why;
+  const std::string db = test::NoneEightBitDatabase(why);
+  ASSERT_FALSE(db.empty()) << why;
+  MainRoad(db, "main_road_none.fdb");
+}
+
+// A procedure and a function of one name (the function selecting from the
+// procedure), trigger events in every order, deterministic functions,
+// comments on view columns and packaged routines, a user and a role of one
+// name with grants on one table, columns of the engine's own domains.
+TEST(MainRoad, ReadFormsReplayAsTheyWere) {
+  std::string why;
+  const std::string db = test::ReadFormsDatabase(why);
+  ASSERT_FALSE(db.empty()) << why;
+  MainRoad(db, "main_road_read_forms.fdb");
+}
+
+// A procedure source and comment with a character the database's
+// WIN1251 lacks: no WIN1251 script can hold them, so the run names both
+// texts and ends abnormally instead of ending on the engine's
+// transliteration error or writing a script short of them.
+TEST(MainRoad, ATextTheCharacterSetCannotHoldIsNamedAndNoScriptIsClaimed) {
+  std::string why;
+  const std::string db = test::LackingCharacterDatabase(why);
+  ASSERT_FALSE(db.empty()) << why;
+  const TWindowRun run = ThroughTheWindow(db);
+  EXPECT_FALSE(run.finished);
+  const std::vector<std::string> log = SplitLines(run.log);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "< Extracting finished abnormally! >");
+  for (const char* text :
+       {"Text RDB$PROCEDURE_SOURCE of P_MARK holds a character that WIN1251",
+        "Text RDB$DESCRIPTION of P_MARK holds a character that WIN1251", "Extracting grants..."}) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(run.log.find(text), std::string::npos) << "every step ran";
+  }
+  EXPECT_EQ(run.log.find("Cannot transliterate"), std::string::npos);
 }
 
 // A fixture of tests/data/extract built by isql-fb in the given dialect;

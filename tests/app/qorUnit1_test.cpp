@@ -738,6 +738,67 @@ TEST(WindowOffscreenRun, WritesScreenshotAndScript) {
   }
 }
 
+// The pane breaks lines at a lone CR, U+2028 and U+2029 and gives U+00A0
+// back as a blank; the saved script is the library's own bytes, so a
+// message, a default, a description and a body holding them replay as
+// they were. (The body keeps no lone CR: the extractor reads a body's
+// line breaks as LF.)
+TEST(WindowOffscreenRun, SavedScriptKeepsWhatThePaneWouldChange) {
+  const std::string inBody =
+      "a\xC2\xA0"
+      "b\xE2\x80\xA8"
+      "c\xE2\x80\xA9"
+      "d";
+  const std::string separators = inBody + "\re";
+  const std::string ddl = "CREATE EXCEPTION E_SEP '" + separators +
+                          "';\n"
+                          "CREATE TABLE T_SEP (A VARCHAR(20) DEFAULT '" +
+                          separators +
+                          "');\n"
+                          "COMMENT ON TABLE T_SEP IS '" +
+                          separators +
+                          "';\n"
+                          "SET TERM ^;\n"
+                          "CREATE PROCEDURE P_SEP RETURNS (R VARCHAR(20)) AS\n"
+                          "BEGIN\n"
+                          "  R = '" +
+                          inBody +
+                          "';\n"
+                          "  SUSPEND;\n"
+                          "END^\n"
+                          "SET TERM ;^\n";
+  test::TFirebirdReplayOptions utf8;
+  utf8.CharSet = "UTF8";
+  utf8.ConnectionCharSet = "UTF8";
+  const std::string db = test::FreshTestFile("separators.fdb");
+  const auto built = test::BuildFirebirdDatabase(db, ddl, {}, utf8);
+  ASSERT_TRUE(built.Ok) << built.Errors;
+  const std::string dir = test::FreshTestFile("offscreen-separators");
+  fs::create_directory(dir);
+  THooks hooks;
+  TForm1 f(InterBaseIni(db, "T_SEP"));
+  const auto r = RunOffscreen(f, dir);
+  ASSERT_TRUE(r.Extracted) << f.MemoLog->toPlainText().toStdString();
+  std::ifstream sql(r.ScriptPath, std::ios::binary);
+  std::stringstream saved;
+  saved << sql.rdbuf();
+  const std::string script = saved.str();
+  // The message, the default and the description, and the body.
+  int whole = 0;
+  for (std::size_t at = script.find("'" + separators + "'"); at != std::string::npos;
+       at = script.find("'" + separators + "'", at + 1))
+    ++whole;
+  EXPECT_EQ(whole, 3) << script;
+  EXPECT_NE(script.find("R = '" + inBody + "'"), std::string::npos) << script;
+  EXPECT_NE(script.find("SET NAMES UTF8"), std::string::npos);
+
+  utf8.Extract = true;
+  const auto replay = test::RunFirebirdScript(WithoutDatabaseHeader(script), utf8);
+  ASSERT_TRUE(replay.Ok) << replay.Errors;
+  EXPECT_NE(replay.Extract.find("CREATE EXCEPTION E_SEP '" + separators + "'"), std::string::npos)
+      << replay.Extract;
+}
+
 // The hidden MySQL choice runs the MySQL extractor: with the ADO binding
 // left from an earlier run and a connection string naming the MariaDB
 // driver, the suite's MariaDB server is read and scripted.

@@ -481,9 +481,9 @@ class MariaDbADO : public ::testing::Test {
 TEST_F(MariaDbADO, OpensRunsACatalogQueryAndAParameterisedQuery) {
   connection.SetConnected(true);
   ASSERT_TRUE(connection.Connected()) << recorder.AllErrors();
-  // The type is not one the binding builds strings for: reported once, and
-  // the given string still reaches the server.
-  EXPECT_EQ(recorder.errors, std::vector<std::string>{"Not supported DatabaseType select."});
+  // The binding builds no string for MySQL, but a given one that names a
+  // driver is the MySQL extractor's way in: nothing to report.
+  EXPECT_TRUE(recorder.errors.empty()) << recorder.AllErrors();
   ASSERT_GE(recorder.log.size(), 2u);
   EXPECT_NE(recorder.log[0].find("PWD=*******;"), std::string::npos) << recorder.log[0];
   EXPECT_EQ(recorder.log[0].find(QOR_MARIADB_PASSWORD), std::string::npos);
@@ -519,8 +519,8 @@ TEST_F(MariaDbADO, AWrongPasswordIsTheServersErrorAndStaysClosed) {
       ";PWD={not;the password};";
   EXPECT_NO_THROW(connection.SetConnected(true));
   EXPECT_FALSE(connection.Connected());
-  ASSERT_EQ(recorder.errors.size(), 2u) << recorder.AllErrors();
-  EXPECT_NE(recorder.errors[1].find("Access denied"), std::string::npos) << recorder.errors[1];
+  ASSERT_EQ(recorder.errors.size(), 1u) << recorder.AllErrors();
+  EXPECT_NE(recorder.errors[0].find("Access denied"), std::string::npos) << recorder.errors[0];
   for (const std::string& l : recorder.log) EXPECT_EQ(l.find("not;the"), std::string::npos) << l;
 }
 

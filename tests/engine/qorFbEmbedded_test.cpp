@@ -46,10 +46,16 @@ class FbEmbedded : public FbConnectionTest {
   }
 
   TQORIBXDatabase& Db() { return *static_cast<TQORIBXDatabase*>(c.DatabaseObject()); }
+  std::int64_t AttachmentId() {
+    std::unique_ptr<TQORQuery> q = c.CreateQuery();
+    q->GetSQL()->SetText("select current_connection from rdb$database");
+    q->Open();
+    return q->GetFields()->Fields(0)->AsLargeInt();
+  }
   const std::vector<std::string>& DatabaseParams() { return Db().IBDatabase()->Params.Lines(); }
 };
 
-TEST_F(FbEmbedded, CreatesDatabasesAndReconnectsToTheirCharacterSetAndDialect) {
+TEST_F(FbEmbedded, CreatesDatabasesAndReadsThemInTheirCharacterSetAndDialectWithOneAttach) {
   struct Case {
     const char* name;
     const char* charSet;  // "" creates without a default character set
@@ -71,11 +77,26 @@ TEST_F(FbEmbedded, CreatesDatabasesAndReconnectsToTheirCharacterSetAndDialect) {
     Connect();
     EXPECT_EQ(c.IBServerOptions.GetDBCharSet(), k.expectedCharSet);
     EXPECT_EQ(c.IBServerOptions.SQLDialect, k.dialect);
-    // The reconnection asked for the database's own character set.
-    const auto& params = DatabaseParams();
-    EXPECT_NE(std::find(params.begin(), params.end(), std::string("lc_ctype=") + k.expectedCharSet),
-              params.end());
+    // One attach in NONE, chosen before attaching: the engine hands texts
+    // over in the database's own set column by column.
+    EXPECT_EQ(DatabaseParams(), (std::vector<std::string>{"lc_ctype=NONE"}));
     EXPECT_EQ(Db().IBDatabase()->SQLDialect, k.dialect);
+    // Attachment numbers count every attach of a database (kept open by a
+    // second attachment, so that no engine attachment of its own counts
+    // as well): connecting anew with nothing known takes the next one only.
+    TIBDatabase keep;
+    keep.DatabaseName = c.ConnectionOptions.DatabaseName;
+    keep.Params.Add("user_name=SYSDBA");
+    keep.Open();
+    auto anew = [this] {
+      c.SetConnected(false);
+      c.IBServerOptions.SetDBCharSet("");
+      c.IBServerOptions.SQLDialect = 3;
+      Connect();
+      return AttachmentId();
+    };
+    const std::int64_t first = anew();
+    EXPECT_EQ(anew(), first + 1);
 
     const TIBDatabaseOptions& d = c.IBServerOptions.IBDatabaseOptions;
     EXPECT_TRUE(Contains(d.Version, "Firebird 3.0")) << d.Version;
@@ -96,12 +117,13 @@ TEST_F(FbEmbedded, CreatesDatabasesAndReconnectsToTheirCharacterSetAndDialect) {
   EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(FbEmbedded, MatchingRequestConnectsOnceWithWhatWasAsked) {
+TEST_F(FbEmbedded, TextsComeAndGoInTheDatabasesCharacterSetWhateverWasAsked) {
   Create("match.fdb", "WIN1252", 3);
-  c.IBServerOptions.SetDBCharSet("win1252");
+  c.IBServerOptions.SetDBCharSet("utf8");
   c.ConnectionOptions.UserName = "SYSDBA";
   Connect();
-  EXPECT_EQ(DatabaseParams(), (std::vector<std::string>{"user_name=SYSDBA", "lc_ctype=WIN1252"}));
+  EXPECT_EQ(DatabaseParams(), (std::vector<std::string>{"user_name=SYSDBA", "lc_ctype=NONE"}));
+  EXPECT_EQ(c.IBServerOptions.GetDBCharSet(), "WIN1252");
   // No password: the login prompt is on, yet nothing waits for a dialog;
   // the services still get both lines.
   EXPECT_TRUE(Db().IBDatabase()->LoginPrompt);
@@ -114,7 +136,27 @@ TEST_F(FbEmbedded, MatchingRequestConnectsOnceWithWhatWasAsked) {
       "where a.mon$attachment_id = current_connection");
   q->Open();
   EXPECT_EQ(TrimCtl(q->GetFields()->Fields(0)->AsString()), "SYSDBA");
-  EXPECT_EQ(TrimCtl(q->GetFields()->Fields(1)->AsString()), "WIN1252");
+  EXPECT_EQ(TrimCtl(q->GetFields()->Fields(1)->AsString()), "NONE");
+  // A name and a value in WIN1252 go in as parameters and come back as
+  // they went, through a UTF8 column and the UNICODE_FSS catalog.
+  Exec("create table T_W (N varchar(10) character set UTF8, W varchar(10))");
+  c.Commit();
+  std::unique_ptr<TQORQuery> ins = c.CreateQuery();
+  ins->GetSQL()->SetText("insert into T_W (N, W) values (:N, :W)");
+  ins->ParamByName("N")->SetAsString("\xC4\xD6\xDC");
+  ins->ParamByName("W")->SetAsString("\xE9t\xE9");
+  ins->ExecSQL();
+  std::unique_ptr<TQORQuery> back = c.CreateQuery();
+  back->GetSQL()->SetText(
+      "select N, W, (select rdb$relation_name from rdb$relations where rdb$relation_name = :R) "
+      "from T_W");
+  back->ParamByName("R")->SetAsString("T_W");
+  back->Open();
+  EXPECT_EQ(back->GetFields()->Fields(0)->AsString(), "\xC4\xD6\xDC");
+  EXPECT_EQ(back->GetFields()->Fields(1)->AsString(), "\xE9t\xE9");
+  EXPECT_EQ(TrimCtl(back->GetFields()->Fields(2)->AsString()), "T_W");
+  // A statement text past ASCII would lose those bytes: it is refused.
+  EXPECT_THROW(Exec("insert into T_W (W) values ('\xE9')"), EQorError);
 }
 
 TEST_F(FbEmbedded, SetCharSetReconnectsWithThatCharacterSet) {
@@ -130,7 +172,7 @@ TEST_F(FbEmbedded, SetCharSetReconnectsWithThatCharacterSet) {
     q->Open();
     return TrimCtl(q->GetFields()->Fields(0)->AsString());
   };
-  EXPECT_EQ(clientCharSet(), "UTF8");
+  EXPECT_EQ(clientCharSet(), "NONE");
   c.SetCharSet("WIN1252");
   ASSERT_TRUE(c.Connected());
   EXPECT_EQ(clientCharSet(), "WIN1252");
@@ -172,8 +214,12 @@ TEST_F(FbEmbedded, ParameterisedCatalogQueryReadsNullsAndTextBlobs) {
   Exec(
       "create table T_ONE (ID integer not null, NAME varchar(20), NOTE blob sub_type text, "
       "PAD char(4), AMOUNT numeric(9,2), FLAG boolean)");
+  // A text past ASCII in a statement needs an attachment in its set.
+  c.SetCharSet("UTF8");
   Exec("comment on table T_ONE is 'The first table: ÄÖÜ'");
   c.Commit();
+  c.SetConnected(false);
+  Connect();
   // A text BLOB of several segments, built by the server.
   std::string longNote;
   for (int i = 0; i < 7; ++i) longNote += std::string(9999, static_cast<char>('a' + i)) + "\n";

@@ -1,5 +1,5 @@
 // The InterBase-client binding over TCP, against the Firebird server that
-// scripts/fb-test-server.sh runs on 127.0.0.1:3050 for these suites (the
+// scripts/fb-test-server.sh runs on 127.0.0.1:kServerPort for these suites (the
 // CTest fixture "fbserver" starts it before them and stops it after).
 #include "engine/qorDB_IBX.h"
 #include "engine/qorDBEngine.h"
@@ -20,6 +20,7 @@ class FbServer : public FbConnectionTest {
     TConnectionOptions& o = c.ConnectionOptions;
     o.HostName = test::kServerHost;
     o.Protocol = TQORProtocol::ptTCP;
+    o.Port = test::kServerPort;
     o.UserName = test::kServerUser;
     o.Password = test::ServerPassword();
   }
@@ -27,7 +28,6 @@ class FbServer : public FbConnectionTest {
 
 TEST_F(FbServer, CreatesAndReadsADatabaseOverTcp) {
   c.ConnectionOptions.DatabaseName = test::ServerDatabasePath("tcp");
-  c.ConnectionOptions.Port = 3050;
   c.IBServerOptions.SetDBCharSet("UTF8");
   ASSERT_TRUE(c.CreateDatabase()) << (errors.empty() ? "" : errors.back());
   c.IBServerOptions.SetDBCharSet("");
@@ -36,7 +36,7 @@ TEST_F(FbServer, CreatesAndReadsADatabaseOverTcp) {
   for (const std::string& e : errors) ADD_FAILURE() << e;
   ASSERT_TRUE(c.Connected());
   EXPECT_EQ(log.front(),
-            "Connect to: '127.0.0.1/3050:" + c.ConnectionOptions.DatabaseName + "'...");
+            "Connect to: '" + test::OnServer(c.ConnectionOptions.DatabaseName) + "'...");
   EXPECT_EQ(c.IBServerOptions.GetDBCharSet(), "UTF8");
   const TIBDatabaseOptions& d = c.IBServerOptions.IBDatabaseOptions;
   EXPECT_TRUE(Contains(d.ServerImplementation, "Firebird/Linux")) << d.ServerImplementation;
@@ -44,7 +44,7 @@ TEST_F(FbServer, CreatesAndReadsADatabaseOverTcp) {
   // The services were asked at host/port, with the user's credentials.
   TIBServerProperties* svc =
       static_cast<TQORIBXDatabase*>(c.DatabaseObject())->IBServerProperties();
-  EXPECT_EQ(svc->ServiceName(), "127.0.0.1/3050:service_mgr");
+  EXPECT_EQ(svc->ServiceName(), test::OnServer("service_mgr"));
   EXPECT_FALSE(svc->Active());
 
   std::unique_ptr<TQORQuery> q = c.CreateQuery();
@@ -84,12 +84,12 @@ TEST_F(FbServer, RefusedConnectsEndInTheErrorEventWithTheServerText) {
       {"wrong password",
        existing,
        "not-the-password",
-       0,
+       test::kServerPort,
        {"Your user name and password are not defined"}},
       {"missing database file",
        test::ServerDatabasePath("missing"),
        nullptr,
-       0,
+       test::kServerPort,
        {"I/O error", "missing-", "No such file or directory"}},
       {"closed port",
        existing,

@@ -12,6 +12,8 @@
 #include "tests/support/qorFirebirdReplay.h"
 #include "tests/support/qorTestEnv.h"
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -23,14 +25,15 @@ namespace qor::test {
 namespace {
 
 const std::string& Build(const char* file, const std::string& script, std::string& error,
-                         std::string& cachedPath, std::string& cachedError, bool& done) {
+                         std::string& cachedPath, std::string& cachedError, bool& done,
+                         const TFirebirdReplayOptions& options = {}) {
   if (!done) {
     done = true;
     if (script.empty()) {
       cachedError = std::string("no script for ") + file;
     } else {
       const std::string path = FreshTestFile(file);
-      const TFirebirdReplayResult r = BuildFirebirdDatabase(path, script);
+      const TFirebirdReplayResult r = BuildFirebirdDatabase(path, script, {}, options);
       if (r.Ok) cachedPath = path;
       else cachedError = r.Errors;
     }
@@ -80,6 +83,130 @@ const std::string& EveryKindDatabase(std::string& error) {
   static std::string path, failure;
   static bool done = false;
   return Build("every_kind.fdb", EveryKindScript(), error, path, failure, done);
+}
+
+namespace {
+
+// The UTF-8 text in the code page `to` (iconv's name); "" when a
+// character has no place in it.
+std::string FromUtf8(const std::string& text, const char* to) {
+  const iconv_t cd = iconv_open(to, "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+  std::string in = text, out(text.size() * 4 + 1, '\0');
+  char* src = in.data();
+  char* dst = out.data();
+  std::size_t left = in.size(), room = out.size();
+  const bool ok = iconv(cd, &src, &left, &dst, &room) != static_cast<std::size_t>(-1);
+  iconv_close(cd);
+  if (!ok) return {};
+  out.resize(out.size() - room);
+  return out;
+}
+
+// A fixture file (UTF-8, to be read) as a client of the database's set
+// sends it: its bytes in that set, through a session of that set, so that
+// the texts the engine keeps as they come (an exception's message) hold
+// the database's bytes too.
+const std::string& BuildInCharSet(const char* file, const char* dataFile, const char* charSet,
+                                  const char* codePage, std::string& error, std::string& path,
+                                  std::string& failure, bool& done) {
+  TFirebirdReplayOptions options;
+  options.CharSet = charSet;
+  options.ConnectionCharSet = charSet;
+  return Build(file, FromUtf8(DataFile(dataFile), codePage), error, path, failure, done, options);
+}
+
+}  // namespace
+
+const std::string& Win1251Database(std::string& error) {
+  static std::string path, failure;
+  static bool done = false;
+  return BuildInCharSet("win1251.fdb", "ib_win1251.sql", "WIN1251", "WINDOWS-1251", error, path,
+                        failure, done);
+}
+
+const std::string& Win1252Database(std::string& error) {
+  static std::string path, failure;
+  static bool done = false;
+  return BuildInCharSet("win1252.fdb", "ib_win1252.sql", "WIN1252", "WINDOWS-1252", error, path,
+                        failure, done);
+}
+
+std::string NoneEightBitScript() {
+  // Latin-1 and WIN1252 bytes as an old client of a NONE database stored
+  // them: each is no UTF-8 ("\xE9" alone, "\x80", "\xFF", "\xA0").
+  return "CREATE EXCEPTION E_NOT_FOUND 'Caf\xE9 introuvable: \x80 \xFF\xA0"
+         "fin';\n"
+         "CREATE TABLE ARTICLES (\n"
+         "  ID INTEGER NOT NULL PRIMARY KEY,\n"
+         "  LABEL VARCHAR(30) DEFAULT 'cr\xE8me br\xFBl\xE9"
+         "e',\n"
+         "  PRICE NUMERIC(9,2) CHECK (PRICE >= 0));\n"
+         "CREATE VIEW CHEAP_ARTICLES AS\n"
+         "  SELECT ID, LABEL FROM ARTICLES WHERE PRICE < 10 /* moins de 10 \x80 */;\n"
+         "SET TERM ^;\n"
+         "CREATE PROCEDURE FIND_ARTICLE (WANTED VARCHAR(30))\n"
+         "RETURNS (ID INTEGER)\n"
+         "AS\n"
+         "BEGIN\n"
+         "  /* \xE9l\xE8ve \xBD \xD7 \xF7 */\n"
+         "  SELECT ID FROM ARTICLES WHERE LABEL = :WANTED INTO :ID;\n"
+         "  IF (ID IS NULL) THEN\n"
+         "    EXCEPTION E_NOT_FOUND 'Aucun \xAB' || WANTED || '\xBB';\n"
+         "  SUSPEND;\n"
+         "END^\n"
+         "CREATE TRIGGER ARTICLES_BI FOR ARTICLES ACTIVE BEFORE INSERT POSITION 0\n"
+         "AS\n"
+         "BEGIN\n"
+         "  NEW.LABEL = COALESCE(NEW.LABEL, 'sans \xE9tiquette');\n"
+         "END^\n"
+         "SET TERM ;^\n"
+         "COMMENT ON TABLE ARTICLES IS 'Articles \xE0 vendre';\n"
+         "GRANT SELECT ON CHEAP_ARTICLES TO PUBLIC;\n";
+}
+
+const std::string& NoneEightBitDatabase(std::string& error) {
+  static std::string path, failure;
+  static bool done = false;
+  TFirebirdReplayOptions none;
+  none.CharSet = "NONE";
+  return Build("none_8bit.fdb", NoneEightBitScript(), error, path, failure, done, none);
+}
+
+const std::string& ReadFormsDatabase(std::string& error) {
+  static std::string path, failure;
+  static bool done = false;
+  return Build("read_forms.fdb", DataFile("ib_read_forms.sql"), error, path, failure, done);
+}
+
+const std::string& LackingCharacterDatabase(std::string& why) {
+  static std::string path, failure;
+  static bool done = false;
+  if (!done) {
+    done = true;
+    path = FreshTestFile("lacking_character.fdb");
+    TFirebirdReplayOptions options;
+    options.CharSet = "WIN1251";
+    // Connected anew in UTF8, which holds every character of the catalog.
+    const TFirebirdReplayResult r = BuildFirebirdDatabase(
+        path,
+        "COMMIT;\nSET NAMES UTF8;\nCONNECT '" + path +
+            "' USER 'SYSDBA';\n"
+            "CREATE TABLE \"\xD0\xAF\" (A INTEGER);\n"
+            "COMMENT ON TABLE \"\xD0\xAF\" IS '\xD0\xAF table';\n"
+            "SET TERM ^;\n"
+            "CREATE PROCEDURE P_MARK AS\nBEGIN\n  /* done \xE2\x9C\x93 */\nEND^\n"
+            "CREATE PROCEDURE P_NEXT AS\nBEGIN\n  /* \xD0\xAF */\nEND^\n"
+            "SET TERM ;^\n"
+            "COMMENT ON PROCEDURE P_MARK IS 'mark \xE2\x9C\x93';\n",
+        {}, options);
+    if (!r.Ok) {
+      failure = r.Errors;
+      path.clear();
+    }
+  }
+  why = failure;
+  return path;
 }
 
 const std::string& EmployeeDatabase(std::string& error) {
@@ -298,7 +425,7 @@ void ExtractRun::Server(const std::string& path, const std::string& password) {
   TConnectionOptions& o = connection.ConnectionOptions;
   o.HostName = kServerHost;
   o.Protocol = TQORProtocol::ptTCP;
-  o.Port = 3050;
+  o.Port = kServerPort;
   o.UserName = kServerUser;
   o.Password = password;
   o.DatabaseName = path;

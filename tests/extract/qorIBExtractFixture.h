@@ -1,5 +1,6 @@
 // What the real-engine extractor suites share: databases built by isql-fb
-// from the employee sample and from tests/data/extract/ib_catalog.sql, an
+// from the employee sample, from tests/data/extract/ib_catalog.sql and in
+// character sets other than UTF-8 and ASCII, an
 // extractor wired to lists, and the engine's catalog read with the test's
 // own queries as the measure of what the extraction must hold.
 #pragma once
@@ -29,6 +30,26 @@ std::string CatalogFixtureScript();
 // form Firebird 3 has.
 const std::string& EveryKindDatabase(std::string& error);
 std::string EveryKindScript();
+// ib_read_forms.sql: the forms real databases hold that the reader once
+// lost (a procedure and a function of one name, trigger events in every
+// order, comments on view columns and packaged routines ...).
+const std::string& ReadFormsDatabase(std::string& error);
+// A WIN1251 database whose procedure P_MARK has a source and a comment with
+// a character WIN1251 lacks (the catalog keeps texts in UNICODE_FSS, so a
+// client of another character set can store it), beside texts WIN1251
+// holds: a table "Я" with a comment, a procedure P_NEXT.
+const std::string& LackingCharacterDatabase(std::string& error);
+
+// Databases whose texts are not ASCII, each built through the session
+// character set its script is in. WIN1251: quoted Cyrillic names of every
+// kind, Cyrillic descriptions, literals and comments in bodies
+// (tests/data/extract/ib_win1251.sql). WIN1252: accented names and texts
+// (ib_win1252.sql). NONE: ASCII names, and bytes that are no UTF-8 in an
+// exception's message, defaults, a description and bodies.
+const std::string& Win1251Database(std::string& error);
+const std::string& Win1252Database(std::string& error);
+const std::string& NoneEightBitDatabase(std::string& error);
+std::string NoneEightBitScript();
 
 // One column as the engine's catalog holds it.
 struct TCatalogColumn {

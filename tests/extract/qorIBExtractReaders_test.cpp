@@ -234,6 +234,11 @@ TEST(IBTriggerTypes, DecodedByTheirBits) {
       {28, TIBTriggerKind::DML, 2, 4 | 8, ""},
       {114, TIBTriggerKind::DML, 2, 2 | 4 | 8, ""},
       {7, TIBTriggerKind::Unknown, 0, 0, ""},
+      // Events in another order than INSERT, UPDATE, DELETE: a code of its own.
+      {11, TIBTriggerKind::DML, 1, 2 | 4, ""},      // BEFORE UPDATE OR INSERT
+      {54, TIBTriggerKind::DML, 2, 2 | 4 | 8, ""},  // AFTER DELETE OR UPDATE OR INSERT
+      {9, TIBTriggerKind::Unknown, 0, 0, ""},       // one event twice
+      {127, TIBTriggerKind::Unknown, 0, 0, ""},     // past the three groups
       {8192, TIBTriggerKind::Database, 0, 0, "CONNECT"},
       {8195, TIBTriggerKind::Database, 0, 0, "TRANSACTION COMMIT"},
       {8196, TIBTriggerKind::Database, 0, 0, "TRANSACTION ROLLBACK"},

@@ -1,5 +1,5 @@
 // The InterBase/Firebird extractor through the suite's Firebird server on
-// 127.0.0.1:3050 (CTest fixture "fbserver"): the employee sample over TCP,
+// 127.0.0.1:kServerPort (CTest fixture "fbserver"): the employee sample over TCP,
 // a refused login, and the server dropping the extractor's attachment in
 // the middle of a run.
 #include "extract/ib/qorIBDatabaseExtract.h"
@@ -27,9 +27,8 @@ const std::string& ServerEmployee(std::string& error) {
   if (!done) {
     done = true;
     const std::string file = test::ServerDatabasePath("employee");
-    const test::TFirebirdReplayResult r =
-        test::BuildFirebirdDatabase(std::string(test::kServerHost) + "/3050:" + file,
-                                    test::EmployeeSampleScript(), test::ServerPassword());
+    const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(
+        test::OnServer(file), test::EmployeeSampleScript(), test::ServerPassword());
     if (r.Ok) path = file;
     else failure = r.Errors;
   }
@@ -125,9 +124,8 @@ TEST(FbServerExtract, EveryKindOverTcpGivesTheEmbeddedModel) {
   const std::string embedded = test::EveryKindDatabase(why);
   ASSERT_FALSE(embedded.empty()) << why;
   const std::string file = test::ServerDatabasePath("every_kind");
-  const test::TFirebirdReplayResult built =
-      test::BuildFirebirdDatabase(std::string(test::kServerHost) + "/3050:" + file,
-                                  test::EveryKindScript(), test::ServerPassword());
+  const test::TFirebirdReplayResult built = test::BuildFirebirdDatabase(
+      test::OnServer(file), test::EveryKindScript(), test::ServerPassword());
   ASSERT_TRUE(built.Ok) << built.Errors;
 
   ExtractRun local, remote;

@@ -151,6 +151,15 @@ TEST_F(DomainTest, TextsPerDialect) {
          }
        },
        "CREATE TYPE DBO.D AS TABLE (ID INTEGER NOT NULL,\r\nNOTE INTEGER NULL)", "DROP TYPE DBO.D"},
+      // The class name is case-sensitive: kept as written.
+      {"MS SQL CLR type keeps its assembly and class", DB::dbMSSQL,
+       [](TDmnData& d) {
+         d.SetParentName("dbo");
+         d.CreateTypeFrom = true;
+         d.BaseTypeText = "EXTERNAL";
+         d.ExternalName = "Geo.[Geo.Point]";
+       },
+       "CREATE TYPE DBO.D EXTERNAL NAME Geo.[Geo.Point]", "DROP TYPE DBO.D"},
       {"MS SQL alias type through sp_addtype", DB::dbMSSQL,
        [](TDmnData& d) {
          d.SetName("o'd");

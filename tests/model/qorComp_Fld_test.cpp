@@ -416,6 +416,9 @@ TEST_F(FldColumnTest, ColumnDefinitionPerDialect) {
        [](FldTest&, TFldData& f) { f.ParamDirection = 1; }, "C INTEGER"},
       {"ASE in-out parameter is an output", DB::dbSybaseASE, v, in,
        [](FldTest&, TFldData& f) { f.ParamDirection = 3; }, "C INTEGER output"},
+      // T-SQL cannot delimit a parameter: "[@P]" is refused.
+      {"ASE parameter: name as it stands", DB::dbSybaseASE, v, in,
+       [](FldTest&, TFldData& f) { f.SetName("@P"), f.DefaultValue = "0"; }, "@P INTEGER = 0"},
       // MS SQL
       {"MS SQL user type with schema", DB::dbMSSQL, v, table,
        [](FldTest&, TFldData& f) {
@@ -424,6 +427,12 @@ TEST_F(FldColumnTest, ColumnDefinitionPerDialect) {
        "C DBO.MONEY_T NOT NULL"},
       {"MS SQL persisted computed column", DB::dbMSSQL, v, table,
        [](FldTest&, TFldData& f) { f.SetText("(A*2)"), f.Persisted = true; }, "C AS (A*2) PERSISTED"},
+      {"MS SQL persisted computed column keeps NOT NULL", DB::dbMSSQL, v, table,
+       [](FldTest&, TFldData& f) { f.SetText("(A*2)"), f.Persisted = true, f.Nullable = false; },
+       "C AS (A*2) PERSISTED NOT NULL"},
+      // NOT NULL is refused on a computed column that is not persisted.
+      {"MS SQL computed column not persisted has no NOT NULL", DB::dbMSSQL, v, table,
+       [](FldTest&, TFldData& f) { f.SetText("(A*2)"), f.Nullable = false; }, "C AS (A*2)"},
       {"MS SQL XML with a schema collection", DB::dbMSSQL, v, table,
        [](FldTest&, TFldData& f) { f.DataType = dt::XML, f.XmlSchema = "(CONTENT S.X)"; },
        "C XML (CONTENT S.X) NULL"},
@@ -433,6 +442,18 @@ TEST_F(FldColumnTest, ColumnDefinitionPerDialect) {
        [](FldTest&, TFldData& f) { f.DataType = dt::TIME, f.Precision = 7; }, "C TIME NULL"},
       {"MS SQL TIME(0)", DB::dbMSSQL, v, table,
        [](FldTest&, TFldData& f) { f.DataType = dt::TIME, f.Precision = 0; }, "C TIME(0) NULL"},
+      {"MS SQL DATETIME2 before 2016 says its size", DB::dbMSSQL, v, table,
+       [](FldTest& t, TFldData& f) {
+         t.Objs().MSSQLServerOptions.SQLServerVersion = TMSSQLServerVersionType::st_MSSQL2008;
+         f.DataType = dt::DATETIME2, f.Precision = 7;
+       },
+       "C DATETIME2(7) NULL"},
+      {"MS SQL DATETIME2(7) from 2016 is the default", DB::dbMSSQL, v, table,
+       [](FldTest& t, TFldData& f) {
+         t.Objs().MSSQLServerOptions.SQLServerVersion = TMSSQLServerVersionType::st_MSSQL2016;
+         f.DataType = dt::DATETIMEOFFSET, f.Precision = 7;
+       },
+       "C DATETIMEOFFSET NULL"},
       {"MS SQL DATETIME2(3)", DB::dbMSSQL, v, table,
        [](FldTest&, TFldData& f) { f.DataType = dt::DATETIME2, f.Precision = 3; }, "C DATETIME2(3) NULL"},
       {"MS SQL DECIMAL and FLOAT", DB::dbMSSQL, v, table,

@@ -67,6 +67,28 @@ TEST_F(IdxTest, CreateAndDropPerDialect) {
        "CREATE CLUSTERED INDEX IX_A ON DBO.T(A)\r\n  INCLUDE (B, C)\r\nWHERE A > 0"
        "\r\n   WITH (FILLFACTOR = 80)\r\nON [PRIMARY]",
        "DROP INDEX DBO.T.IX_A"},
+      {"MS SQL on a partition scheme keeps its column", DB::dbMSSQL,
+       [](IdxTest& t) {
+         TIdxData* ix = t.Index("IX_P", "T", {"A"}, "DBO");
+         ix->FileGroup = "PS_DATE";
+         ix->PartitionColumn = "ORDER DATE";
+         return ix;
+       },
+       "CREATE INDEX IX_P ON DBO.T(A)\r\nON PS_DATE([ORDER DATE])", "DROP INDEX DBO.T.IX_P"},
+      {"MS SQL full-text with its key index, catalog and options", DB::dbMSSQL,
+       [](IdxTest& t) {
+         TIdxData* ix = t.Index("", "T", {"A", "B"}, "DBO");
+         ix->FullText = true;
+         ix->IndexTypeName = "PK_T";
+         ix->TablespaceName = "CAT";
+         ix->FileGroup = "FT";
+         ix->FullTextOptions.ChangeTracking = "AUTO";
+         ix->FullTextOptions.SystemStopList = true;
+         return ix;
+       },
+       "CREATE FULLTEXT INDEX ON DBO.T(A, B)\r\n  KEY INDEX PK_T ON (CAT, FILEGROUP FT)"
+       "\r\n  WITH (CHANGE_TRACKING = AUTO, STOPLIST = SYSTEM)",
+       "DROP FULLTEXT INDEX ON DBO.T"},
       {"MS SQL primary XML", DB::dbMSSQL,
        [](IdxTest& t) {
          TIdxData* ix = t.Index("IX_X", "T", {"X"});

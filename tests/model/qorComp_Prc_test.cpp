@@ -206,6 +206,18 @@ TEST_F(RoutineTest, TextsPerDialect) {
          return p;
        },
        "CREATE PROCEDURE P AS SELECT 1", "ALTER PROCEDURE P AS SELECT 1", "DROP PROCEDURE P", nullptr},
+      // T-SQL cannot delimit a parameter, so none is bracketed.
+      {"ASE procedure with parameters written bare", [this] {
+         TPrcData* p = Routine(DB::dbSybaseASE);
+         In(p, "@A")->DefaultValue = "0";
+         In(p, "@B", dt::VARCHAR, 2)->Length = 10;
+         p->SetText("AS\r\nBEGIN RETURN END");
+         return p;
+       },
+       "CREATE PROCEDURE P @A INTEGER = 0,\r\n@B VARCHAR(10) out\r\n AS\r\nBEGIN RETURN END",
+       "ALTER PROCEDURE P @A INTEGER = 0,\r\n@B VARCHAR(10) out\r\n AS\r\nBEGIN RETURN END",
+       "DROP PROCEDURE P",
+       "CREATE PROCEDURE P @A INTEGER = 0,\r\n@B VARCHAR(10) out\r\n AS\r\nbegin Return 0 end"},
       {"ASE external routine", [this] {
          TPrcData* p = Routine(DB::dbSybaseASE);
          In(p, "X", dt::INTEGER, 1);

@@ -251,6 +251,13 @@ TEST_F(GntTest, GrantAndRevokeTextsPerDialect) {
        "REVOKE CREATE TABLE, CREATE VIEW, BACKUP DATABASE FROM U"},
       {"MS SQL connect", DB::dbMSSQL, {"dbo", K::dboUnknown, "U", K::dboUnknown, {P::prConnect}},
        "GRANT CONNECT TO U AS dbo", "REVOKE CONNECT FROM U"},
+      // A database-level grant has no grantor it did not have.
+      {"MS SQL connect without a grantor", DB::dbMSSQL,
+       {"", K::dboUnknown, "U", K::dboUnknown, {P::prConnect}}, "GRANT CONNECT TO U",
+       "REVOKE CONNECT FROM U"},
+      {"MS SQL select and execute on a function that returns a table", DB::dbMSSQL,
+       {"U", K::dboUser, "F", K::dboProcedure, {P::prSelect, P::prExecute}},
+       "GRANT SELECT, EXECUTE ON F TO U", "REVOKE SELECT, EXECUTE ON F FROM U"},
       // T-SQL has no GRANT role TO user; a database role no admin option.
       {"MS SQL role membership", DB::dbMSSQL, {"U", K::dboUser, "R", K::dboRole, {}, 1},
        "exec sp_addrolemember N'R', N'U'", "exec sp_droprolemember N'R', N'U'"},
@@ -294,6 +301,54 @@ TEST_F(GntTest, GrantAndRevokeTextsPerDialect) {
       EXPECT_EQ(g->GetDropSQL(), c.revoke);
     }
   }
+}
+
+// An MS SQL grant on a securable of another class than an object names its
+// class, or the name would mean an object; and every privilege the set holds
+// is written, whatever the kind.
+TEST_F(GntTest, MSSQLGrantsKeepTheClassOfTheirSecurable) {
+  struct Case {
+    const char* label;
+    const char* securableClass;
+    const char* schema;
+    const char* object;
+    TDbObject kind;
+    TPrivileges privileges;
+    const char* grant;
+    const char* revoke;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"select and execute on a schema", "SCHEMA", "", "S", K::dboSchema,
+       {P::prSelect, P::prExecute}, "GRANT SELECT, EXECUTE ON SCHEMA::S TO U",
+       "REVOKE SELECT, EXECUTE ON SCHEMA::S FROM U"},
+      {"all five on a schema are listed", "SCHEMA", "", "S", K::dboSchema,
+       {P::prInsert, P::prUpdate, P::prDelete, P::prSelect, P::prReferences},
+       "GRANT DELETE, INSERT, SELECT, UPDATE, REFERENCES ON SCHEMA::S TO U",
+       "REVOKE DELETE, INSERT, SELECT, UPDATE, REFERENCES ON SCHEMA::S FROM U"},
+      {"references on a type of a schema", "TYPE", "dbo", "T", K::dboUnknown,
+       {P::prReferences, P::prExecute}, "GRANT REFERENCES, EXECUTE ON TYPE::DBO.T TO U",
+       "REVOKE REFERENCES, EXECUTE ON TYPE::DBO.T FROM U"},
+      {"a class of three words", "XML SCHEMA COLLECTION", "dbo", "X", K::dboUnknown,
+       {P::prExecute}, "GRANT EXECUTE ON XML SCHEMA COLLECTION::DBO.X TO U",
+       "REVOKE EXECUTE ON XML SCHEMA COLLECTION::DBO.X FROM U"},
+      {"connect on an endpoint is no database connect", "ENDPOINT", "", "E", K::dboUnknown,
+       {P::prConnect}, "GRANT CONNECT ON ENDPOINT::E TO U", "REVOKE CONNECT ON ENDPOINT::E FROM U"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TGntData* g = Grant(DB::dbMSSQL, {"U", K::dboUser, c.object, c.kind, c.privileges});
+    g->SecurableClass = c.securableClass;
+    g->SetParentName(c.schema);
+    EXPECT_EQ(g->GetCreateSQL(), c.grant);
+    EXPECT_EQ(g->GetDropSQL(), c.revoke);
+  }
+  // The class keeps two grants apart that share everything else.
+  std::unique_ptr<TGntData> onSchema = New({"U", K::dboUser, "S", K::dboUnknown, {P::prSelect}});
+  std::unique_ptr<TGntData> onObject = New({"U", K::dboUser, "S", K::dboUnknown, {P::prSelect}});
+  onSchema->SecurableClass = "SCHEMA";
+  EXPECT_FALSE(onSchema->SameTarget(*onObject));
 }
 
 // A privilege list that comes out empty writes no statement at all, never

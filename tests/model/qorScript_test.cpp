@@ -438,6 +438,53 @@ TEST_F(ScriptTest, RoutineSeparatorsPerDialect) {
   }
 }
 
+// A MySQL view or routine runs under the session it was made in: the
+// settings it keeps are set before it, saving the session's, and put back
+// after it (the DELIMITER lines inside, since the client reads the text
+// under the mode too); an object that keeps none is written bare. Under
+// NO_BACKSLASH_ESCAPES the routine's comment doubles its quote only.
+TEST_F(ScriptTest, MySQLObjectsRunUnderTheSessionTheyWereMadeIn) {
+  Server(DB::dbMySQL);
+  TPrcData* p = Add<TPrcData>("p");
+  p->SetText("BEGIN SELECT 'C:\\'; END");
+  p->SetDescriptionAsStored(" it's C:\\\nnext ");
+  p->MySQL.SqlMode = "NO_BACKSLASH_ESCAPES";
+  TViwData* v = Add<TViwData>("v");
+  v->SetText("select 'x' AS `x`");
+  v->MySQL.CharsetClient = "utf8mb3";
+  v->MySQL.CollationConnection = "utf8mb3_general_ci";
+  TPrcData* bare = Add<TPrcData>("bare");
+  bare->SetText("SELECT 1");
+  const std::vector<std::string> s = Script();
+  const std::string js = JoinLines(s);
+  auto at = [&s](const std::string& start) {
+    return std::find_if(s.begin(), s.end(),
+                        [&start](const std::string& l) { return StartsWith(l, start); });
+  };
+  const auto view = at("CREATE VIEW `v`");
+  ASSERT_NE(view, s.end()) << js;
+  EXPECT_EQ(*(view - 1),
+            "SET @saved_cs_client = @@character_set_client, character_set_client = 'utf8mb3',\r\n"
+            "    @saved_col_connection = @@collation_connection, collation_connection = "
+            "'utf8mb3_general_ci';");
+  EXPECT_EQ(*(view + 1),
+            "SET character_set_client = @saved_cs_client, collation_connection = "
+            "@saved_col_connection;");
+  const auto routine = at("CREATE PROCEDURE `p`");
+  ASSERT_NE(routine, s.end()) << js;
+  EXPECT_EQ(*(routine - 2), "SET @saved_sql_mode = @@sql_mode, sql_mode = 'NO_BACKSLASH_ESCAPES';");
+  EXPECT_EQ(*(routine - 1), "DELIMITER //");
+  EXPECT_EQ(*(routine + 1), "DELIMITER ;");
+  EXPECT_EQ(*(routine + 2), "SET sql_mode = @saved_sql_mode;");
+  EXPECT_NE(routine->find("COMMENT ' it''s C:\\\nnext '"), std::string::npos) << *routine;
+  const auto plain = at("CREATE PROCEDURE `bare`");
+  ASSERT_NE(plain, s.end()) << js;
+  EXPECT_EQ(*(plain - 1), "DELIMITER //");
+  EXPECT_EQ(
+      std::count_if(s.begin(), s.end(), [](const std::string& l) { return StartsWith(l, "SET "); }),
+      4);
+}
+
 // DB2's command-line client ends a statement at ";" unless the script sets
 // another terminator: a trigger body holding ";" runs under "@", in the
 // whole script and in the script of its table, and ";" is set back after.
@@ -533,6 +580,23 @@ TEST_F(ScriptTest, AnIndexOnAViewComesAfterItsView) {
   EXPECT_LT(s.find("IX_T"), s.find("CREATE VIEW")) << s;
   EXPECT_LT(s.find("IX_V2"), s.find("CREATE VIEW")) << s;
   EXPECT_GT(s.find("IX_V "), createView) << s;
+}
+
+// An MS SQL full-text index names a key as its KEY INDEX: it follows the
+// keys, where a plain index comes before them.
+TEST_F(ScriptTest, AFullTextIndexFollowsTheKeyItNames) {
+  Server(DB::dbMSSQL);
+  Table("T", "DBO");
+  Constraint("PK_T", "T", ct::PrimaryKey, "DBO");
+  Index("IX_T", "T", "DBO");
+  TIdxData* ft = Index("", "T", "DBO");
+  ft->FullText = true;
+  ft->IndexTypeName = "PK_T";
+  const std::string s = Joined();
+  const std::size_t key = s.find("/* PK_T */");
+  ASSERT_NE(key, std::string::npos) << s;
+  EXPECT_LT(s.find("CREATE INDEX IX_T"), key) << s;
+  EXPECT_GT(s.find("CREATE FULLTEXT INDEX ON DBO.T"), key) << s;
 }
 
 TEST_F(ScriptTest, ConstraintsInPassesByType) {

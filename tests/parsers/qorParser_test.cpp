@@ -1127,7 +1127,11 @@ TEST(TextRoutines, StripOuterParens) {
       {"((0))", "(0)"},
       {"(((1)))", "(1)"},
       {"(0)", "(0)"},
-      {"((1)+(2))", "(1)+(2)"},
+      // The inner pairs do not enclose the whole: the outer one stays.
+      {"((1)+(2))", "((1)+(2))"},
+      {"((a) OR (b))", "((a) OR (b))"},
+      {"((x)=(1))", "((x)=(1))"},
+      {"(((a) OR (b)))", "((a) OR (b))"},
       // The outer pair does not enclose the whole: stripping would break it.
       {"((a)) + ((b))", "((a)) + ((b))"},
       {"(('(a'))", "('(a')"},

@@ -54,6 +54,18 @@ bool PrepareIsqlRun(const TTempFolder& folder, std::string& isql, TFirebirdRepla
   return true;
 }
 
+// isql's arguments before the script: the session's character set when set.
+std::vector<std::string> IsqlArgs(const std::string& isql, const TFirebirdReplayOptions& options,
+                                  std::vector<std::string> rest) {
+  std::vector<std::string> args = {isql};
+  if (!options.ConnectionCharSet.empty()) {
+    args.push_back("-ch");
+    args.push_back(options.ConnectionCharSet);
+  }
+  args.insert(args.end(), rest.begin(), rest.end());
+  return args;
+}
+
 // Adds what one isql run did to `result`; true when it succeeded.
 bool Absorb(const TChildRun& run, TFirebirdReplayResult& result) {
   result.ExitCode = run.ExitCode;
@@ -89,11 +101,13 @@ TFirebirdReplayResult RunFirebirdScript(const std::string& script,
     return result;
   }
   const std::vector<std::string> env = IsqlEnvironment(folder.Path());
-  if (!Absorb(Spawn({isql, "-q", "-bail", "-i", createFile.string()}, env, options.Timeout),
+  if (!Absorb(Spawn(IsqlArgs(isql, options, {"-q", "-bail", "-i", createFile.string()}), env,
+                    options.Timeout),
               result))
     return result;
-  result.Ok = Absorb(Spawn({isql, "-q", "-bail", "-sql_dialect", dialect, "-user", "SYSDBA", "-i",
-                            scriptFile.string(), db.string()},
+  result.Ok = Absorb(Spawn(IsqlArgs(isql, options,
+                                    {"-q", "-bail", "-sql_dialect", dialect, "-user", "SYSDBA",
+                                     "-i", scriptFile.string(), db.string()}),
                            env, options.Timeout),
                      result);
   if (result.Ok && options.Extract) {
@@ -130,7 +144,7 @@ TFirebirdReplayResult BuildFirebirdDatabase(const std::string& database, const s
     result.Errors = "cannot write " + scriptFile.string();
     return result;
   }
-  result.Ok = Absorb(Spawn({isql, "-q", "-bail", "-i", scriptFile.string()},
+  result.Ok = Absorb(Spawn(IsqlArgs(isql, options, {"-q", "-bail", "-i", scriptFile.string()}),
                            IsqlEnvironment(folder.Path()), options.Timeout),
                      result);
   return result;

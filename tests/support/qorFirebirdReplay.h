@@ -16,6 +16,9 @@ struct TFirebirdReplayOptions {
   std::chrono::seconds Timeout{120};  // per isql run; the run is killed after it
   bool Extract = false;             // after a clean run, `isql-fb -x` of the database into Extract
   std::string KeepDatabaseAs = {};  // after a clean run, the database file is copied here
+  // The session's character set (isql -ch), the one the script's bytes are
+  // in; NONE when empty.
+  std::string ConnectionCharSet = {};
 };
 
 struct TFirebirdReplayResult {

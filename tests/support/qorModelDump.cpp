@@ -259,6 +259,7 @@ class TDumper {
 
   void Domain(TDmnData& d) {
     Line("base-type", d.BaseTypeText);
+    Line("external-name", d.ExternalName);
     if (d.TypeHolder) {
       Line("type", Field(*d.TypeHolder));
       Depends(*d.TypeHolder, "    ");
@@ -345,14 +346,30 @@ class TDumper {
         .Text("include", Names(i.IncludeColumns))
         .Quoted("filter", i.FilterText)
         .Text("filegroup", i.FileGroup)
+        .Text("partition-column", i.PartitionColumn)
+        .Text("key-index", i.FullText ? i.IndexTypeName : std::string())
+        .Text("catalog", i.FullText ? i.TablespaceName : std::string())
+        .Text("change-tracking", i.FullTextOptions.ChangeTracking)
+        .Word("stoplist-off", i.FullTextOptions.StopListOff)
+        .Word("system-stoplist", i.FullTextOptions.SystemStopList)
+        .Text("stoplist", i.FullTextOptions.StopListName)
+        .Text("search-property-list", i.FullTextOptions.SearchPropertyList)
         .Text("using", i.MySQLIndexOptions.IndexType);
     Line("is", a.Str());
     if (opt_.Bodies) Line("expression", OneLine(i.GetText()));
   }
 
+  // The session a MySQL view or routine was created under; a mode known
+  // to be empty shows as "sql-mode=[]".
+  static void MySQLSession(TAttrs& a, const TMySQLCreateSettings& s) {
+    if (s.SqlMode) a.Word("sql-mode=[" + OneLine(*s.SqlMode) + "]");
+    a.Text("charset-client", s.CharsetClient).Text("collation-connection", s.CollationConnection);
+  }
+
   void View(TViwData& v) {
     TAttrs a;
     a.Text("algorithm", v.Algorithm).Text("security", v.SqlSecurity);
+    MySQLSession(a, v.MySQL);
     Line("is", a.Str());
     Fields("column", v.Columns);
     Block("body", v.GetText());
@@ -367,6 +384,7 @@ class TDumper {
         .Text("external-name", p.ExternalName)
         .Quoted("returns", p.ReturnsText)
         .Int("mysql-characteristics", p.MySQLCharacteristics);
+    MySQLSession(a, p.MySQL);
     Line("is", a.Str());
     Fields("in", p.InParams);
     Fields("out", p.OutParams);
@@ -433,6 +451,7 @@ class TDumper {
         .Text("privileges", privs)
         .Text("object", g.ObjectName)
         .Int("object-kind", static_cast<int>(g.ObjectKind))
+        .Text("class", g.SecurableClass)
         .Text("columns", cols)
         .Text("grantee", g.Grantee)
         .Int("grantee-kind", static_cast<int>(g.GranteeKind))

@@ -63,6 +63,10 @@ TScratchFile::~TScratchFile() {
 
 std::string ServerPassword() { return QOR_FB_PASSWORD; }
 
+std::string OnServer(std::string_view path) {
+  return std::string(kServerHost) + "/" + std::to_string(kServerPort) + ":" + std::string(path);
+}
+
 std::string ServerDatabasePath(std::string_view name) {
   return std::string(QOR_FB_DATA_DIR) + "/" + std::string(name) + "-" +
          std::to_string(static_cast<long>(getpid())) + ".fdb";

@@ -1,7 +1,7 @@
 // The environment of the tests that reach Firebird: a private folder per
 // test process for the embedded engine's lock files and the databases it
 // creates (so that who runs the tests does not matter), and the server that
-// scripts/fb-test-server.sh runs for the test suite on 127.0.0.1:3050.
+// scripts/fb-test-server.sh runs for the test suite on 127.0.0.1:kServerPort.
 #pragma once
 
 #include <string>
@@ -35,10 +35,14 @@ class TScratchFile {
 };
 
 inline constexpr const char* kServerHost = "127.0.0.1";
+inline constexpr int kServerPort = QOR_FB_PORT;
 inline constexpr const char* kServerUser = "SYSDBA";
 std::string ServerPassword();
 // A database path on the server for this process; the server creates the
 // file, in a folder that belongs to user firebird.
 std::string ServerDatabasePath(std::string_view name);
+// "host/port:path", as the client library and isql-fb name a database on
+// the suite's server.
+std::string OnServer(std::string_view path);
 
 }  // namespace qor::test

@@ -7,6 +7,7 @@
 // this file run the extractor on the suite's MariaDB server.
 #include "extract/mysql/qorMySQLDatabaseExtract.h"
 
+#include "base/qorMsgMngr.h"
 #include "engine/qorDBEngine.h"
 #include "model/qorComp_Prc.h"
 #include "model/qorComp_Tbl.h"
@@ -19,6 +20,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,13 +40,20 @@ std::vector<std::string> Names(const L& list) {
   return out;
 }
 
+// The fixture, changed by `edit` when given.
+std::unique_ptr<test::TReplayConnection> Fixture(
+    const std::function<void(test::TReplayScript&)>& edit) {
+  test::TReplayScript script =
+      test::TReplayScript::Load(std::string(QOR_TEST_DATA_DIR) + "/extract/mysql/small.json");
+  if (edit) edit(script);
+  return std::make_unique<test::TReplayConnection>(TconnectionType::cnADO, TDatabaseType::dbMySQL,
+                                                   std::move(script));
+}
+
 class ReplayRun {
  public:
-  ReplayRun()
-      : scope_(TconnectionType::cnADO,
-               test::TReplayConnection::FromFile(
-                   TconnectionType::cnADO, TDatabaseType::dbMySQL,
-                   std::string(QOR_TEST_DATA_DIR) + "/extract/mysql/small.json")) {
+  explicit ReplayRun(const std::function<void(test::TReplayScript&)>& edit = {})
+      : scope_(TconnectionType::cnADO, Fixture(edit)) {
     replay = static_cast<test::TReplayConnection*>(scope_.StandIn());
     connection.SetConnectionType(TconnectionType::cnADO);
     connection.SetDatabaseType(TDatabaseType::dbMySQL);
@@ -123,6 +132,57 @@ TEST(MySQLExtract, SendsQuotedNamesInTheServersSpellingAndSkipsFilteredRoutines)
     EXPECT_NE(o.FindTable(t.GetTableName()), nullptr);
     EXPECT_EQ(t.Timing, 1);
     EXPECT_EQ(t.Events, 2);
+  }
+}
+
+// The session is set before anything is read, as one statement without
+// parameters, so that SHOW CREATE prints names in back quotes whatever
+// mode the server gives new sessions; a name holding a line break or a
+// ":" reaches the server as it stands.
+TEST(MySQLExtract, SetsItsSessionFirstAndSendsNamesAsTheyStand) {
+  const std::string odd = "line\nbreak :x";
+  ReplayRun run([&odd](test::TReplayScript& script) {
+    for (test::TReplayStatement& st : script.Statements) {
+      if (st.SQL == "SHOW FULL TABLES") st.Rows[1][0] = odd;
+      if (st.SQL == "SHOW CREATE TABLE `order`") {
+        st.SQL = "SHOW CREATE TABLE `" + odd + "`";
+        st.Rows[0][0] = odd;
+        st.Rows[0][1] = "CREATE TABLE `" + odd + "` (\n  `key` int(11) NOT NULL\n)";
+      }
+    }
+  });
+  ASSERT_TRUE(run.extract.ExtractDatabase())
+      << JoinLines(run.errors) << JoinLines(run.connectionErrors);
+  EXPECT_THAT(run.replay->Mismatches(), IsEmpty());
+  ASSERT_NE(run.Objs().FindTable(odd), nullptr);
+  EXPECT_EQ(run.Objs().FindTable(odd)->Fields.Count(), 1);
+}
+
+// A table whose text the run cannot read is reported and the run is no
+// success: names in double quotes (what a session under ANSI_QUOTES
+// prints), and a table the server gives no text for.
+TEST(MySQLExtract, ATableItCannotReadEndsTheRunFalse) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<TFieldValue>> rows;  // the answer for `order`
+    const char* said;
+  };
+  const Case cases[] = {
+      {"double-quoted names",
+       {{std::string("order"),
+         std::string("CREATE TABLE \"order\" (\n  \"key\" int(11) NOT NULL\n)")}},
+       "order"},
+      {"no answer", {}, "no CREATE text for table order"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReplayRun run([&c](test::TReplayScript& script) {
+      for (test::TReplayStatement& st : script.Statements)
+        if (st.SQL == "SHOW CREATE TABLE `order`") st.Rows = c.rows;
+    });
+    EXPECT_FALSE(run.extract.ExtractDatabase());
+    EXPECT_NE(JoinLines(run.errors).find(c.said), std::string::npos) << JoinLines(run.errors);
+    EXPECT_TRUE(run.extract.GetMsgManager()->HasErrors());
   }
 }
 

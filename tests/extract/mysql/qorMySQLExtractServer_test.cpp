@@ -376,8 +376,16 @@ std::vector<std::string> ShowCreateAll(test::TMariaDbReplayDatabase& db) {
   }
   const char* const kCatalog[] = {
       "SELECT ROUTINE_TYPE, ROUTINE_NAME, DTD_IDENTIFIER, CHARACTER_SET_NAME, COLLATION_NAME, "
-      "SQL_DATA_ACCESS, IS_DETERMINISTIC, SECURITY_TYPE, ROUTINE_COMMENT, ROUTINE_DEFINITION "
+      "SQL_DATA_ACCESS, IS_DETERMINISTIC, SECURITY_TYPE, HEX(ROUTINE_COMMENT), "
+      "ROUTINE_DEFINITION, SQL_MODE, CHARACTER_SET_CLIENT, COLLATION_CONNECTION "
       "FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() ORDER BY 1, 2",
+      // What a view was made under, and the character set its columns took.
+      "SELECT TABLE_NAME, CHARACTER_SET_CLIENT, COLLATION_CONNECTION FROM "
+      "information_schema.VIEWS WHERE TABLE_SCHEMA = DATABASE() ORDER BY 1",
+      "SELECT TABLE_NAME, COLUMN_NAME, CHARACTER_SET_NAME, COLLATION_NAME, HEX(COLUMN_COMMENT) "
+      "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() ORDER BY 1, 2",
+      "SELECT TABLE_NAME, HEX(TABLE_COMMENT) FROM information_schema.TABLES "
+      "WHERE TABLE_SCHEMA = DATABASE() ORDER BY 1",
       "SELECT SPECIFIC_NAME, ROUTINE_TYPE, ORDINAL_POSITION, PARAMETER_MODE, PARAMETER_NAME, "
       "DTD_IDENTIFIER, CHARACTER_SET_NAME, COLLATION_NAME FROM information_schema.PARAMETERS "
       "WHERE SPECIFIC_SCHEMA = DATABASE() ORDER BY 1, 2, 3",
@@ -402,6 +410,8 @@ void ExpectRoundTrip(const std::string& schema) {
 
   LiveRun first(ConnectionString(source.Name()));
   ASSERT_TRUE(first.extract.ExtractDatabase()) << JoinLines(first.errors);
+  // MySQL through the driver the string names is nothing to report.
+  EXPECT_THAT(first.connectionErrors, IsEmpty());
   const std::string script = first.Script();
   test::TMariaDbReplayDatabase copy;
   ASSERT_TRUE(copy.Ready()) << copy.Error();
@@ -420,6 +430,64 @@ TEST(MariaDbMySQLDump, TheRoundTripKeepsEveryTableViewRoutineAndTrigger) {
 
 TEST(MariaDbMySQLDump, TheRoundTripKeepsViewsThatCallStoredFunctions) {
   ExpectRoundTrip(DumpSchemaScript(/*calls=*/true));
+}
+
+// The schema of the session tests (tests/data/extract/mysql/modes_schema.sql).
+std::string ModesSchemaScript() {
+  const std::string script =
+      test::ReadTextFile(std::string(QOR_TEST_DATA_DIR) + "/extract/mysql/modes_schema.sql");
+  EXPECT_FALSE(script.empty());
+  return script;
+}
+
+// Routines made under NO_BACKSLASH_ESCAPES, ANSI and a mode of our own
+// keep their mode and replay under it (the first would swallow the rest of
+// the script under the client's mode, the second would not parse); a view
+// made under utf8mb3 keeps that character set in its derived columns;
+// comments keep their blanks and line breaks; a table named with a line
+// break is read and written.
+TEST(MariaDbMySQLExtract, RoutinesViewsAndCommentsKeepTheSessionTheyWereMadeIn) {
+  ExpectRoundTrip(ModesSchemaScript());
+}
+
+// A server whose mode quotes names with '"' and reads a backslash as
+// itself gives the extractor the same model. The suite's server is shared
+// with tests running beside this one, so its global mode stays as it is:
+// the driver's INITSTMT gives this connection's session what the global
+// mode would give every new session, before the extractor runs a
+// statement.
+TEST(MariaDbMySQLExtract, TheServersOwnModeChangesNothingInTheModel) {
+  test::TMariaDbReplayDatabase db;
+  ASSERT_TRUE(db.Ready()) << db.Error();
+  const test::TServerReplayResult loaded = db.Run(ModesSchemaScript() + "\n" + SchemaScript());
+  ASSERT_TRUE(loaded.Ok()) << loaded.Errors << loaded.Report();
+
+  const std::string plain = ConnectionString(db.Name());
+  const std::string odd =
+      plain + "INITSTMT={SET SESSION sql_mode = 'ANSI_QUOTES,NO_BACKSLASH_ESCAPES'};";
+  {
+    // The session really is in that mode.
+    TQORConnection probe;
+    probe.SetDatabaseType(TDatabaseType::dbMySQL);
+    probe.SetConnectionType(TconnectionType::cnADO);
+    probe.ConnectionOptions.ConnectionString = odd;
+    probe.SetConnected(true);
+    ASSERT_TRUE(probe.Connected());
+    std::unique_ptr<TQORQuery> q = probe.CreateQuery();
+    q->GetSQL()->SetText("SELECT @@SESSION.sql_mode");
+    q->Open();
+    EXPECT_EQ(q->GetFields()->Fields(0)->AsString(), "ANSI_QUOTES,NO_BACKSLASH_ESCAPES");
+    q->Close();
+  }
+
+  LiveRun usual(plain);
+  ASSERT_TRUE(usual.extract.ExtractDatabase()) << JoinLines(usual.errors);
+  LiveRun ansi(odd);
+  ASSERT_TRUE(ansi.extract.ExtractDatabase()) << JoinLines(ansi.errors);
+  EXPECT_THAT(ansi.errors, IsEmpty());
+  EXPECT_GT(usual.Objs().Tables.Count(), 10);
+  EXPECT_EQ(test::DumpModel(ansi.Objs()), test::DumpModel(usual.Objs()));
+  EXPECT_EQ(ansi.Script(), usual.Script());
 }
 
 // CREATE TABLE forms the parser once refused ("Missing: (", "Invalid

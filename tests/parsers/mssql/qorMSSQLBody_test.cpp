@@ -369,6 +369,37 @@ TEST_F(MSSQLBody, WhatABodyCreatesStaysOutOfTheCollection) {
       << test::DumpMessages(parser.Messages());
 }
 
+// A body's DROP, ALTER and sp_rename run when the body runs: reading the
+// body (as the extractor does, and as a script's bodies are read again)
+// changes no object of the collection.
+TEST_F(MSSQLBody, WhatABodyDropsAltersOrRenamesStaysInTheCollection) {
+  parser.ParseScript(SplitLines("CREATE PROCEDURE dbo.p_old AS RETURN\nGO\n"
+                                "CREATE TRIGGER dbo.tr_staging ON dbo.Staging AFTER INSERT AS "
+                                "RETURN\nGO\n"),
+                     &Objs());
+  const std::string before = test::DumpModel(Objs());
+  auto p = std::make_unique<TPrcData>(&Objs());
+  p->SetParentName("DBO");
+  p->SetName("P_CHANGER");
+  p->ObjectSource =
+      "CREATE OR ALTER PROCEDURE dbo.p_changer AS\n"
+      "DROP TABLE dbo.Staging;\n"
+      "DROP PROCEDURE dbo.p_old;\n"
+      "DROP VIEW IF EXISTS dbo.V_Big;\n"
+      "DROP TRIGGER dbo.tr_staging;\n"
+      "ALTER TABLE dbo.Orders DROP COLUMN Status;\n"
+      "ALTER TABLE dbo.Customers DROP CONSTRAINT PK_Customers;\n"
+      "ALTER TABLE dbo.Customers ADD Name int;\n"
+      "EXEC sp_rename 'dbo.Orders', 'Orders2';\n"
+      "EXEC sp_rename 'dbo.Customers.Name', 'Name2', 'COLUMN';\n"
+      "EXEC sp_executesql N'DROP TABLE dbo.AuditLog';\n"
+      "EXEC sp_executesql N'ALTER PROCEDURE dbo.p_log AS RETURN';\n"
+      "EXEC ('ALTER PROCEDURE dbo.p_log AS RETURN');\n";
+  parser.ParseObject(p.get());
+  Objs().DetachObject(p.get());
+  EXPECT_EQ(test::DumpModel(Objs()), before);
+}
+
 // ----------------------------------------------------------------- faults
 
 // Counts the tokens the parser reads, nested parsers aside.
@@ -509,6 +540,41 @@ TEST(MSSQLBodyFaults, NestingBelowTheBoundReadsWithoutAMessage) {
   TPrcData* stored = objs.AddObject(proc, true);
   p.ParseObject(stored);
   EXPECT_EQ(test::DumpMessages(p.Messages()), "");
+}
+
+// One fault repeated through a long body is said once, with its count, and
+// a run of tokens that begin no statement is one fault: a procedure cannot
+// flood the log. The body around the faults is still read for its edges.
+TEST(MSSQLBodyFaults, ABodyRepeatingAFaultSaysItOnceWithItsCount) {
+  TDBStructure structure;
+  TObjs& objs = *structure.GetObjs();
+  objs.SetServerType(TDatabaseType::dbMSSQL);
+  TMSSQLParser p(nullptr);
+  p.OnErrorMessage = [](TObject*, const std::string&) {};
+  p.SetObjs(&objs);
+  p.ParseScript(SplitLines("CREATE TABLE dbo.T (a int)\nGO\n"), &objs);
+  std::string body = "CREATE PROCEDURE dbo.p_flood AS\n";
+  for (int i = 0; i < 200; ++i) body += "SELECT a FROM dbo.T WHERE a = 1 ) , 'x' , 2 , 3\n";
+  body += "SELECT a FROM dbo.T\n";
+  auto proc = std::make_unique<TPrcData>(&objs);
+  proc->SetParentName("DBO");
+  proc->SetName("P_FLOOD");
+  proc->ObjectSource = body;
+  TPrcData* stored = objs.AddObject(proc, true);
+  ASSERT_NE(stored, nullptr);
+  const int before = p.Messages().Count();
+  p.ParseObject(stored);
+  std::vector<std::string> said;
+  for (int i = before; i < p.Messages().Count(); ++i) said.push_back(p.Messages()[i].Text);
+  ASSERT_EQ(said.size(), 2u) << test::DumpMessages(p.Messages());
+  EXPECT_EQ(said[0].rfind("Procedure P_FLOOD: Unknown statement: <)>\r\n", 0), 0u) << said[0];
+  EXPECT_EQ(said[1], "Procedure P_FLOOD: Unknown statement: <)> (200 times in all, said once)");
+  // The count stands where the fault was first met.
+  EXPECT_EQ(p.Messages()[before].Line, 2);
+  EXPECT_EQ(p.Messages()[before + 1].Line, 2);
+  EXPECT_EQ(p.Messages()[before + 1].Column, p.Messages()[before].Column);
+  ASSERT_EQ(stored->DependsOn().Count(), 1);
+  EXPECT_EQ(stored->DependsOn().Object(0)->Target, objs.FindTable("DBO.T"));
 }
 
 TEST(MSSQLBodyFaults, ExecuteSqlErrorsComeThroughTheOuterParserWithTheirPlace) {

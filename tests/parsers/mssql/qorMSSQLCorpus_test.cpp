@@ -77,35 +77,155 @@ TEST_P(MSSQLCorpus, ParsesToItsModelWithEitherLineEnd) {
   EXPECT_EQ(crlf.Dump, lf.Dump) << c.Name << ": CR LF line ends read differently";
 }
 
-// The header lines of a dump: one per object, its kind and key.
-std::vector<std::string> ObjectLines(const std::string& dump) {
+// What a round trip must keep of a dump: each object's kind and key, its
+// columns, check and default texts, the terms of a grant or an index, and
+// every edge. Left
+// aside: the objects named in `except` (keys), rules and defaults (the
+// whole script has no section for them) with the edges to them, and the
+// edge of a check to the column it was declared on: written at table level,
+// where T-SQL reads the same rule, the check names no column.
+std::vector<std::string> RoundTripLines(const std::string& dump,
+                                        const std::vector<std::string>& except = {}) {
   std::vector<std::string> out;
-  // The whole script has no section for rules and defaults.
-  for (const std::string& line : SplitLines(dump.substr(0, dump.find("-- messages\n"))))
-    if (!line.empty() && line[0] != ' ' && !StartsWith(line, "rule ") &&
-        !StartsWith(line, "default "))
+  bool terms = false;  // a grant or an index: its "is" line
+  bool check = false;
+  bool skipped = false;
+  for (const std::string& line : SplitLines(dump.substr(0, dump.find("-- messages\n")))) {
+    if (line.empty()) continue;
+    if (line[0] != ' ') {
+      const std::string key = line.substr(line.find(' ') + 1);
+      skipped = StartsWith(line, "rule ") || StartsWith(line, "default ") ||
+                std::find(except.begin(), except.end(), key) != except.end();
+      terms = StartsWith(line, "grant ") || StartsWith(line, "index ");
+      check = false;
+      if (!skipped) out.push_back(line);
+      continue;
+    }
+    if (skipped) continue;
+    const std::string l = TrimBlanks(line);
+    if (StartsWith(l, "is: check ")) check = true;
+    if (StartsWith(l, "depends: rule ") || StartsWith(l, "depends: default ") ||
+        (check && StartsWith(l, "depends: table-column ")))
+      continue;
+    if (StartsWith(l, "column ") || StartsWith(l, "text: ") || StartsWith(l, "depends: ") ||
+        (terms && StartsWith(l, "is: ")))
       out.push_back(line);
+  }
   return out;
 }
 
-// The writer cannot say everything the parser reads (a column-level check
-// is written at table level, a constraint's sort order is not written), so
-// the first model and the re-parsed one are compared by their objects; from
-// then on the script and the model are a fixed point.
+// Parse, write with our writer, parse again: the same objects, columns,
+// checks, grants and edges. A script whose statements are in error on
+// purpose names the objects they leave half-read ("roundtrip-except"):
+// written back, those are refused again, and the rest must still hold.
+// From the second parse on, the script and the model are a fixed point.
 TEST_P(MSSQLCorpus, OurOwnScriptParsesBackToTheSameModel) {
   const test::TCorpusCase& c = GetParam();
   const std::string script = test::ReadTextFile(c.ScriptPath);
-  if (test::CorpusDirective(script, "roundtrip") == "no") GTEST_SKIP() << "not written back";
+  std::vector<std::string> except;
+  const std::string keys = test::CorpusDirective(script, "roundtrip-except");
+  for (std::size_t from = 0; from < keys.size();) {
+    const std::size_t comma = std::min(keys.find(',', from), keys.size());
+    except.push_back(keys.substr(from, comma - from));
+    from = comma + 1;
+  }
   const TParsed first = ParseText(script, c.Name + ".sql", script);
   const TParsed second = ParseText(first.Script, c.Name + ".written.sql", script);
   const TParsed third = ParseText(second.Script, c.Name + ".written2.sql", script);
-  EXPECT_EQ(ObjectLines(second.Dump), ObjectLines(first.Dump)) << c.Name << "\n" << first.Script;
+  EXPECT_EQ(JoinLines(RoundTripLines(second.Dump, except)),
+            JoinLines(RoundTripLines(first.Dump, except)))
+      << c.Name << "\n"
+      << first.Script;
+  if (!except.empty()) {
+    EXPECT_EQ(JoinLines(RoundTripLines(third.Dump, except)),
+              JoinLines(RoundTripLines(second.Dump, except)))
+        << c.Name;
+    return;
+  }
   EXPECT_EQ(second.Dump.substr(second.Dump.find("-- messages\n")), "-- messages\n")
       << c.Name << ": our own script reads with messages\n"
       << first.Script;
   EXPECT_EQ(third.Script, second.Script) << c.Name;
   EXPECT_EQ(third.Dump, second.Dump) << c.Name;
 }
+
+// Each recorded MS SQL reply beside the extractor's tests comes with the
+// model the extractor reads from it (.dump) and the script our writer makes
+// of that model (.sql), both reviewed there. The script reads without a
+// message into the extracted objects, and its round trip keeps the same
+// objects, columns, checks, grants and edges.
+struct TReply {
+  const char* Stem;
+  TMSSQLServerVersionType Version;
+};
+
+class MSSQLRecordedReply : public testing::TestWithParam<TReply> {};
+
+TEST_P(MSSQLRecordedReply, ItsWrittenScriptMakesTheRoundTrip) {
+  const TReply& r = GetParam();
+  const std::string script =
+      test::ReadTextFile(std::string(QOR_TEST_DATA_DIR) + "/extract/mssql/" + r.Stem + ".sql");
+  ASSERT_FALSE(script.empty());
+  auto parse = [&](const std::string& text, const std::string& name) {
+    const test::TScratchFile file(name, text);
+    TDBStructure structure;
+    TObjs& objs = *structure.GetObjs();
+    objs.SetServerType(TDatabaseType::dbMSSQL);
+    objs.MSSQLServerOptions.SQLServerVersion = r.Version;
+    TMSSQLParser parser(nullptr);
+    parser.OnErrorMessage = [](TObject*, const std::string&) {};
+    parser.ScriptName = name;
+    parser.SetObjs(&objs);
+    EXPECT_TRUE(parser.ParseFile(file.Path(), &objs));
+    TParsed p;
+    p.Dump = test::DumpModel(objs) + "-- messages\n" + test::DumpMessages(parser.Messages());
+    std::vector<std::string> lines;
+    objs.GetScript(lines);
+    p.Script = JoinLines(lines);
+    return p;
+  };
+  const TParsed first = parse(script, std::string(r.Stem) + ".sql");
+  EXPECT_EQ(first.Dump.substr(first.Dump.find("-- messages\n")), "-- messages\n") << r.Stem;
+  {
+    // The objects the extractor read are the objects the script gives, by
+    // kind and key. Left aside: the kinds whose keys the extractor spells
+    // from the catalog (an index by its table's catalog spelling, a domain
+    // of sp_addtype or a database trigger with the owner "dbo" the script
+    // does not say), the built-in schemas no script creates, and rules and
+    // defaults, for which the whole script has no section.
+    const std::string extracted =
+        test::ReadTextFile(std::string(QOR_TEST_DATA_DIR) + "/extract/mssql/" + r.Stem + ".dump");
+    auto heads = [](const std::string& dump) {
+      std::string out;
+      for (const std::string& line : SplitLines(dump.substr(0, dump.find("-- messages\n"))))
+        for (const char* kind : {"table ", "view ", "procedure ", "function ", "constraint ",
+                                 "role ", "user ", "login ", "grant "})
+          if (StartsWith(line, kind)) out += line + "\n";
+      return out;
+    };
+    EXPECT_EQ(heads(first.Dump), heads(extracted)) << r.Stem;
+  }
+  const TParsed second = parse(first.Script, std::string(r.Stem) + ".written.sql");
+  EXPECT_EQ(JoinLines(RoundTripLines(second.Dump)), JoinLines(RoundTripLines(first.Dump)))
+      << r.Stem << "\n"
+      << first.Script;
+  const TParsed third = parse(second.Script, std::string(r.Stem) + ".written2.sql");
+  EXPECT_EQ(third.Script, second.Script) << r.Stem;
+  EXPECT_EQ(third.Dump, second.Dump) << r.Stem;
+}
+
+// Recorded stand-ins: no MS SQL Server runs here.
+const TReply kReplies[] = {
+    {"mssql2000", TMSSQLServerVersionType::st_MSSQL2000},
+    {"mssql2005_level80", TMSSQLServerVersionType::st_MSSQL2005},
+    {"mssql2008_level100", TMSSQLServerVersionType::st_MSSQL2008},
+    {"mssql2019_level130", TMSSQLServerVersionType::st_MSSQL2019},
+};
+
+INSTANTIATE_TEST_SUITE_P(Replies, MSSQLRecordedReply, testing::ValuesIn(kReplies),
+                         [](const testing::TestParamInfo<TReply>& info) {
+                           return std::string(info.param.Stem);
+                         });
 
 // Brackets dropped from every name: what is left of a model when the
 // quoting of its names is set aside.

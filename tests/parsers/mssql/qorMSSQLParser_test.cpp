@@ -419,8 +419,7 @@ TEST_F(MSSQLParserTest, ARoutineWithoutAsIsAnError) {
   const Case cases[] = {
       {"parameters, then the batch's end", "CREATE PROCEDURE dbo.p_No@id inO INT = @id\nGO\n"},
       {"a header alone", "CREATE PROCEDURE dbo.p\nGO\n"},
-      {"a function's result, then a body",
-       "CREATE FUNCTION dbo.f() RETURNS INT BEGIN RETURN 1 END\nGO\n"},
+      {"a procedure's BEGIN", "CREATE PROCEDURE dbo.p BEGIN RETURN END\nGO\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -429,9 +428,15 @@ TEST_F(MSSQLParserTest, ARoutineWithoutAsIsAnError) {
     EXPECT_TRUE(parser.Messages().HasErrors()) << Messages();
     EXPECT_NE(Messages().find("Missing: AS"), std::string::npos) << Messages();
   }
-  parser.Messages().Clear();
-  ParseScriptText("CREATE PROCEDURE dbo.q @a INT = 1 AS RETURN @a\nGO\n");
-  EXPECT_FALSE(parser.Messages().HasErrors()) << Messages();
+  // A function may leave AS out before its BEGIN or RETURN.
+  for (const char* script : {"CREATE PROCEDURE dbo.q @a INT = 1 AS RETURN @a\nGO\n",
+                             "CREATE FUNCTION dbo.f() RETURNS INT BEGIN RETURN 1 END\nGO\n",
+                             "CREATE FUNCTION dbo.t() RETURNS TABLE RETURN SELECT 1 AS a\nGO\n"}) {
+    SCOPED_TRACE(script);
+    parser.Messages().Clear();
+    ParseScriptText(script);
+    EXPECT_FALSE(parser.Messages().HasErrors()) << Messages();
+  }
 }
 
 // A view of no query: the server refuses it, and our script left it out
@@ -696,6 +701,168 @@ TEST(MSSQLGoldenShop, ParsesBackIntoTheFixture) {
     EXPECT_EQ(got->Grantee, w->Grantee);
     EXPECT_EQ(got->Privileges, w->Privileges) << w->ObjectName;
   }
+}
+
+// A script that makes an object and drops it again gives the model of the
+// script that never made it: the object goes with what belongs to it, and
+// nothing else goes.
+// The model dump a script leaves, and its messages.
+std::string EndStateOf(const std::string& script, std::string& messages) {
+  TDBStructure structure;
+  TObjs& objs = *structure.GetObjs();
+  objs.SetServerType(TDatabaseType::dbMSSQL);
+  TMSSQLParser parser(nullptr);
+  parser.OnErrorMessage = [](TObject*, const std::string&) {};
+  parser.ParseScript(SplitLines(script), &objs);
+  messages = test::DumpMessages(parser.Messages());
+  return test::DumpModel(objs);
+}
+
+TEST(MSSQLParserEndState, WhatIsDroppedIsGoneWithWhatBelongsToIt) {
+  const std::string keep =
+      "CREATE SCHEMA s\nGO\n"
+      "CREATE TABLE dbo.Keep (Id int NOT NULL CONSTRAINT PK_Keep PRIMARY KEY, A int, B int)\nGO\n"
+      "CREATE TABLE s.T (Id int NOT NULL CONSTRAINT PK_ST PRIMARY KEY)\nGO\n"
+      "GRANT SELECT ON dbo.Keep TO public\nGO\n";
+  struct Case {
+    const char* name;
+    const char* made;     // after `keep`
+    const char* then;     // after `made`
+    const char* instead;  // after `keep`, the model `then` must leave
+  };
+  const Case cases[] = {
+      {"a table with its keys, index, trigger and grant",
+       "CREATE TABLE dbo.T (Id int NOT NULL CONSTRAINT PK_T PRIMARY KEY,\n"
+       "  K int CONSTRAINT FK_T_Keep REFERENCES dbo.Keep (Id), C int DEFAULT 0 CHECK (C > 0))\nGO\n"
+       "CREATE INDEX IX_T ON dbo.T (K)\nGO\n"
+       "CREATE TRIGGER dbo.TR_T ON dbo.T AFTER INSERT AS RETURN\nGO\n"
+       "GRANT SELECT ON dbo.T TO public\nGO\n",
+       "DROP TABLE dbo.T\nGO\n", ""},
+      {"a table named without its schema, beside one of another schema",
+       "CREATE TABLE dbo.T (Id int NOT NULL CONSTRAINT PK_T PRIMARY KEY)\nGO\n",
+       "IF OBJECT_ID('T') IS NOT NULL DROP TABLE T;\n", ""},
+      {"a view with its index",
+       "CREATE VIEW dbo.V WITH SCHEMABINDING AS SELECT Id FROM dbo.Keep\nGO\n"
+       "CREATE UNIQUE CLUSTERED INDEX IX_V ON dbo.V (Id)\nGO\n",
+       "DROP VIEW IF EXISTS dbo.V\nGO\n", ""},
+      {"routines with their grants",
+       "CREATE PROCEDURE dbo.P AS RETURN\nGO\nGRANT EXECUTE ON dbo.P TO public\nGO\n"
+       "CREATE FUNCTION dbo.F () RETURNS int AS BEGIN RETURN 1 END\nGO\n",
+       "DROP PROCEDURE dbo.P\nGO\nDROP FUNCTION IF EXISTS dbo.F\nGO\n", ""},
+      {"a trigger, indices by both forms",
+       "CREATE TRIGGER dbo.TR ON dbo.Keep AFTER UPDATE AS RETURN\nGO\n"
+       "CREATE INDEX IX_A ON dbo.Keep (A)\nGO\nCREATE INDEX IX_B ON dbo.Keep (B)\nGO\n",
+       "DROP TRIGGER dbo.TR\nGO\nDROP INDEX IX_A ON dbo.Keep\nGO\nDROP INDEX Keep.IX_B\nGO\n", ""},
+      {"a type, a sequence, a rule, a default and a schema",
+       "CREATE TYPE dbo.Money2 FROM decimal(18, 2) NOT NULL\nGO\n"
+       "CREATE SEQUENCE dbo.Seq START WITH 1\nGO\nCREATE RULE R AS @x > 0\nGO\n"
+       "CREATE DEFAULT D AS 0\nGO\nCREATE SCHEMA gone\nGO\n",
+       "DROP TYPE dbo.Money2\nGO\nDROP SEQUENCE dbo.Seq\nGO\nDROP RULE R\nGO\n"
+       "DROP DEFAULT D\nGO\nDROP SCHEMA gone\nGO\n",
+       ""},
+      {"columns and constraints of a table",
+       "ALTER TABLE dbo.Keep ADD C int NULL, D int NULL\nGO\n"
+       "ALTER TABLE dbo.Keep ADD CONSTRAINT CK_Keep CHECK (A > 0), CONSTRAINT UQ_Keep UNIQUE (B)\n"
+       "GO\n",
+       "ALTER TABLE dbo.Keep DROP CONSTRAINT IF EXISTS CK_Keep, COLUMN C, D\nGO\n"
+       "ALTER TABLE dbo.Keep DROP UQ_Keep\nGO\n",
+       ""},
+      {"columns altered",
+       "CREATE TABLE dbo.T (Id int IDENTITY NOT NULL, A varchar(10) COLLATE Latin1_General_BIN\n"
+       "  NOT NULL, B int)\nGO\n",
+       "ALTER TABLE dbo.T ALTER COLUMN A nvarchar(20) NULL\nGO\n"
+       "ALTER TABLE dbo.T ALTER COLUMN B decimal(12, 2) NOT NULL\nGO\n"
+       "ALTER TABLE dbo.T ALTER COLUMN Id bigint\nGO\n"
+       "ALTER TABLE dbo.T ALTER COLUMN B ADD SPARSE\nGO\n",
+       "CREATE TABLE dbo.T (Id bigint IDENTITY NOT NULL, A nvarchar(20) NULL,\n"
+       "  B decimal(12, 2) NOT NULL)\nGO\n"},
+      {"a key dropped and added again with another rule",
+       "CREATE TABLE dbo.T (Id int NOT NULL, K int CONSTRAINT FK_T REFERENCES dbo.Keep (Id))\n"
+       "GO\n",
+       "ALTER TABLE dbo.T DROP CONSTRAINT FK_T\nGO\n"
+       "ALTER TABLE dbo.T ADD CONSTRAINT FK_T FOREIGN KEY (K) REFERENCES dbo.Keep (Id)\n"
+       "  ON DELETE CASCADE\nGO\n",
+       "CREATE TABLE dbo.T (Id int NOT NULL, K int CONSTRAINT FK_T REFERENCES dbo.Keep (Id)\n"
+       "  ON DELETE CASCADE)\nGO\n"},
+      {"a routine, view and trigger altered",
+       "CREATE PROCEDURE dbo.P @a int AS SELECT A FROM dbo.Keep\nGO\n"
+       "GRANT EXECUTE ON dbo.P TO public\nGO\n"
+       "CREATE VIEW dbo.V AS SELECT A FROM dbo.Keep\nGO\n"
+       "CREATE TRIGGER dbo.TR ON dbo.Keep AFTER INSERT AS RETURN\nGO\n",
+       "ALTER PROCEDURE dbo.P @b nvarchar(10) OUTPUT WITH RECOMPILE AS SELECT Id FROM s.T\nGO\n"
+       "CREATE OR ALTER VIEW dbo.V AS SELECT Id FROM s.T\nGO\n"
+       "CREATE OR ALTER TRIGGER dbo.TR ON dbo.Keep AFTER DELETE AS RETURN\nGO\n",
+       "CREATE PROCEDURE dbo.P @b nvarchar(10) OUTPUT WITH RECOMPILE AS SELECT Id FROM s.T\nGO\n"
+       "GRANT EXECUTE ON dbo.P TO public\nGO\n"
+       "CREATE VIEW dbo.V AS SELECT Id FROM s.T\nGO\n"
+       "CREATE TRIGGER dbo.TR ON dbo.Keep AFTER DELETE AS RETURN\nGO\n"},
+      {"renames by sp_rename",
+       "CREATE TABLE dbo.Old (Id int NOT NULL CONSTRAINT PK_Old PRIMARY KEY CHECK (Id > 0),\n"
+       "  Nm int UNIQUE)\nGO\n"
+       "CREATE INDEX IX_Old ON dbo.Old (Nm)\nGO\n"
+       "CREATE TABLE dbo.Ref (R int REFERENCES dbo.Old (Nm))\nGO\n"
+       "CREATE PROCEDURE dbo.P1 AS RETURN\nGO\nGRANT EXECUTE ON dbo.P1 TO public\nGO\n"
+       "GRANT SELECT ON dbo.Old TO public\nGO\n",
+       "EXEC sp_rename 'dbo.Old.Nm', 'Name', 'COLUMN'\nGO\n"
+       "EXEC sp_rename 'dbo.Old.IX_Old', 'IX_New', 'INDEX'\nGO\n"
+       "EXEC sp_rename 'dbo.PK_Old', 'PK_New'\nGO\n"
+       "sp_rename 'dbo.Old', 'New'\nGO\n"
+       "EXEC sp_rename 'Shop', 'Shop2', 'DATABASE'\nGO\n"
+       "EXEC sp_rename 'dbo.P1', 'P2'\nGO\n",
+       "CREATE TABLE dbo.New (Id int NOT NULL CONSTRAINT PK_New PRIMARY KEY CHECK (Id > 0),\n"
+       "  Name int UNIQUE)\nGO\n"
+       "CREATE INDEX IX_New ON dbo.New (Name)\nGO\n"
+       "CREATE TABLE dbo.Ref (R int REFERENCES dbo.New (Name))\nGO\n"
+       "CREATE PROCEDURE dbo.P2 AS RETURN\nGO\nGRANT EXECUTE ON dbo.P2 TO public\nGO\n"
+       "GRANT SELECT ON dbo.New TO public\nGO\n"},
+  };
+  auto model = [](const std::string& script) {
+    std::string messages;
+    const std::string dump = EndStateOf(script, messages);
+    return dump + messages;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(model(keep + c.made + c.then), model(keep + c.instead));
+  }
+}
+
+// A second plain CREATE of what the script made is refused by the server
+// (or stands under a guard that does not run it): the first definition
+// stays, and the second is named in a note, never dropped without a word.
+TEST(MSSQLParserEndState, ASecondCreateLeavesTheFirstWithANote) {
+  const char* const first =
+      "CREATE SCHEMA s\nGO\n"
+      "CREATE TABLE dbo.T (Id int NOT NULL CONSTRAINT PK_T PRIMARY KEY, A int)\nGO\n"
+      "CREATE INDEX IX_T ON dbo.T (A)\nGO\n"
+      "CREATE VIEW dbo.V AS SELECT Id FROM dbo.T\nGO\n"
+      "CREATE PROCEDURE dbo.P AS SELECT 1\nGO\n"
+      "CREATE TRIGGER dbo.TR ON dbo.T AFTER INSERT AS RETURN\nGO\n"
+      "CREATE TYPE dbo.D FROM int\nGO\nCREATE SEQUENCE dbo.S START WITH 1\nGO\n"
+      "CREATE RULE R AS @x > 0\nGO\nCREATE DEFAULT DF AS 0\nGO\n";
+  const char* const second =
+      "CREATE SCHEMA s\nGO\n"
+      "IF OBJECT_ID('dbo.T') IS NULL CREATE TABLE dbo.T (Other int CONSTRAINT CK_T CHECK (Other > 0))\n"
+      "GO\n"
+      "ALTER TABLE dbo.T ADD CONSTRAINT PK_T PRIMARY KEY (A)\nGO\n"
+      "CREATE INDEX IX_T ON dbo.T (Id)\nGO\n"
+      "CREATE VIEW dbo.V AS SELECT A FROM dbo.T\nGO\n"
+      "CREATE PROCEDURE dbo.P AS SELECT 2\nGO\n"
+      "CREATE TRIGGER dbo.TR ON dbo.T AFTER DELETE AS RETURN\nGO\n"
+      "CREATE TYPE dbo.D FROM bigint\nGO\nCREATE SEQUENCE dbo.S START WITH 5\nGO\n"
+      "CREATE RULE R AS @x > 1\nGO\nCREATE DEFAULT DF AS 1\nGO\n";
+  std::string once, twice;
+  const std::string model = EndStateOf(first, once);
+  EXPECT_EQ(EndStateOf(std::string(first) + second, twice), model);
+  EXPECT_EQ(once, "");
+  // schema, table, key, index, view, procedure, trigger, type, sequence,
+  // rule, default.
+  int notes = 0;
+  for (std::size_t at = twice.find("is defined already"); at != std::string::npos;
+       at = twice.find("is defined already", at + 1))
+    ++notes;
+  EXPECT_EQ(notes, 11) << twice;
+  EXPECT_EQ(twice.find("error"), std::string::npos) << twice;
 }
 
 }  // namespace

@@ -163,6 +163,30 @@ TEST_F(MySQLParse, StringDefaultsSurviveOurOwnScript) {
   EXPECT_EQ(test::DumpMessages(p2.Messages()), "");
 }
 
+// Routines and views made under other sessions (the routine_modes corpus
+// script) keep their mode, character set, collation and comments through
+// our own script: it sets each around its object and puts the session
+// back, so the objects after it, and the parser reading it, see the
+// session as it was.
+TEST_F(MySQLParse, SessionSettingsSurviveOurOwnScript) {
+  const std::string script =
+      test::ReadTextFile(std::string(QOR_TEST_DATA_DIR) + "/sql/mysql/routine_modes.sql");
+  ASSERT_FALSE(script.empty());
+  Parse(script);
+  ASSERT_EQ(Messages(), "");
+  std::vector<std::string> lines;
+  objs.GetScript(lines);
+
+  TDBStructure again;
+  TObjs& o2 = *again.GetObjs();
+  o2.SetServerType(TDatabaseType::dbMySQL);
+  TMySQLParser p2(nullptr);
+  p2.OnErrorMessage = [](TObject*, const std::string&) {};
+  p2.ParseScript(SplitLines(JoinLines(lines)), &o2);
+  EXPECT_EQ(test::DumpMessages(p2.Messages()), "") << JoinLines(lines);
+  EXPECT_EQ(test::DumpModel(o2), test::DumpModel(objs)) << JoinLines(lines);
+}
+
 // uuid, inet4, inet6 and json have no entry in the type table: they are
 // kept by name and written back by name.
 TEST_F(MySQLParse, TypesKeptByNameAreWrittenBack) {

@@ -1,4 +1,6 @@
--- MS_Description properties on the objects the levels name.
+-- MS_Description properties on the objects the levels name (written back
+-- from SQL Server 2005 on).
+-- qor: version=2016
 CREATE SCHEMA Sales AUTHORIZATION dbo
 GO
 CREATE TABLE Sales.Orders (Id int NOT NULL CONSTRAINT PK_Orders PRIMARY KEY, Note varchar(10))

@@ -1,6 +1,6 @@
 -- Statements in error: each gets its message, and parsing goes on with
--- the next batch. Error cases are not written back.
--- qor: roundtrip=no
+-- the next batch. The objects left half-read are refused again written back.
+-- qor: roundtrip-except=DBO.V_BAD,DBO.TR_BAD,DBO.BADTYPE
 CREATE VIEW dbo.V_Bad WITH NOTANOPTION AS SELECT 3 AS three
 GO
 CREATE TABLE dbo.T (Id int)
@@ -19,7 +19,7 @@ CREATE INDEX IX_Bad ON dbo.T (Id) WITH (NO_SUCH_OPTION = ON)
 GO
 CREATE WIDGET dbo.W
 GO
-ALTER TABLE dbo.T DROP NOTHING
+ALTER TABLE dbo.T DROP 42
 GO
 FROBNICATE
 GO

@@ -1,6 +1,6 @@
--- Full-text indexes. Our writer has no full-text form, so this script is
--- not written back.
--- qor: roundtrip=no
+-- Full-text indexes: the key index, catalog, filegroup and options are
+-- kept and written back (after the keys they name).
+-- qor: version=2016
 CREATE TABLE dbo.Docs (Id int NOT NULL CONSTRAINT PK_Docs PRIMARY KEY, Title nvarchar(200), Body xml, Kind int)
 GO
 CREATE FULLTEXT INDEX ON dbo.Docs (Title, Body TYPE COLUMN Kind LANGUAGE 1033)

@@ -2,7 +2,7 @@
 -- header, SET options, table types, sequences, computed, sparse and
 -- temporal columns, table options, memory-optimized keys, extended
 -- properties, users and role members.
--- qor: roundtrip=no
+-- qor: version=2016
 USE [master]
 GO
 CREATE DATABASE [Shop]

@@ -1,4 +1,4 @@
--- Grants with columns and schemas; revokes and denies are read only.
+-- Grants with columns and schemas; denies are kept, revokes read only.
 CREATE TABLE dbo.Orders (Id int, Amount money)
 GO
 CREATE TABLE Sales.Orders (Id int)

@@ -2,7 +2,7 @@
 -- several engines. A statement in error is skipped up to the next
 -- statement, and the note names what was skipped; every object after it
 -- is read. Statements the model has no place for are passed over.
--- qor: roundtrip=no
+-- qor: roundtrip-except=DBO.BROKEN,DBO.BADPARAMS,DBO.KNOWS
 :setvar DatabaseName "Shop"
 :on error exit
 CREATE TABLE dbo.A (Id int NOT NULL PRIMARY KEY, Name varchar(20) NULL);

@@ -1,0 +1,303 @@
+// Forms real Firebird 3 databases hold that the reader once lost or merged,
+// read from tests/data/extract/ib_read_forms.sql on the embedded engine: a
+// procedure and a function of one name, trigger events in every order,
+// deterministic functions, comments on view columns and packaged routines,
+// a user and a role of one name, columns of the engine's own domains; and a
+// table the IBE$ option leaves out.
+#include "extract/ib/qorIBDatabaseExtract.h"
+
+#include "model/qorComp_Fld.h"
+#include "model/qorComp_Pkg.h"
+#include "model/qorComp_Prc.h"
+#include "model/qorComp_Rol.h"
+#include "model/qorComp_Tbl.h"
+#include "model/qorComp_Trg.h"
+#include "model/qorComp_Viw.h"
+#include "model/qorDBStructure.h"
+#include "parsers/ib/qorIBExParser.h"
+#include "platform/qorStrings.h"
+#include "tests/extract/qorIBExtractFixture.h"
+#include "tests/support/qorFirebirdReplay.h"
+#include "tests/support/qorTestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qor {
+namespace {
+
+class IBExtractReadForms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    const std::string db = test::ReadFormsDatabase(why);
+    ASSERT_FALSE(db.empty()) << why;
+    run.Embedded(db);
+    ASSERT_TRUE(run.extract.ExtractDatabase()) << (run.errors.empty() ? "" : run.errors[0]);
+    EXPECT_TRUE(run.errors.empty()) << run.errors[0];
+    std::vector<std::string> lines;
+    run.Objs().GetScript(lines);
+    for (const std::string& l : lines) script += l + "\n";
+  }
+  bool Logged(const std::string& text) const {
+    return std::any_of(run.log.begin(), run.log.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  }
+  bool Uses(TDbObj* user, TDbObj* used) const {
+    for (int i = 0; i < user->DependsOn().Count(); ++i)
+      if (user->DependsOn().Object(i)->Target == used) return true;
+    return false;
+  }
+  test::ExtractRun run;
+  std::string script;
+};
+
+TEST_F(IBExtractReadForms, AProcedureAndAFunctionOfOneNameAreKeptWrittenAndLinkedApart) {
+  TObjs& o = run.Objs();
+  TPrcData* procedure = o.FindProcedure("TOTALS");
+  TPrcData* function = o.FindFunction("TOTALS");
+  ASSERT_NE(procedure, nullptr);
+  ASSERT_NE(function, nullptr);
+  EXPECT_FALSE(procedure->IsFunction);
+  EXPECT_TRUE(function->IsFunction);
+  EXPECT_EQ(procedure->GetDescription(), "the procedure");
+  EXPECT_EQ(function->GetDescription(), "the function");
+  // The function selects from the procedure; NOW_QTY calls the function.
+  EXPECT_TRUE(Uses(function, procedure));
+  TPrcData* caller = o.FindFunction("NOW_QTY");
+  ASSERT_NE(caller, nullptr);
+  EXPECT_TRUE(Uses(caller, function));
+  EXPECT_FALSE(Uses(caller, procedure));
+  const std::size_t p = script.find("CREATE PROCEDURE TOTALS");
+  const std::size_t f = script.find("CREATE FUNCTION TOTALS");
+  ASSERT_NE(p, std::string::npos) << script;
+  ASSERT_NE(f, std::string::npos) << script;
+  EXPECT_LT(p, f) << "the function needs the procedure first";
+  EXPECT_NE(script.find("GRANT EXECUTE ON PROCEDURE TOTALS TO ROLE TWIN"), std::string::npos);
+  EXPECT_NE(script.find("GRANT EXECUTE ON FUNCTION TOTALS TO USER TWIN"), std::string::npos);
+}
+
+TEST_F(IBExtractReadForms, TriggerEventsInEveryOrderAreReadAndWrittenInTheirOrder) {
+  TObjs& o = run.Objs();
+  EXPECT_FALSE(Logged("not scripted")) << "no trigger is left out";
+  const char* kWords[] = {"INSERT", "UPDATE", "DELETE"};
+  int seen = 0;
+  for (int i = 0; i < o.Triggers.Count(); ++i) {
+    TTrgData* t = o.Triggers.Object(i);
+    if (!t || !StartsWith(t->GetName(), "T_")) continue;
+    SCOPED_TRACE(t->GetName());
+    ++seen;
+    // T_<timing>_<first letters of the events in declared order>
+    const std::string& name = t->GetName();
+    const bool before = name[2] == 'B';
+    EXPECT_EQ(t->Timing, before ? ttBefore : ttAfter);
+    std::string events;
+    std::uint8_t bits = 0;
+    for (std::size_t at = 4; at < name.size(); at += 2) {
+      const int k = name[at] == 'I' ? 0 : name[at] == 'U' ? 1 : 2;
+      if (!events.empty()) events += " OR ";
+      events += kWords[k];
+      bits |= k == 0 ? teInsert : k == 1 ? teUpdate : teDelete;
+    }
+    EXPECT_EQ(t->Events, bits);
+    EXPECT_NE(
+        t->GetCreateSQL().find(std::string(before ? "BEFORE " : "AFTER ") + events + " POSITION"),
+        std::string::npos)
+        << t->GetCreateSQL();
+  }
+  EXPECT_EQ(seen, 30) << "each of the 15 orders, BEFORE and AFTER";
+}
+
+TEST_F(IBExtractReadForms, DeterministicFunctionsAndTheirScript) {
+  TObjs& o = run.Objs();
+  ASSERT_NE(o.FindFunction("TWICE"), nullptr);
+  ASSERT_NE(o.FindFunction("NOW_QTY"), nullptr);
+  EXPECT_TRUE(o.FindFunction("TWICE")->Deterministic);
+  EXPECT_FALSE(o.FindFunction("NOW_QTY")->Deterministic);
+  EXPECT_NE(script.find("RETURNS INTEGER DETERMINISTIC"), std::string::npos) << script;
+  EXPECT_EQ(script.find("NOW_QTY (X INTEGER)\r\n RETURNS INTEGER DETERMINISTIC"),
+            std::string::npos);
+}
+
+TEST_F(IBExtractReadForms, CommentsOnViewColumnsAndPackagedRoutinesAreWritten) {
+  TObjs& o = run.Objs();
+  TViwData* v = o.FindView("ITEM_QTY");
+  ASSERT_NE(v, nullptr);
+  ASSERT_NE(v->FindField("ITEM_ID"), nullptr);
+  EXPECT_EQ(v->FindField("ITEM_ID")->GetDescription(), "the item");
+  TPkgData* pkg = o.FindPackage("STOCK");
+  ASSERT_NE(pkg, nullptr);
+  ASSERT_EQ(pkg->RoutineDescriptions.size(), 2u);
+  for (const char* statement :
+       {"COMMENT ON COLUMN ITEM_QTY.ITEM_ID IS\r\n'the item'",
+        "COMMENT ON COLUMN ITEM_QTY.ITEM_QTY IS\r\n'how many'",
+        "COMMENT ON PROCEDURE STOCK.RESTOCK IS\r\n'adds to every item'",
+        "COMMENT ON FUNCTION STOCK.\"LEVEL\" IS\r\n'items below a level'"}) {
+    SCOPED_TRACE(statement);
+    EXPECT_NE(script.find(statement), std::string::npos);
+  }
+}
+
+TEST_F(IBExtractReadForms, AUserAndARoleOfOneNameKeepTheirOwnGrants) {
+  std::vector<std::string> grants;
+  TObjs& o = run.Objs();
+  for (int i = 0; i < o.Grants.Count(); ++i)
+    if (TGntData* g = o.Grants.Object(i); g && g->ObjectName == "ITEMS" && g->Grantee == "TWIN")
+      grants.push_back(g->GetCreateSQL());
+  std::sort(grants.begin(), grants.end());
+  EXPECT_EQ(grants, (std::vector<std::string>{
+                        "GRANT INSERT, SELECT ON ITEMS TO ROLE TWIN",
+                        "GRANT SELECT ON ITEMS TO USER TWIN",
+                        "GRANT UPDATE (NOTE, QTY) ON ITEMS TO ROLE TWIN WITH GRANT OPTION",
+                        "GRANT UPDATE (QTY) ON ITEMS TO USER TWIN",
+                    }));
+}
+
+TEST_F(IBExtractReadForms, ColumnsOfTheEnginesOwnDomainsKeepTheirDomain) {
+  TObjs& o = run.Objs();
+  TTblData* t = o.FindTable("ITEMS");
+  ASSERT_NE(t, nullptr);
+  for (const auto& [column, domain] : std::vector<std::pair<const char*, const char*>>{
+           {"WHO", "RDB$USER"}, {"NOTE", "RDB$DESCRIPTION"}, {"FLAG", "RDB$BOOLEAN"}}) {
+    SCOPED_TRACE(column);
+    ASSERT_NE(t->FindField(column), nullptr);
+    EXPECT_EQ(t->FindField(column)->DomainName, domain);
+  }
+  EXPECT_NE(script.find("WHO RDB$USER"), std::string::npos) << script;
+}
+
+// A name WIN1251 cannot hold fails its whole row in the engine: the run
+// ends abnormally, and the error says which row came before it.
+TEST(IBExtractCharacterSets, ANameTheCharacterSetCannotHoldSaysWhereItStands) {
+  const std::string db = test::FreshTestFile("lacking_name.fdb");
+  test::TFirebirdReplayOptions options;
+  options.CharSet = "WIN1251";
+  const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(
+      db,
+      "COMMIT;\nSET NAMES UTF8;\nCONNECT '" + db +
+          "' USER 'SYSDBA';\n"
+          "CREATE TABLE A_FIRST (X INTEGER);\nCREATE TABLE \"B_\xE2\x9C\x93\" (X INTEGER);\n",
+      {}, options);
+  ASSERT_TRUE(r.Ok) << r.Errors;
+  test::ExtractRun run;
+  run.Embedded(db);
+  EXPECT_FALSE(run.extract.ExtractDatabase());
+  ASSERT_FALSE(run.errors.empty());
+  const std::string all = [&] {
+    std::string s;
+    for (const std::string& e : run.errors) s += e + "\n";
+    return s;
+  }();
+  EXPECT_NE(all.find("Cannot transliterate"), std::string::npos) << all;
+  EXPECT_NE(all.find("in the row after the one of "), std::string::npos) << all;
+  EXPECT_NE(all.find("A_FIRST)"), std::string::npos) << all;
+}
+
+// The script the reader's model writes, read back by the body parser, gives
+// the same forms: the parser keeps what the writer wrote.
+TEST_F(IBExtractReadForms, TheScriptReadsBackToTheSameForms) {
+  TObjs back;
+  back.SetServerType(TDatabaseType::dbInterBase);
+  back.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_30;
+  back.IBServerOptions.SQLDialect = 3;
+  TIbExParser parser(nullptr);
+  std::vector<std::string> errors;
+  parser.OnErrorMessage = [&](TObject*, const std::string& t) { errors.push_back(t); };
+  parser.ParseScript({script}, &back);
+  parser.AfterParse();
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  TPrcData* procedure = back.FindProcedure("TOTALS");
+  TPrcData* function = back.FindFunction("TOTALS");
+  ASSERT_NE(procedure, nullptr);
+  ASSERT_NE(function, nullptr);
+  EXPECT_FALSE(procedure->IsFunction);
+  EXPECT_EQ(function->GetDescription(), "the function");
+  EXPECT_TRUE(Uses(function, procedure));
+  ASSERT_NE(back.FindFunction("TWICE"), nullptr);
+  EXPECT_TRUE(back.FindFunction("TWICE")->Deterministic);
+  TObjs& o = run.Objs();
+  EXPECT_EQ(back.Triggers.Count(), o.Triggers.Count());
+  for (int i = 0; i < o.Triggers.Count(); ++i) {
+    TTrgData* t = o.Triggers.Object(i);
+    TTrgData* u = back.Triggers.FindObject(t->GetName());
+    ASSERT_NE(u, nullptr) << t->GetName();
+    EXPECT_EQ(u->TriggerType, t->TriggerType) << t->GetName();
+  }
+  TPkgData* pkg = back.FindPackage("STOCK");
+  ASSERT_NE(pkg, nullptr);
+  EXPECT_EQ(pkg->RoutineDescriptions.size(), 2u);
+  TViwData* v = back.FindView("ITEM_QTY");
+  ASSERT_NE(v, nullptr);
+  ASSERT_NE(v->FindField("ITEM_QTY"), nullptr);
+  EXPECT_EQ(v->FindField("ITEM_QTY")->GetDescription(), "how many");
+  std::vector<std::string> grants;
+  for (int i = 0; i < back.Grants.Count(); ++i)
+    if (TGntData* g = back.Grants.Object(i); g && g->Grantee == "TWIN")
+      grants.push_back(g->GetCreateSQL());
+  std::sort(grants.begin(), grants.end());
+  EXPECT_EQ(grants, (std::vector<std::string>{
+                        "GRANT EXECUTE ON FUNCTION TOTALS TO USER TWIN",
+                        "GRANT EXECUTE ON PROCEDURE TOTALS TO ROLE TWIN",
+                        "GRANT INSERT, SELECT ON ITEMS TO ROLE TWIN",
+                        "GRANT SELECT ON ITEMS TO USER TWIN",
+                        "GRANT UPDATE (NOTE, QTY) ON ITEMS TO ROLE TWIN WITH GRANT OPTION",
+                        "GRANT UPDATE (QTY) ON ITEMS TO USER TWIN",
+                    }));
+}
+
+TEST(IBExtractIBEOption, ATableLeftOutIsNamedInTheLog) {
+  const std::string db = test::FreshTestFile("ibe_option.fdb");
+  const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(
+      db, "CREATE TABLE \"IBE$SCRATCH\" (X INTEGER);\nCREATE TABLE KEPT (X INTEGER);");
+  ASSERT_TRUE(r.Ok) << r.Errors;
+  for (const bool ignore : {true, false}) {
+    SCOPED_TRACE(ignore);
+    test::ExtractRun run;
+    run.Embedded(db);
+    run.Objs().IBServerOptions.IBCompareOptions.IgnoreIBEObjects = ignore;
+    ASSERT_TRUE(run.extract.ExtractDatabase());
+    EXPECT_EQ(run.Objs().FindTable("IBE$SCRATCH") != nullptr, !ignore);
+    EXPECT_NE(run.Objs().FindTable("KEPT"), nullptr);
+    const bool logged = std::any_of(run.log.begin(), run.log.end(), [](const std::string& l) {
+      return l.find("Table IBE$SCRATCH left out") != std::string::npos;
+    });
+    EXPECT_EQ(logged, ignore);
+  }
+}
+
+// Every text WIN1251 holds comes in WIN1251; the two others are read as
+// stored and named in the log, every object is read, and the run ends
+// abnormally, as no WIN1251 script can hold them.
+TEST(IBExtractCharacterSets, ATextTheCharacterSetCannotHoldIsNamedAndEndsTheRunAbnormally) {
+  std::string why;
+  const std::string db = test::LackingCharacterDatabase(why);
+  ASSERT_FALSE(db.empty()) << why;
+  test::ExtractRun run;
+  run.Embedded(db);
+  EXPECT_FALSE(run.extract.ExtractDatabase()) << "no script can hold the text";
+  auto logged = [&](const std::string& text) {
+    return std::count_if(run.log.begin(), run.log.end(),
+                         [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  EXPECT_EQ(logged("Text RDB$PROCEDURE_SOURCE of P_MARK holds a character that WIN1251 lacks"), 1);
+  EXPECT_EQ(logged("Text RDB$DESCRIPTION of P_MARK holds a character that WIN1251 lacks"), 1);
+  EXPECT_EQ(logged("Cannot transliterate"), 0);
+  EXPECT_EQ(logged("lacks"), 2) << "only those two texts";
+  TObjs& o = run.Objs();
+  // Every object is read; the texts WIN1251 holds come in WIN1251, the two
+  // others as stored.
+  TPrcData* mark = o.FindProcedure("P_MARK");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_NE(mark->GetText().find("done \xE2\x9C\x93"), std::string::npos);
+  EXPECT_EQ(mark->GetDescription(), "mark \xE2\x9C\x93");
+  ASSERT_NE(o.FindProcedure("P_NEXT"), nullptr);
+  EXPECT_NE(o.FindProcedure("P_NEXT")->GetText().find("/* \xDF */"), std::string::npos);
+  ASSERT_NE(o.FindTable("\xDF"), nullptr) << "the name in WIN1251";
+  EXPECT_EQ(o.FindTable("\xDF")->GetDescription(), "\xDF table");
+}
+
+}  // namespace
+}  // namespace qor
