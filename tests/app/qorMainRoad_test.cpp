@@ -201,7 +201,6 @@ const std::vector<TExpectedDifference> kScriptDifferences = {
     {"/* INTEG_", "the engine names unnamed constraints anew in each database"},
 };
 
-
 void MainRoad(const std::string& source, const char* replayName) {
   const TWindowRun first = ThroughTheWindow(source);
   ASSERT_TRUE(first.finished) << first.log;
