@@ -392,5 +392,37 @@ TEST(MainRoad, StoredTextsReplayAsStored) {
   MainRoad(db, "main_road_texts_replay.fdb");
 }
 
+// A lone CR in a procedure body, a trigger source and a view query comes
+// back a lone CR: the engine's own extract of source and replay agree byte
+// for byte (the line comparison above reads a lone CR as a line break).
+TEST(MainRoad, ALoneCarriageReturnInABodyStaysOne) {
+  const std::string db = test::FreshTestFile("main_road_lone_cr.fdb");
+  const test::TFirebirdReplayResult built = test::BuildFirebirdDatabase(
+      db,
+      "CREATE TABLE T (A INTEGER);\n"
+      "CREATE VIEW V AS SELECT A\r  FROM T;\n"
+      "SET TERM ^;\n"
+      "CREATE PROCEDURE P AS\nBEGIN\n  /* one\rtwo */\r  EXIT;\nEND^\n"
+      "CREATE TRIGGER T_BI FOR T BEFORE INSERT AS\nBEGIN\n  NEW.A = 1;\rEND^\n"
+      "SET TERM ;^\n");
+  ASSERT_TRUE(built.Ok) << built.Errors;
+  const TWindowRun run = ThroughTheWindow(db);
+  ASSERT_TRUE(run.finished) << run.log;
+  const std::string replayed = test::FreshTestFile("main_road_lone_cr_replay.fdb");
+  const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(
+      replayed, test::WithoutDatabaseHeader(run.script), {}, ReplayOptionsOf(run.script));
+  ASSERT_TRUE(r.Ok) << r.Errors << "\n" << run.script;
+  auto raw = [](const std::string& path) {
+    std::string x = test::ExtractFirebirdDDL(path).Output;
+    const auto at = x.find("CREATE DATABASE '");
+    if (at != std::string::npos) x.erase(at, x.find('\n', at) - at);
+    return x;
+  };
+  const std::string source = raw(db);
+  for (const char* lone : {"A\r  FROM T", "two */\r  EXIT;", "= 1;\rEND"})
+    EXPECT_NE(source.find(lone), std::string::npos) << lone;
+  EXPECT_EQ(raw(replayed), source);
+}
+
 }  // namespace
 }  // namespace qor
