@@ -855,6 +855,7 @@ void TObjs::WriteViewsAndRoutines(const std::vector<TIdxData*>& viewIndexes) {
   // Routines that call each other cannot be created one after the other:
   // as the engine's own extract does, each is first created with its real
   // header and an empty body, and given its body by ALTER in its place.
+  stubbedRoutines_.clear();
   if (GetServerType() == DB::dbInterBase) {
     const std::vector<TDbObj*> cycle = RoutinesInCycles(roots);
     WriteBlockObjects(cycle, /*stubs=*/true);
