@@ -113,7 +113,7 @@ struct TIBBodyCaps {
   bool contextFuncs;   // RDB$GET_CONTEXT, RDB$SET_CONTEXT
   bool mathFuncs;      // LPAD, RPAD, MOD, ROUND, COT, PI, RAND, LIST; EXTRACT(WEEK ...)
   bool windowFuncs;    // ROW_NUMBER, RANK, DENSE_RANK ... OVER
-  bool fb3Statements;  // IF as a plain word, MERGE ... AND condition
+  bool fb3Statements;  // IF as a plain word, MERGE ... AND condition, q'...' strings
   bool from3;          // sub-routines, MERGE ... DELETE, EXECUTE STATEMENT PASSWORD word
   bool fb4;            // FIRST_DAY, HASH, ENCRYPT, NEW.*, DEFAULT value, SET DECFLOAT ...
   bool rowsNotAlias;   // ROWS and USING are clause words after a relation

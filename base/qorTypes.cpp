@@ -1,5 +1,6 @@
 #include "base/qorTypes.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 
@@ -163,6 +164,34 @@ std::string LineCommentClosed(std::string_view text) {
   std::string s(text);
   if (EndsInLineComment(text)) s += "\r\n";
   return s;
+}
+
+std::size_t PastBlanksAndComments(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (static_cast<unsigned char>(text[i]) <= ' ') {
+      ++i;
+    } else if (text.compare(i, 2, "/*") == 0) {
+      const std::size_t end = text.find("*/", i + 2);
+      i = end == std::string_view::npos ? text.size() : end + 2;
+    } else if (text.compare(i, 2, "--") == 0) {
+      const std::size_t end = text.find('\n', i);
+      i = end == std::string_view::npos ? text.size() : end + 1;
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
+std::string CheckClauseSQL(std::string_view condition) {
+  const std::size_t at = PastBlanksAndComments(condition);
+  const std::string_view rest = condition.substr(at);
+  const bool ownKeyword =
+      StartsText(rest, "CHECK") &&
+      (rest.size() == 5 ||
+       !(std::isalnum(static_cast<unsigned char>(rest[5])) || rest[5] == '_' || rest[5] == '$'));
+  return LineCommentClosed(ownKeyword ? std::string(condition) : "CHECK" + std::string(condition));
 }
 
 }  // namespace qor

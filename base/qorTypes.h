@@ -209,4 +209,14 @@ bool EndsInLineComment(std::string_view text);
 // default, check or body that something follows on the same line.
 std::string LineCommentClosed(std::string_view text);
 
+// Where `text` goes on past blanks and comments ("/* */", "--" to the line
+// end); its size when nothing does.
+std::size_t PastBlanksAndComments(std::string_view text);
+
+// A check's clause from its stored condition: "CHECK" and the condition, or
+// the stored text alone where it holds its own CHECK after a leading comment
+// (the engine keeps a comment written above CHECK as part of the source).
+// Closed by a line break where it ends in a line comment.
+std::string CheckClauseSQL(std::string_view condition);
+
 }  // namespace qor

@@ -229,9 +229,8 @@ std::string TCtrData::GetConstraintText(bool forColumn) {
       break;
     }
     case ct::Check:
-      s += "CHECK";
-      if (NotForReplication) s += " NOT FOR REPLICATION";
-      s += LineCommentClosed(GetText());
+      if (NotForReplication) s += "CHECK NOT FOR REPLICATION" + LineCommentClosed(GetText());
+      else s += CheckClauseSQL(GetText());
       break;
     case ct::PrimaryKey:
       s += "PRIMARY KEY ";

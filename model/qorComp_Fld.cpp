@@ -212,19 +212,26 @@ std::string TFldData::GetEffectiveCharSet() const {
   return {};
 }
 
+std::string TFldData::GetImpliedCollation() const {
+  if (const TDmnData* d = DataType == dt::UserType ? GetDomain() : nullptr; d && d->TypeHolder)
+    return d->TypeHolder->Collation.empty() ? d->TypeHolder->GetEffectiveCharSet()
+                                            : d->TypeHolder->Collation;
+  return GetEffectiveCharSet();
+}
+
 void TFldData::SetCharSetCollation(std::string_view charSet, std::int32_t charSetId,
                                    std::string_view collation, std::int32_t collationId) {
-  if (IsCharType()) {
+  // A domain not read yet (functions come before domains) cannot say
+  // whether the collation is the column's own: it is kept, and the writer
+  // leaves out the one the domain implies.
+  if (IsCharType() || (DataType == dt::UserType && !GetDomain())) {
     CharSet = std::string(charSet);
     CharSetId = charSetId;
     Collation = std::string(collation);
     CollationId = collationId;
     // A collation that the domain or the character set implies is not the
     // column's own.
-    const TDmnData* d = DataType == dt::UserType ? GetDomain() : nullptr;
-    const std::string implied =
-        d && d->TypeHolder ? d->TypeHolder->Collation : GetEffectiveCharSet();
-    if (SameText(Collation, implied)) {
+    if (SameText(Collation, GetImpliedCollation())) {
       Collation.clear();
       CollationId = 0;
     }
@@ -255,11 +262,26 @@ std::string TFldData::GetDefaultText() const {
     const TCtrData* c = objs->DefaultConstraintOf(*this);
     return c ? c->ColumnDefaultText() : d;
   }
-  if (d.size() >= 2 && d.front() == '"' && d.back() == '"')
+  // Dialect 1 reads a double-quoted text as a string, as it was stored;
+  // elsewhere it would be a name.
+  const TIBServerOptions* ib = GetServerOptions();
+  const bool dialect1 = GetServerType() == DB::dbInterBase && ib && ib->SQLDialect == 1;
+  if (d.size() >= 2 && d.front() == '"' && d.back() == '"' && !dialect1)
     return QuotedStr(std::string_view(d).substr(1, d.size() - 2));
   // What follows on its line (NOT NULL, the next column's comma) must not
   // fall into a comment the text ends in.
   return LineCommentClosed(d);
+}
+
+void TFldData::SetStoredDefault(std::string_view source) {
+  const std::string s = TrimCtl(source);
+  std::size_t value = 0;
+  // The keyword may be followed by any blank or line break.
+  if (s.size() > 7 && StartsText(s, "DEFAULT") && static_cast<unsigned char>(s[7]) < 33) value = 7;
+  else if (!s.empty() && s.front() == '=') value = 1;
+  while (value < s.size() && static_cast<unsigned char>(s[value]) < 33) ++value;
+  DefaultWord = std::string_view(s).substr(0, value);
+  DefaultValue = std::string_view(s).substr(value);
 }
 
 // --------------------------------------------------------- Data-type text
@@ -380,17 +402,40 @@ std::string TFldData::IBColumnSQL() {
     if (IdentitySeed != 0) s += " (START WITH " + IntToStr(IdentitySeed) + ")";
   }
 
+  // Only a collation the column sets itself: the one its domain implies
+  // is the domain's.
+  const bool ownCollation =
+      charsetCompare && !Collation.empty() &&
+      !(DataType == dt::UserType && SameText(Collation, GetImpliedCollation()));
+  const std::string collate = ownCollation ? " COLLATE " + QuoteName(Collation) : "";
   // A default of its own, also one that differs from its domain's (which
   // it overrides): leaving that out would lose it.
-  const std::string def = GetDefaultText();
-  if (!def.empty() && !identity) {
-    if (!IsRoutineParam()) s += " DEFAULT " + def;
-    else if (!IsOutParam() && caps.paramDefaults) s += " = " + def;
+  std::string def = GetDefaultText();
+  // The engine stores a comment between a domain's default and its check
+  // with both: written once, it is stored with both again.
+  if (!def.empty() && Nullable && !CheckText.empty()) {
+    const std::string lead =
+        TrimCtl(std::string_view(CheckText).substr(0, PastBlanksAndComments(CheckText)));
+    const std::string value = TrimCtlRight(def);
+    if (!lead.empty() && value.size() > lead.size() && EndsWith(value, lead))
+      def = TrimCtlRight(std::string_view(value).substr(0, value.size() - lead.size()));
   }
+  // The word the engine stored with the default, so that it stores the
+  // same clause again; "=" only where a parameter may have it.
+  const std::string& stored = DefaultWord;
+  // A parameter takes its default last, after NOT NULL and COLLATE.
+  if (IsRoutineParam()) {
+    if (!Nullable) s += " NOT NULL";
+    s += collate;
+    if (!def.empty() && !identity && !IsOutParam() && caps.paramDefaults)
+      s += " " + (stored.empty() ? std::string("= ") : stored) + def;
+    return s;
+  }
+  if (!def.empty() && !identity)
+    s += " " + (StartsText(stored, "DEFAULT") ? stored : std::string("DEFAULT ")) + def;
   if (!Nullable) s += " NOT NULL";
-  if (!CheckText.empty()) s += " CHECK" + LineCommentClosed(CheckText);
-  if (charsetCompare && !Collation.empty()) s += " COLLATE " + Collation;
-  return s;
+  if (!CheckText.empty()) s += " " + CheckClauseSQL(CheckText);
+  return s + collate;
 }
 
 std::string TFldData::ASAColumnSQL() {
@@ -411,14 +456,13 @@ std::string TFldData::ASAColumnSQL() {
   const bool param = IsRoutineParam();
   if (!def.empty()) s += (param ? " = " : " DEFAULT ") + def;
   if (ParamDirection == pdOut) s += " OUTPUT";
-  if (!Collation.empty()) s += " COLLATE " + Collation;
+  if (!Collation.empty()) s += " COLLATE " + QuoteName(Collation);
   if (Identity)
     s += " IDENTITY (" + IntToStr(IdentitySeed) + ", " + IntToStr(IdentityIncrement) + ")";
   if (RowGuidCol) s += " ROWGUIDCOL";
   if (!param) s += Nullable ? " NULL" : " NOT NULL";
   // A domain's check is part of its definition there.
-  if (dynamic_cast<TDmnData*>(OwnerObj) && !CheckText.empty())
-    s += " CHECK" + LineCommentClosed(CheckText);
+  if (dynamic_cast<TDmnData*>(OwnerObj) && !CheckText.empty()) s += " " + CheckClauseSQL(CheckText);
   return s;
 }
 
@@ -445,7 +489,7 @@ std::string TFldData::ASEColumnSQL() {
   }
   const std::string def = GetDefaultText();
   if (!def.empty()) s += (param ? " = " : " DEFAULT ") + def;
-  if (!Collation.empty()) s += " COLLATE " + Collation;
+  if (!Collation.empty()) s += " COLLATE " + QuoteName(Collation);
   if (Identity) s += " IDENTITY";
   if (!param) s += Nullable ? " NULL" : " NOT NULL";
   return s;
@@ -490,7 +534,8 @@ std::string TFldData::MSSQLColumnSQL() {
   const std::string def = GetDefaultText();
   if (!def.empty()) s += (param ? " = " : " DEFAULT ") + def;
   if (ParamDirection == pdOut) s += " OUTPUT";
-  if (!Collation.empty() && !dynamic_cast<TDmnData*>(OwnerObj)) s += " COLLATE " + Collation;
+  if (!Collation.empty() && !dynamic_cast<TDmnData*>(OwnerObj))
+    s += " COLLATE " + QuoteName(Collation);
   if (Identity) {
     s += " IDENTITY";
     if (IdentityIncrement != 0)
@@ -553,7 +598,7 @@ std::string TFldData::PGColumnSQL() {
     if (DataType == dt::NUMERIC || DataType == dt::DECIMAL) s += PrecisionScale(Precision, Scale);
     if (DataType == dt::TIME_TZ || DataType == dt::TIMESTAMP_TZ) s += " with time zone";
     if (!CharSet.empty()) s += " character set " + CharSet;
-    if (!Collation.empty()) s += " collate " + Collation;
+    if (!Collation.empty()) s += " collate " + QuoteName(Collation);
   } else {
     s = QualifiedDomainSQL();
   }
@@ -571,7 +616,7 @@ std::string TFldData::PGColumnSQL() {
   if (!def.empty()) s += " default " + def;
   if (!CheckText.empty()) {
     if (!CheckName.empty()) s += " CONSTRAINT " + CheckName;
-    s += " CHECK" + LineCommentClosed(CheckText);
+    s += " " + CheckClauseSQL(CheckText);
   }
   return s;
 }

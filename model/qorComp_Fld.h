@@ -85,6 +85,10 @@ class TFldData : public TDbObj {
                            std::string_view collation, std::int32_t collationId);
   // DefaultValue ready to write: a double-quoted text becomes a string literal.
   std::string GetDefaultText() const;
+  // A default clause as the InterBase engine stores it ("DEFAULT 0",
+  // "= 'x'", comments and case as typed): the value into DefaultValue, what
+  // stands before it into DefaultWord.
+  void SetStoredDefault(std::string_view source);
   // The data-type text.
   std::string GetDataTypeSQL();
   // The column definition without the name, in the owner's dialect.
@@ -95,6 +99,9 @@ class TFldData : public TDbObj {
   bool IsCharType() const;
   // The character set the column is stored in; empty for other types.
   std::string GetEffectiveCharSet() const;
+  // The collation the column has without a COLLATE of its own: its
+  // domain's, else the default of its character set, which bears its name.
+  std::string GetImpliedCollation() const;
   // The domain named by DomainName in the owner collection, for user types.
   TDmnData* GetDomain() const;
   // Parameters of an external routine carry in/out/inout prefixes.
@@ -109,6 +116,10 @@ class TFldData : public TDbObj {
   // A database has columns by the million: the texts that most of them
   // leave empty are TRareString, one pointer until set.
   TRareString DefaultValue;
+  // InterBase: the stored clause's text before its value (the keyword as
+  // typed, or "=", with the blanks after it), which the writer keeps so
+  // that the engine stores the clause again as it was; empty: its own.
+  TRareString DefaultWord;
   std::uint8_t DataType = dt::Unknown;
   std::int32_t Length = 0;  // -1 = MAX
   std::int32_t Precision = 0;

@@ -1,6 +1,5 @@
 // Packages: the header and body statements by InterBase/Firebird version
-// (the Oracle form below Firebird 3), and the DROP text. The name is written
-// as stored.
+// (the Oracle form below Firebird 3), and the DROP text.
 #include "model/qorComp_Pkg.h"
 
 #include "base/qorIBVersions.h"
@@ -20,8 +19,8 @@ const TIBVersionCaps& Caps(const TDbObj& obj) {
 std::string TPkgData::GetHeaderSQL() {
   const std::string crlf(CRLF);
   if (!Caps(*this).packageHeaderAs)
-    return "CREATE OR REPLACE PACKAGE " + GetName() + crlf + HeaderText;
-  return "CREATE OR ALTER PACKAGE " + GetName() + crlf + "    AS" + crlf + HeaderText;
+    return "CREATE OR REPLACE PACKAGE " + QuoteName(GetName()) + crlf + HeaderText;
+  return "CREATE OR ALTER PACKAGE " + QuoteName(GetName()) + crlf + "    AS" + crlf + HeaderText;
 }
 
 std::string TPkgData::GetBodySQL() {
@@ -30,8 +29,8 @@ std::string TPkgData::GetBodySQL() {
   // Firebird 4 reads packages as Firebird 3 does; the Oracle statement would
   // be refused there.
   if (Caps(*this).packageBodyRecreate)
-    return "RECREATE PACKAGE BODY " + GetName() + crlf + "    AS" + crlf + GetText();
-  return "CREATE OR REPLACE PACKAGE BODY " + GetName() + crlf + GetText();
+    return "RECREATE PACKAGE BODY " + QuoteName(GetName()) + crlf + "    AS" + crlf + GetText();
+  return "CREATE OR REPLACE PACKAGE BODY " + QuoteName(GetName()) + crlf + GetText();
 }
 
 std::string TPkgData::GetCreateSQL() {
@@ -42,7 +41,7 @@ std::string TPkgData::GetCreateSQL() {
   return s + crlf + separator + crlf + crlf + GetBodySQL();
 }
 
-std::string TPkgData::GetDropSQL() { return "DROP PACKAGE " + GetName(); }
+std::string TPkgData::GetDropSQL() { return "DROP PACKAGE " + QuoteName(GetName()); }
 
 std::vector<std::string> TPkgData::GetRoutineDescriptionSQL() {
   std::vector<std::string> out;

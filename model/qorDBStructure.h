@@ -115,7 +115,10 @@ class TObjs : public TCustomObjs {
   // The routine and trigger sections, between SET TERM, DELIMITER or "/".
   template <class List>
   void WriteBlockSection(List& list);
-  void WriteBlockObjects(const std::vector<TDbObj*>& objects);
+  // `stubs`: each routine's header with an empty body, the stubs that
+  // break a call cycle; otherwise a routine stubbed this run gets its body
+  // by ALTER.
+  void WriteBlockObjects(const std::vector<TDbObj*>& objects, bool stubs = false);
   // Remembers the keys and indices that a MySQL table's text carries
   // inline, so that their own sections leave them out.
   void MarkInlineKeys(TTblData& table, std::set<const TDbObj*>& marks);
@@ -123,9 +126,10 @@ class TObjs : public TCustomObjs {
   // taken it (compared without case, as some file systems do).
   std::string UniqueFileStem(const std::string& stem);
 
-  std::set<const TDbObj*> inlineKeys_;  // written inside a MySQL table this run
-  bool tableHeader_ = false;            // the header of a single-table script is being written
-  std::set<std::string> fileStems_;     // upper-cased, taken this run
+  std::set<const TDbObj*> inlineKeys_;       // written inside a MySQL table this run
+  std::set<const TDbObj*> stubbedRoutines_;  // created with an empty body first this run
+  bool tableHeader_ = false;                 // the header of a single-table script is being written
+  std::set<std::string> fileStems_;          // upper-cased, taken this run
 };
 
 // Creates or replaces `fileName` with the bytes of `text`, no line break

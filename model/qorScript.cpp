@@ -361,8 +361,12 @@ void TObjs::WriteHeader(std::vector<std::string>& dest) {
     case SD::sdInterBase: {
       const std::string setNames = IBServerOptions.GetSetNamesSQL();
       if (ScriptOptions.DBCharSet && !setNames.empty()) statement(setNames);
-      if (ScriptOptions.SQLDialect &&
-          (IBServerOptions.SQLDialect == 2 || IBServerOptions.SQLDialect == 3))
+      // Before CREATE DATABASE, which takes the dialect from it: a dialect 1
+      // database replayed as dialect 3 would read its DATE as a date only.
+      if (ScriptOptions.SQLDialect && IBServerOptions.SQLDialect == 1)
+        statement("SET SQL DIALECT 1");
+      else if (ScriptOptions.SQLDialect &&
+               (IBServerOptions.SQLDialect == 2 || IBServerOptions.SQLDialect == 3))
         statement("SET SQL DIALECT 3");
       const TIBDatabaseOptions& dbo = IBServerOptions.IBDatabaseOptions;
       if (connect && !db.empty()) {
@@ -447,13 +451,91 @@ void TObjs::WriteHeader(std::vector<std::string>& dest) {
 
 namespace {
 
+// What an edge leads to, an edge to a column or a parameter counting as one
+// to its holder.
+TDbObj* EdgeHolder(const TDependObj* edge) {
+  TDbObj* used = edge ? edge->Target : nullptr;
+  // Only columns and parameters say dboField (cheaper than a dynamic cast
+  // per edge).
+  if (used && used->GetKind() == TDbObject::dboField)
+    if (TDbObj* holder = static_cast<TFldData*>(used)->OwnerObj) used = holder;
+  return used;
+}
+
+// The routines of `roots` that reach themselves through other objects of
+// `roots` (routines calling each other, or through a view): the members of
+// a strongly connected component of two or more, by Tarjan's walk on a
+// stack of its own, in the order of `roots`. A routine calling only itself
+// is none: the engine takes that.
+std::vector<TDbObj*> RoutinesInCycles(const std::vector<TDbObj*>& roots) {
+  struct TMark {
+    int index = -1, low = 0;
+    bool onStack = false;
+  };
+  std::unordered_map<const TDbObj*, TMark> marks;
+  for (TDbObj* o : roots) marks.emplace(o, TMark{});
+  std::set<const TDbObj*> inCycle;
+  std::vector<TDbObj*> stack;
+  std::vector<std::pair<TDbObj*, int>> path;
+  int counter = 0;
+  auto enter = [&](TDbObj* o) {
+    TMark& m = marks[o];
+    m.index = m.low = counter++;
+    m.onStack = true;
+    stack.push_back(o);
+    path.emplace_back(o, 0);
+  };
+  for (TDbObj* root : roots) {
+    if (marks[root].index >= 0) continue;
+    enter(root);
+    while (!path.empty()) {
+      TDbObj* obj = path.back().first;
+      const TDependList& edges = obj->DependsOn();
+      TDbObj* next = nullptr;
+      for (int& i = path.back().second; !next && i < edges.Count(); ++i) {
+        TDbObj* used = EdgeHolder(edges.Object(i));
+        const auto at = used ? marks.find(used) : marks.end();
+        if (at == marks.end()) continue;
+        if (at->second.index < 0) next = used;
+        else if (at->second.onStack) marks[obj].low = std::min(marks[obj].low, at->second.index);
+      }
+      if (next) {
+        enter(next);
+        continue;
+      }
+      path.pop_back();
+      const TMark m = marks[obj];
+      if (!path.empty()) {
+        TMark& parent = marks[path.back().first];
+        parent.low = std::min(parent.low, m.low);
+      }
+      if (m.low != m.index) continue;
+      // obj heads a component: what the stack holds down to it, at its top.
+      const auto from = std::find(stack.rbegin(), stack.rend(), obj).base() - 1;
+      const bool cycle = stack.end() - from > 1;
+      for (auto it = from; it != stack.end(); ++it) {
+        marks[*it].onStack = false;
+        if (cycle && (*it)->GetKind() == TDbObject::dboProcedure) inCycle.insert(*it);
+      }
+      stack.erase(from, stack.end());
+    }
+  }
+  std::vector<TDbObj*> out;
+  for (TDbObj* o : roots)
+    if (inCycle.count(o)) out.push_back(o);
+  return out;
+}
+
 // The objects of `roots` in their order, except that an object is written
 // after the objects among them that it uses: a view over a view, a
 // procedure calling a procedure, a view over a selectable procedure or a
 // procedure over a view, which would otherwise be created before what it
 // names and the script would not run. Edges to a column or a parameter
-// count as edges to its holder. A cycle is broken in the order of `roots`.
-std::vector<TDbObj*> DependencyOrder(const std::vector<TDbObj*>& roots) {
+// count as edges to its holder. A cycle is broken in the order of `roots`;
+// edges to objects in `ready` (created already, as routine stubs) are not
+// waited for.
+std::vector<TDbObj*> DependencyOrder(const std::vector<TDbObj*>& roots,
+                                     const std::set<const TDbObj*>& ready = {}) {
   // Objects outside `roots` keep mark zero and are passed over.
   enum : std::uint8_t { kOutside, kWaiting, kOnPath, kPlaced };
   std::vector<TDbObj*> out;
@@ -477,14 +559,8 @@ std::vector<TDbObj*> DependencyOrder(const std::vector<TDbObj*>& roots) {
       const TDependList& edges = obj->DependsOn();
       TDbObj* next = nullptr;
       for (int& i = path.back().second; !next && i < edges.Count(); ++i) {
-        const TDependObj* edge = edges.Object(i);
-        TDbObj* used = edge ? edge->Target : nullptr;
-        if (!used) continue;
-        // Only columns and parameters say dboField (cheaper than a dynamic
-        // cast per edge).
-        if (used->GetKind() == TDbObject::dboField)
-          if (TDbObj* holder = static_cast<TFldData*>(used)->OwnerObj) used = holder;
-        if (used->OrderMark == kWaiting) next = used;
+        TDbObj* used = EdgeHolder(edges.Object(i));
+        if (used && used->OrderMark == kWaiting && !ready.count(used)) next = used;
       }
       if (next) {
         next->OrderMark = kOnPath;
@@ -776,7 +852,16 @@ void TObjs::WriteViewsAndRoutines(const std::vector<TIdxData*>& viewIndexes) {
   AppendObjects(Views, roots);
   std::stable_sort(roots.begin(), roots.end(), CreatedBefore);
   AppendObjects(Procedures, roots);
-  const std::vector<TDbObj*> order = DependencyOrder(roots);
+  // Routines that call each other cannot be created one after the other:
+  // as the engine's own extract does, each is first created with its real
+  // header and an empty body, and given its body by ALTER in its place.
+  stubbedRoutines_.clear();
+  if (GetServerType() == DB::dbInterBase) {
+    const std::vector<TDbObj*> cycle = RoutinesInCycles(roots);
+    WriteBlockObjects(cycle, /*stubs=*/true);
+    stubbedRoutines_.insert(cycle.begin(), cycle.end());
+  }
+  const std::vector<TDbObj*> order = DependencyOrder(roots, stubbedRoutines_);
   auto isView = [](const TDbObj* o) { return o->GetKind() == TDbObject::dboView; };
   // The indices on views go after the last view (before the routines when
   // there is none).
@@ -800,12 +885,17 @@ void TObjs::WriteBlockSection(List& list) {
   WriteBlockObjects(InDependencyOrder(list));
 }
 
-void TObjs::WriteBlockObjects(const std::vector<TDbObj*>& objects) {
+void TObjs::WriteBlockObjects(const std::vector<TDbObj*>& objects, bool stubs) {
   const DB st = GetServerType();
   const bool setTerm = st == DB::dbInterBase && !objects.empty();
   std::vector<std::string> texts;
   texts.reserve(objects.size());
-  for (TDbObj* o : objects) texts.push_back(o->GetCreateSQL());
+  for (TDbObj* o : objects) {
+    auto* prc = dynamic_cast<TPrcData*>(o);
+    if (stubs && prc) texts.push_back(prc->GetCreateEmptySQL());
+    else if (stubbedRoutines_.count(o)) texts.push_back(o->GetAlterSQL());
+    else texts.push_back(o->GetCreateSQL());
+  }
   TScopedValue<std::string> keep(Terminator);
   const std::string term = setTerm ? IBTerminatorFor(texts) : std::string();
   if (setTerm) {
@@ -816,9 +906,15 @@ void TObjs::WriteBlockObjects(const std::vector<TDbObj*>& objects) {
   bool db2Block = false;
   for (std::size_t i = 0; i < objects.size(); ++i) {
     auto& obj = *objects[i];
+    const std::string& text = texts[i];
+    // A stub's files and comment come with its body.
+    if (stubs) {
+      if (!text.empty()) ScriptLines.push_back(Terminated(text, Terminator));
+      ScriptLines.emplace_back();
+      continue;
+    }
     WriteObjectFiles(obj);
     WriteMSSQLSetOptions(obj.QuotedIdentifier, obj.AnsiNulls);
-    const std::string& text = texts[i];
     if (text.empty()) {
       // Nothing to write (see AddStatement); a routine left out is named,
       // so that the loss is not silent.
@@ -974,6 +1070,7 @@ void TObjs::GenerateScript() {
   WriteGrants();
   blank();
   inlineKeys_.clear();
+  stubbedRoutines_.clear();
 }
 
 void TObjs::GenerateTableScript(std::vector<std::string>& dest, std::string_view tableName,

@@ -336,6 +336,15 @@ void TIBDBExtract::ParseBodies() {
   LogLine("Linking dependencies...");
   if (!parser) return;
   parser->AfterParse();
+  // The parser's event carries its first error only; the others reach the
+  // log here, each with its place, so that none of a run's is silent.
+  const TMsgManager& m = parser->Messages();
+  bool first = true;
+  for (int i = 0; i < m.Count(); ++i) {
+    if (m[i].Kind != kMsgError || std::exchange(first, false)) continue;
+    DoErrorMessage(m[i].Text + "\r\nScript: " + m[i].ScriptName + " Line:" + IntToStr(m[i].Line) +
+                   " Pos:" + IntToStr(m[i].Column) + "\r\n");
+  }
   GetMsgManager()->AddFrom(&parser->Messages());
 }
 
@@ -400,22 +409,15 @@ std::string StripSqlComments(std::string_view text, bool dropLineComments) {
   return out;
 }
 
+std::string StoredSource(std::string_view text) {
+  return TrimCtl(text).empty() ? std::string() : std::string(text);
+}
+
 std::string CheckCondition(std::string_view source) {
   std::string s = TrimCtlLeft(source);
   if (StartsText(s, "CONSTRAINT")) s = TrimCtlLeft(std::string_view(s).substr(10));
   if (StartsText(s, "CHECK")) s.erase(0, 5);
   return s;
-}
-
-std::string NormalizeDefaultSource(std::string_view text) {
-  std::string s = TrimCtl(StripSqlComments(text, /*dropLineComments=*/false));
-  if (s.empty()) return s;
-  // The keyword may be followed by any blank or line break.
-  if (s.size() > 7 && UpperAscii(Copy(s, 0, 7)) == "DEFAULT" &&
-      static_cast<unsigned char>(s[7]) < 33)
-    s.erase(0, 8);
-  else if (s.front() == '=') s.erase(0, 1);
-  return TrimCtl(s);
 }
 
 }  // namespace qor

@@ -237,9 +237,10 @@ std::string StripSqlComments(std::string_view text, bool dropLineComments);
 // CONSTRAINT clause of older catalogs skipped), its spacing kept as
 // stored: the writer puts the keyword back in front of it.
 std::string CheckCondition(std::string_view source);
-// The bare value of a stored default clause: comments stripped, a leading
-// "DEFAULT " or "=" removed, trimmed.
-std::string NormalizeDefaultSource(std::string_view text);
+// A body, view query or trigger source as the catalog holds it: its line
+// breaks (a lone CR among them) and the indent of its first line are what
+// the replay must store again. Empty when it holds nothing but blanks.
+std::string StoredSource(std::string_view text);
 // Precision, scale and type of an exact numeric from its storage type `t`,
 // sub type `s`, precision `p` (none when the catalog has no such column or
 // holds NULL) and scale `scale` (none for NULL). `ib6` tells whether 16

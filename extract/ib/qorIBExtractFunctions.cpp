@@ -103,7 +103,7 @@ void TIBDBExtract::ReadFunctionArguments(TChildRows& rows, TUdfData* udf, TPrcDa
       ReadFunctionArgument(args, *f);
       if (position != returnArg) {
         f->ParamDirection = pdIn;
-        f->DefaultValue = NormalizeDefaultSource(Str(args, ibq::faDefaultSource));
+        f->SetStoredDefault(Str(args, ibq::faDefaultSource));
       }
       const std::string name = f->GetName();
       (position != returnArg ? prc->InParams : prc->OutParams).Add(name, std::move(f));
@@ -161,7 +161,7 @@ void TIBDBExtract::ReadFunctions() {
         prc->SetName(name);
         prc->Deterministic = IntOr0(q, ibq::fnDeterministic) != 0;
         prc->SetDescriptionAsStored(Str(q, ibq::fnDescription));
-        prc->SetText(Trimmed(q, ibq::fnSource));
+        prc->SetTextAsStored(StoredSource(Str(q, ibq::fnSource)));
         if (psqlParams) {
           params.Start(name);
           for (; params.More(); params.Next()) ReadRoutineParameter(params.Query(), *prc, has);
@@ -214,7 +214,7 @@ void TIBDBExtract::ReadDomains() {
     const int type = Int32(q, ibq::dmFieldType);
     const int subType = Int32(q, ibq::dmSubType);
     f.SetIBFieldType(type, subType);
-    f.DefaultValue = NormalizeDefaultSource(Str(q, ibq::dmDefaultSource));
+    f.SetStoredDefault(Str(q, ibq::dmDefaultSource));
     f.Length = Int32(q, ibq::dmLength);
     if (IsCharStorage(f.DataType) && Int32(q, ibq::dmCharLength) > 0)
       f.Length = Int32(q, ibq::dmCharLength);

@@ -25,7 +25,7 @@ bool IsCharStorageType(std::uint8_t t) {
          t == dt::VARBINARY;
 }
 
-std::string CrLfText(TQORQuery& q, int col) { return TrimCtl(NormalizeLineBreaks(Str(q, col))); }
+std::string SourceAsStored(TQORQuery& q, int col) { return StoredSource(Str(q, col)); }
 
 }  // namespace
 
@@ -71,12 +71,11 @@ void TIBDBExtract::ReadRoutineParameter(TQORQuery& q, TPrcData& prc,
   // The parameter's own default where the catalog keeps one; else that of
   // its field, but a domain's default is the domain's, not the parameter's.
   if (has.defaults) {
-    if (!IsNull(q, ibq::ppDefaultSource))
-      f->DefaultValue = NormalizeDefaultSource(Str(q, ibq::ppDefaultSource));
+    if (!IsNull(q, ibq::ppDefaultSource)) f->SetStoredDefault(Str(q, ibq::ppDefaultSource));
     else if (ownField && !IsNull(q, ibq::ppFieldDefaultSource))
-      f->DefaultValue = NormalizeDefaultSource(Str(q, ibq::ppFieldDefaultSource));
+      f->SetStoredDefault(Str(q, ibq::ppFieldDefaultSource));
   } else if (ownField) {
-    f->DefaultValue = NormalizeDefaultSource(Str(q, ibq::ppFieldDefaultSource));
+    f->SetStoredDefault(Str(q, ibq::ppFieldDefaultSource));
   }
   if (has.collation && !IsNull(q, ibq::ppCollationId))
     f->SetCharSetCollation(Trimmed(q, ibq::ppCharSetName), Int32(q, ibq::ppCharSetId),
@@ -137,7 +136,7 @@ void TIBDBExtract::ReadProcedures() {
     auto p = std::make_unique<TPrcData>(o);
     p->SetName(name);
     p->SetDescriptionAsStored(Str(*procs, ibq::pcDescription));
-    p->SetText(CrLfText(*procs, ibq::pcSource));
+    p->SetTextAsStored(SourceAsStored(*procs, ibq::pcSource));
     params.Start(raw);
     for (; params.More(); params.Next()) ReadRoutineParameter(params.Query(), *p, has);
     if (ShowFullLog) LogLine("---" + name);
@@ -175,8 +174,8 @@ void TIBDBExtract::ReadPackages() {
     p->SetName(name);
     // The engine keeps a description of packages like any other object's.
     p->SetDescriptionAsStored(Str(q, ibq::pkDescription));
-    p->HeaderText = CrLfText(q, ibq::pkHeaderSource);
-    p->SetText(CrLfText(q, ibq::pkBodySource));
+    p->HeaderText = SourceAsStored(q, ibq::pkHeaderSource);
+    p->SetTextAsStored(SourceAsStored(q, ibq::pkBodySource));
     if (ShowFullLog) LogLine("---" + name);
     if (AcceptObjName(name, TDbObject::dboPackage)) o->AddObject(p, true);
     if (StopAfterRow()) break;

@@ -86,9 +86,8 @@ void TIBDBExtract::ReadTableColumns(TChildRows& cols, TQORQuery& dims, TTblData&
     const int subType = Int32(q, ibq::clSubType);
     f->SetIBFieldType(type, subType);
     f->SetDescriptionAsStored(Str(q, ibq::clDescription));
-    f->DefaultValue = NormalizeDefaultSource(IntOr0(q, ibq::clHasDefault) != 0
-                                                 ? Str(q, ibq::clDefaultSource)
-                                                 : Str(q, ibq::clDomainDefaultSource));
+    f->SetStoredDefault(IntOr0(q, ibq::clHasDefault) != 0 ? Str(q, ibq::clDefaultSource)
+                                                          : Str(q, ibq::clDomainDefaultSource));
     f->Nullable = IntOr0(q, ibq::clNullFlag) == 0;
     ReadNumericPrecision(*f, type, subType, caps_.HasFieldPrecision,
                          caps_.HasFieldPrecision ? OptInt32(q, ibq::clPrecision) : std::nullopt,
@@ -259,10 +258,11 @@ void TIBDBExtract::ReadViews() {
     v->SetName(name);
     v->CatalogOrder = ++created;
     v->SetDescriptionAsStored(Str(q, ibq::vwDescription));
-    std::string body = TrimCtl(NormalizeLineBreaks(Str(q, ibq::vwSource)));
-    if (body.size() >= 10 && UpperAscii(body.substr(body.size() - 10)) == "WITH CHECK")
-      body = body.substr(0, body.size() - 10) + "WITH CHECK OPTION";
-    v->SetText(body);
+    std::string body = StoredSource(Str(q, ibq::vwSource));
+    if (const std::string end = TrimCtlRight(body);
+        end.size() >= 10 && UpperAscii(end.substr(end.size() - 10)) == "WITH CHECK")
+      body = end.substr(0, end.size() - 10) + "WITH CHECK OPTION" + body.substr(end.size());
+    v->SetTextAsStored(body);
     if (ShowFullLog) LogLine("---" + name);
     cols.Start(name);
     ReadViewColumns(cols, *v);

@@ -93,8 +93,8 @@ void TIBDBExtract::ReadTriggers() {
     t->SetName(name);
     t->SetTableName(kind == TIBTriggerKind::DML ? CatalogName(q, ibq::trRelationName) : "DATABASE");
     t->Position = Int32(q, ibq::trSequence);
-    const std::string body = TrimCtl(NormalizeLineBreaks(Str(q, ibq::trSource)));
-    t->SetText(body);
+    const std::string body = StoredSource(Str(q, ibq::trSource));
+    t->SetTextAsStored(body);
     t->SourceText = body;
     t->Active = IntOr0(q, ibq::trInactive) == 0;
     t->SetDescriptionAsStored(Str(q, ibq::trDescription));

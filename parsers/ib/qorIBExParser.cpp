@@ -730,7 +730,8 @@ void TIbExParser::ParseForStatement() {
     if (ExpectKw(ibk::Into)) ParseIntoList();
   } else if (IsKw(ibk::With)) {
     ParseWithSelect();
-    if (ExpectKw(ibk::Into)) ParseIntoList();
+    if (IsKw(ibk::As)) ParseCursorName();
+    else if (IsKw(ibk::Into) || ExpectKw(ibk::Into)) ParseIntoList();
   } else {
     Error("Must be: SELECT / EXECUTE / WITH");
     if (TokenKind() != tk::EOFKind && TokenKind() != tk::Terminator) NextToken();

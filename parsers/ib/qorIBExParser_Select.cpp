@@ -150,10 +150,6 @@ void TIbExParser::ParseValueList() {
     }
     if (TokenKind() == tk::Ident && !W("NULLS") && !W("OFFSET")) NextToken();  // an alias
     if (IsKw(ibk::Asc) || IsKw(ibk::Desc)) NextToken();
-    if (W("ROWS")) {
-      NextToken();
-      if (TokenKind() != tk::EOFKind) NextToken();
-    }
     if (W("NULLS")) {
       NextToken();
       if (W("FIRST") || W("LAST")) NextToken();

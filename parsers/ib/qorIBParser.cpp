@@ -134,11 +134,54 @@ bool TIbParser::ScanHexString() {
   return true;
 }
 
+namespace {
+
+// The character that closes a q-string opened by `open`.
+char QStringClose(char open) {
+  switch (open) {
+    case '(': return ')';
+    case '[': return ']';
+    case '{': return '}';
+    case '<': return '>';
+    default: return open;
+  }
+}
+
+}  // namespace
+
+bool TIbParser::ScanQString() {
+  const std::int32_t line = GetLine(), col = GetColumn();
+  NextChar();  // the q
+  NextChar();  // the quote
+  scan_.Kind = tk::String;
+  scan_.Quote = '\'';
+  std::string& text = TextBuffer();
+  text.clear();
+  const char close = QStringClose(scan_.Cur);
+  if (!AtEnd()) NextChar();
+  for (;;) {
+    if (AtEnd()) {
+      ScanError("Unterminated string (opened at line " + IntToStr(line) + ", column " +
+                IntToStr(col) + ").");
+      return true;
+    }
+    if (scan_.Cur == close && PeekChar() == '\'') {
+      NextChar();
+      NextChar();
+      return true;
+    }
+    text += scan_.Cur;
+    NextChar();
+  }
+}
+
 bool TIbParser::ScanToken() {
   scan_.TokenStart = CurIndex();
   if (CheckTerminator()) return true;
   const char c = scan_.Cur;
   if (c == '_' && ScanIntroducer()) return true;
+  if ((c == 'q' || c == 'Q') && PeekChar() == '\'' && IBBodyCaps(ServerVersion()).fb3Statements)
+    return ScanQString();
   if (IBCaps(ServerVersion()).hexLiterals) {
     const char d = PeekChar();
     if (c == '0' && (d == 'x' || d == 'X')) return ScanHexNumber();
@@ -762,6 +805,21 @@ void TIbParser::ReadBody(TDbObj& obj, std::size_t start) {
     if (c == '-' && CharAt(i + 1) == '-') {
       const std::size_t lf = Source().find('\n', i + 2);
       i = lf == std::string::npos ? n : lf + 1;
+      continue;
+    }
+    if ((c == 'q' || c == 'Q') && CharAt(i + 1) == '\'' &&
+        IBBodyCaps(ServerVersion()).fb3Statements &&
+        !(i > 0 && IdentChars.Contains(static_cast<unsigned char>(CharAt(i - 1))))) {
+      // Its text may hold quotes and the terminator: only its delimiter and
+      // a quote close it.
+      queryText(c);
+      const std::string close = std::string(1, QStringClose(CharAt(i + 2))) + "'";
+      const std::size_t at = i + 2 < n ? Source().find(close, i + 3) : std::string::npos;
+      if (at == std::string::npos) {
+        open = i;
+        openWhat = "string";
+      }
+      i = at == std::string::npos ? n : at + 2;
       continue;
     }
     if (c == '\'' || c == '"') {

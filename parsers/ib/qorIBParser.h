@@ -203,6 +203,9 @@ class TIbParser : public TCustomSQLParser {
   void LinkColumnDomains();
   bool ScanHexNumber();
   bool ScanHexString();
+  // q'<delimiter>text<delimiter>' (Firebird 3 on): the text is taken as it
+  // stands, quotes included.
+  bool ScanQString();
   bool ScanIntroducer();
   int ErrorCount();
   // The kind of the current token's word in the full table (demoted or

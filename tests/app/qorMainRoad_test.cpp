@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -89,11 +90,21 @@ std::string WordAfter(const std::string& text, const std::string& head) {
   return text.substr(from, text.find_first_of(" ;\r\n", from) - from);
 }
 
+// The dialect the script's header sets, which its CREATE DATABASE takes;
+// isql's own is 3.
+int ScriptSQLDialect(const std::string& script) {
+  const std::string set = "SET SQL DIALECT ";
+  const auto at = script.find(set);
+  if (at == std::string::npos || at + set.size() >= script.size()) return 3;
+  return script[at + set.size()] - '0';
+}
+
 // The replay as the script's header asks: a database of the default set
 // its CREATE DATABASE names, the statements read in the set SET NAMES
 // names (none: the bytes go in as they are).
 test::TFirebirdReplayOptions ReplayOptionsOf(const std::string& script) {
   test::TFirebirdReplayOptions options;
+  options.Dialect = ScriptSQLDialect(script);
   options.CharSet = WordAfter(script, "DEFAULT CHARACTER SET ");
   options.ConnectionCharSet = WordAfter(script, "SET NAMES ");
   return options;
@@ -323,6 +334,94 @@ TEST(MainRoad, ATextTheCharacterSetCannotHoldIsNamedAndNoScriptIsClaimed) {
     EXPECT_NE(run.log.find(text), std::string::npos) << "every step ran";
   }
   EXPECT_EQ(run.log.find("Cannot transliterate"), std::string::npos);
+}
+
+// A fixture of tests/data/extract built by isql-fb in the given dialect;
+// "" with the reason in `why` when that failed.
+std::string FixtureDatabase(const char* file, int dialect, std::string& why) {
+  std::ifstream in(std::string(QOR_TEST_DATA_DIR) + "/extract/" + file, std::ios::binary);
+  const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (script.empty()) {
+    why = std::string("no fixture ") + file;
+    return {};
+  }
+  test::TFirebirdReplayOptions options;
+  options.Dialect = dialect;
+  const std::string path = test::FreshTestFile(std::string(file) + ".fdb");
+  const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(path, script, {}, options);
+  if (r.Ok) return path;
+  why = r.Errors;
+  return {};
+}
+
+// Collation and package names of mixed case, grants on and to the package,
+// parameters of character domains with defaults, and columns and parameters
+// that set a collation of their own.
+TEST(MainRoad, QuotedCollationsPackagesAndDomainParametersReplay) {
+  std::string why;
+  const std::string db = FixtureDatabase("main_road_names.sql", 3, why);
+  ASSERT_FALSE(db.empty()) << why;
+  MainRoad(db, "main_road_names_replay.fdb");
+}
+
+// A dialect 1 database is written as one: replayed, its DATE columns stay
+// timestamps and its numerics keep their storage.
+TEST(MainRoad, Dialect1DatabaseReplaysAsDialect1) {
+  std::string why;
+  const std::string db = FixtureDatabase("main_road_dialect1.sql", 1, why);
+  ASSERT_FALSE(db.empty()) << why;
+  MainRoad(db, "main_road_dialect1_replay.fdb");
+}
+
+// Routines that call each other, also through a view: each is created
+// with its header and an empty body first, then given its body.
+TEST(MainRoad, RoutinesInACallCycleReplay) {
+  std::string why;
+  const std::string db = FixtureDatabase("main_road_cycle.sql", 3, why);
+  ASSERT_FALSE(db.empty()) << why;
+  MainRoad(db, "main_road_cycle_replay.fdb");
+}
+
+// Checks whose stored source begins with a comment, defaults with comments
+// and keywords in any case, bodies with comments and indents: written so
+// that the engine stores the same texts again.
+TEST(MainRoad, StoredTextsReplayAsStored) {
+  std::string why;
+  const std::string db = FixtureDatabase("main_road_texts.sql", 3, why);
+  ASSERT_FALSE(db.empty()) << why;
+  MainRoad(db, "main_road_texts_replay.fdb");
+}
+
+// A lone CR in a procedure body, a trigger source and a view query comes
+// back a lone CR: the engine's own extract of source and replay agree byte
+// for byte (the line comparison above reads a lone CR as a line break).
+TEST(MainRoad, ALoneCarriageReturnInABodyStaysOne) {
+  const std::string db = test::FreshTestFile("main_road_lone_cr.fdb");
+  const test::TFirebirdReplayResult built = test::BuildFirebirdDatabase(
+      db,
+      "CREATE TABLE T (A INTEGER);\n"
+      "CREATE VIEW V AS SELECT A\r  FROM T;\n"
+      "SET TERM ^;\n"
+      "CREATE PROCEDURE P AS\nBEGIN\n  /* one\rtwo */\r  EXIT;\nEND^\n"
+      "CREATE TRIGGER T_BI FOR T BEFORE INSERT AS\nBEGIN\n  NEW.A = 1;\rEND^\n"
+      "SET TERM ;^\n");
+  ASSERT_TRUE(built.Ok) << built.Errors;
+  const TWindowRun run = ThroughTheWindow(db);
+  ASSERT_TRUE(run.finished) << run.log;
+  const std::string replayed = test::FreshTestFile("main_road_lone_cr_replay.fdb");
+  const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(
+      replayed, test::WithoutDatabaseHeader(run.script), {}, ReplayOptionsOf(run.script));
+  ASSERT_TRUE(r.Ok) << r.Errors << "\n" << run.script;
+  auto raw = [](const std::string& path) {
+    std::string x = test::ExtractFirebirdDDL(path).Output;
+    const auto at = x.find("CREATE DATABASE '");
+    if (at != std::string::npos) x.erase(at, x.find('\n', at) - at);
+    return x;
+  };
+  const std::string source = raw(db);
+  for (const char* lone : {"A\r  FROM T", "two */\r  EXIT;", "= 1;\rEND"})
+    EXPECT_NE(source.find(lone), std::string::npos) << lone;
+  EXPECT_EQ(raw(replayed), source);
 }
 
 }  // namespace

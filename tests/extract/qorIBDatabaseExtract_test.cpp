@@ -582,6 +582,37 @@ TEST_F(IBExtractEmbedded, ParseBodiesHandsTheStoredTextsToTheParser) {
   EXPECT_EQ(m.Items(m.Count() - 1).Text, "parsed");
 }
 
+// A parser that cannot read any routine or view: one error each.
+class FailingParser : public TCustomSQLParser {
+ public:
+  explicit FailingParser(TExtractorHost* owner)
+      : TCustomSQLParser(owner, TDatabaseType::dbInterBase) {}
+  void ParseObjectText(TDbObj* obj) override {
+    if (dynamic_cast<TPrcData*>(obj) || dynamic_cast<TViwData*>(obj))
+      Error("cannot read " + obj->GetName());
+  }
+};
+
+// Every error of the body parser reaches the log, not only the first that
+// its event carries.
+TEST_F(IBExtractEmbedded, EveryBodyParserErrorReachesTheLog) {
+  std::string why;
+  const std::string db = test::CatalogFixtureDatabase(why);
+  ASSERT_FALSE(db.empty()) << why;
+  run.Embedded(db);
+  run.extract.BodyParserFactory = [](TIBDBExtract& x) {
+    return std::make_unique<FailingParser>(&x);
+  };
+  ASSERT_TRUE(run.extract.ExtractDatabase());
+  for (const char* name : {"F'Q", "G_AFTER", "V_CHECKED", "V_ITEMS", "V_OVER"}) {
+    SCOPED_TRACE(name);
+    const std::string text = std::string("cannot read ") + name + "\r\n";
+    EXPECT_EQ(std::count_if(run.errors.begin(), run.errors.end(),
+                            [&](const std::string& e) { return StartsWith(e, text); }),
+              1);
+  }
+}
+
 // ---- Catalog generations: each capability turned off after the probe ----
 
 class ForcedProbe : public TIBDBExtract {

@@ -167,6 +167,43 @@ void RoundTrip(const std::string& source, const char* replayName) {
   EXPECT_EQ(IsqlViewOrder(replayedIsql), IsqlViewOrder(sourceIsql));
 }
 
+// A lone CR inside a procedure body, a trigger source and a view query
+// reaches the replay as the engine stored it: the engine's own extract of
+// both databases is the same byte for byte, the file name aside.
+TEST(IBExtractRoundTrip, SourcesKeepTheirLineBreaksAsStored) {
+  const std::string source = test::FreshTestFile("lone_cr.fdb");
+  const test::TFirebirdReplayResult built = test::BuildFirebirdDatabase(
+      source,
+      "CREATE TABLE T (A INTEGER);\n"
+      "CREATE VIEW V AS SELECT A\r  FROM T;\n"
+      "SET TERM ^;\n"
+      "CREATE PROCEDURE P AS\nBEGIN\n  /* one\rtwo */\r  EXIT;\nEND^\n"
+      "CREATE TRIGGER T_BI FOR T BEFORE INSERT AS\nBEGIN\n  NEW.A = 1;\rEND^\n"
+      "SET TERM ;^\n");
+  ASSERT_TRUE(built.Ok) << built.Errors;
+  ExtractRun run;
+  run.Embedded(source);
+  ASSERT_TRUE(run.extract.ExtractDatabase()) << (run.errors.empty() ? "" : run.errors.front());
+  std::vector<std::string> lines;
+  run.Objs().GetScript(lines);
+  // Joined as the window joins the script's entries.
+  std::string script;
+  for (const std::string& l : lines) script += l + "\r\n";
+  const std::string replayed = test::FreshTestFile("lone_cr_replay.fdb");
+  const test::TFirebirdReplayResult r =
+      test::BuildFirebirdDatabase(replayed, WithoutDatabaseHeader(script));
+  ASSERT_TRUE(r.Ok) << r.Errors << "\n" << script;
+  auto withoutFileName = [](std::string isql) {
+    const auto at = isql.find("CREATE DATABASE '");
+    if (at != std::string::npos) isql.erase(at, isql.find('\n', at) - at);
+    return isql;
+  };
+  const std::string a = withoutFileName(IsqlExtract(source));
+  for (const char* lone : {"A\r  FROM T", "two */\r  EXIT;", "= 1;\rEND"})
+    EXPECT_NE(a.find(lone), std::string::npos) << lone << "\n" << a;
+  EXPECT_EQ(withoutFileName(IsqlExtract(replayed)), a);
+}
+
 TEST(IBExtractRoundTrip, EveryKindFixture) {
   std::string why;
   const std::string db = test::EveryKindDatabase(why);

@@ -43,24 +43,12 @@ TEST(IBExtractText, StripSqlComments) {
   }
 }
 
-TEST(IBExtractText, NormalizeDefaultSource) {
-  struct Case {
-    const char* text;
-    const char* want;
-  } const cases[] = {
-      {"DEFAULT 'abc' /* literal */", "'abc'"},
-      {"default 0", "0"},
-      {"DEFAULT\r\n  CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP"},
-      {"= 0", "0"},
-      {"  DEFAULT 'DEFAULT x'  ", "'DEFAULT x'"},
-      {"DEFAULTS", "DEFAULTS"},  // a word that only begins like the keyword
-      {"", ""},
-      {"/* only a comment */", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(NormalizeDefaultSource(c.text), c.want);
-  }
+TEST(IBExtractText, StoredSourceKeepsTheTextAsStored) {
+  EXPECT_EQ(StoredSource("  BEGIN\r  EXIT;\nEND\n"), "  BEGIN\r  EXIT;\nEND\n");
+  EXPECT_EQ(StoredSource(" \r\n\t"), "");
+}
+
+TEST(IBExtractText, SqlCharAt) {
   EXPECT_EQ(SqlCharAt("abc", 1), 'a');
   EXPECT_EQ(SqlCharAt("abc", 3), 'c');
   EXPECT_EQ(SqlCharAt("abc", 4), '\0');

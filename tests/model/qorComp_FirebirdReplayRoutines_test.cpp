@@ -239,5 +239,36 @@ TEST_F(FirebirdRoutines, InTheOrderOfTheWalk) {
   ExpectChecked(r);
 }
 
+// The whole script breaks the cycle as the engine's own extract does: the
+// two routines of the cycle are created with their headers and empty
+// bodies before anything else of their section, and get their bodies by
+// ALTER where the walk places them; a routine outside the cycle is created
+// as it always was.
+TEST_F(FirebirdRoutines, TheWholeScriptStubsTheRoutinesOfACycle) {
+  ASSERT_FALSE(FindIsql().empty()) << "isql-fb is missing: run scripts/install-deps.sh";
+  std::vector<std::string> lines;
+  Objs().GetScript(lines);
+  std::string script;
+  for (const std::string& l : lines) script += l + "\r\n";
+  auto at = [&script](const std::string& text) {
+    const auto found = script.find(text);
+    EXPECT_NE(found, std::string::npos) << text << "\n" << script;
+    return found;
+  };
+  const auto pingStub =
+      at("CREATE PROCEDURE P_PING(N INTEGER)\r\n RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END");
+  const auto pongStub =
+      at("CREATE PROCEDURE P_PONG(N INTEGER)\r\n RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END");
+  EXPECT_LT(pingStub, at("ALTER PROCEDURE P_PING"));
+  EXPECT_LT(pongStub, at("ALTER PROCEDURE P_PONG"));
+  EXPECT_LT(pongStub, at("CREATE VIEW V_ITEMS"));
+  at("CREATE PROCEDURE P_ADD");
+  EXPECT_EQ(script.find("ALTER PROCEDURE P_ADD"), std::string::npos);
+
+  const TFirebirdReplayResult r = RunFirebirdScript(WithoutDatabaseHeader(script) + Checks());
+  ASSERT_TRUE(r.Ok) << r.Errors << "\n--- script ---\n" << script;
+  ExpectChecked(r);
+}
+
 }  // namespace
 }  // namespace qor::test

@@ -4,6 +4,7 @@
 // Firebird text must look like. Every column type code is in the fixture
 // unless the engine generation it is written for lacks it; those carry
 // their reason below.
+#include "model/qorComp_Clt.h"
 #include "model/qorComp_Ctr.h"
 #include "model/qorComp_Fld.h"
 #include "model/qorComp_Gnr.h"
@@ -122,6 +123,18 @@ class FirebirdReplayTest : public DDLTest {
     active->DefaultValue = "TRUE";
     Column(customers, "Mixed Case", dt::INTEGER);
     Column(customers, "CODE", dt::CHAR)->Length = 8;
+    // A collation whose name needs quotes and a column that sets it; a
+    // default as the engine stores it, comment and word as typed.
+    TCltData* nums = Held<TCltData>("Nums");
+    nums->CharacterSet = "UTF8";
+    nums->FromCollation = "UNICODE";
+    nums->SpecificAttributes = "NUMERIC-SORT=1";
+    TFldData* sortCode = Column(customers, "SORT_CODE", dt::VARCHAR);
+    sortCode->Length = 10;
+    sortCode->Collation = "Nums";
+    TFldData* remark = Column(customers, "REMARK", dt::VARCHAR);
+    remark->Length = 10;
+    remark->SetStoredDefault("default /* none yet */ 'x'");
 
     // A reserved word as a table name, referenced by a foreign key.
     TTblData* order = Held<TTblData>("ORDER");
@@ -164,6 +177,9 @@ class FirebirdReplayTest : public DDLTest {
     ck->SetText("(QTY > 0)");
     TCtrData* ck2 = Key(ct::Check, "", "CUSTOMERS", {});
     ck2->SetText("(NAME <> '')");
+    // As the engine stores a check written under a comment.
+    TCtrData* ck3 = Key(ct::Check, "", "ORDER", {});
+    ck3->SetTextAsStored("/* bounded */ CHECK (QTY < 1000)");
 
     // Indices.
     Index("IX_CUSTOMERS_NAME", "CUSTOMERS", {"NAME", "CREATED"});
@@ -180,6 +196,7 @@ class FirebirdReplayTest : public DDLTest {
   std::string Script() {
     std::string s;
     auto add = [&s](const std::string& text) { s += text + ";\r\n\r\n"; };
+    for (const auto& e : Objs().Collations) add(e.Value->GetCreateSQL());
     for (const auto& e : Objs().Tables) add(e.Value->GetCreateSQL());
     for (const auto& e : Objs().Indices) add(e.Value->GetCreateSQL());
     for (std::uint8_t type : {ct::PrimaryKey, ct::Unique, ct::ForeignKey, ct::Check})
@@ -201,7 +218,10 @@ TEST_F(FirebirdReplayTest, Firebird3AcceptsTheFixture) {
       "INSERT INTO CUSTOMERS (ID, CODE) VALUES (1, 'A');\r\n"
       "INSERT INTO ALL_TYPES (C_INTEGER) VALUES (21);\r\n"
       "SELECT 'ROW ' || ID || ' ' || C_CALC FROM ALL_TYPES;\r\n"
-      "SELECT 'NAME ' || NAME || ' ' || SCORE || ' ' || ACTIVE FROM CUSTOMERS;\r\n"
+      "SELECT 'NAME ' || NAME || ' ' || SCORE || ' ' || ACTIVE || ' ' || REMARK FROM CUSTOMERS;\r\n"
+      "SELECT 'CHECK ' || TRIM(RDB$TRIGGER_SOURCE) FROM RDB$TRIGGERS\r\n"
+      "  WHERE RDB$RELATION_NAME = 'ORDER' AND RDB$TRIGGER_TYPE = 1\r\n"
+      "  AND RDB$TRIGGER_SOURCE STARTING WITH '/*';\r\n"
       "SELECT 'OCTETS ' || TRIM(RF.RDB$FIELD_NAME) || ' ' || F.RDB$FIELD_LENGTH || ' ' ||\r\n"
       "  F.RDB$CHARACTER_SET_ID FROM RDB$RELATION_FIELDS RF\r\n"
       "  JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE\r\n"
@@ -214,8 +234,9 @@ TEST_F(FirebirdReplayTest, Firebird3AcceptsTheFixture) {
       "  AND RDB$RELATION_NAME NOT STARTING WITH 'SEC$';\r\n";
   const TFirebirdReplayResult r = RunFirebirdScript(script, {3, "UTF8"});
   ASSERT_TRUE(r.Ok) << r.Errors << "\n--- script ---\n" << script;
-  for (const char* line : {"ROW 1 42", "NAME it's 0 TRUE", "OCTETS C_BINARY 16 1",
-                           "OCTETS C_VARBINARY 32 1", "KEYS 9"})
+  for (const char* line :
+       {"ROW 1 42", "NAME it's 0 TRUE x", "CHECK /* bounded */ CHECK (QTY < 1000)",
+        "OCTETS C_BINARY 16 1", "OCTETS C_VARBINARY 32 1", "KEYS 9"})
     EXPECT_NE(r.Output.find(line), std::string::npos) << line << "\n" << r.Output;
 }
 

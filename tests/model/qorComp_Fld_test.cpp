@@ -323,6 +323,55 @@ TEST_F(FldColumnTest, InterBaseColumnDefinition) {
        "PARAMETER 1"},
       {"a name that needs quotes", DB::dbInterBase, fb30, table,
        [](FldTest&, TFldData& f) { f.SetName("Order"); }, "\"Order\" INTEGER"},
+      {"a collation name that needs quotes", DB::dbInterBase, fb30, table,
+       [&](FldTest& t, TFldData& f) {
+         varchar(f), f.CharSet = "UTF8", f.Collation = "Nums";
+         t.IB().IBCompareOptions.FldCharsetCompare = true;
+       },
+       "C VARCHAR(10) CHARACTER SET UTF8 COLLATE \"Nums\""},
+      // The engine's order for a parameter: NOT NULL, COLLATE, default.
+      {"a parameter's collation before its default", DB::dbInterBase, fb30, in,
+       [&](FldTest& t, TFldData& f) {
+         varchar(f), f.CharSet = "UTF8", f.Collation = "Nums", f.Nullable = false,
+                     f.DefaultValue = "'d'";
+         t.IB().IBCompareOptions.FldCharsetCompare = true;
+       },
+       "C VARCHAR(10) CHARACTER SET UTF8 NOT NULL COLLATE \"Nums\" = 'd'"},
+      // As a routine read before the domains holds it: the collation its
+      // domain's character set implies is not the parameter's own.
+      {"a parameter of a character domain takes the domain's collation", DB::dbInterBase, fb30, in,
+       [](FldTest& t, TFldData& f) {
+         t.Domain("D_TXT", dt::VARCHAR)->TypeHolder->CharSet = "UTF8";
+         f.DataType = dt::UserType, f.DomainName = "D_TXT", f.Collation = "UTF8",
+         f.DefaultValue = "NULL";
+         t.IB().IBCompareOptions.FldCharsetCompare = true;
+       },
+       "C D_TXT = NULL"},
+      {"a column of a character domain with a collation of its own", DB::dbInterBase, fb30, table,
+       [](FldTest& t, TFldData& f) {
+         t.Domain("D_TXT", dt::VARCHAR)->TypeHolder->CharSet = "UTF8";
+         f.DataType = dt::UserType, f.DomainName = "D_TXT", f.Collation = "UNICODE_CI";
+         t.IB().IBCompareOptions.FldCharsetCompare = true;
+       },
+       "C D_TXT COLLATE UNICODE_CI"},
+      {"the stored word of a column default", DB::dbInterBase, fb30, table,
+       [](FldTest&, TFldData& f) { f.SetStoredDefault("default\n  /* none */ 0"); },
+       "C INTEGER default\n  /* none */ 0"},
+      {"the stored word of a parameter default", DB::dbInterBase, fb30, in,
+       [](FldTest&, TFldData& f) { f.SetStoredDefault("DEFAULT 1"); }, "C INTEGER DEFAULT 1"},
+      {"a column takes no \"=\"", DB::dbInterBase, fb30, table,
+       [](FldTest&, TFldData& f) { f.SetStoredDefault("= 1"); }, "C INTEGER DEFAULT 1"},
+      // The engine keeps such a comment with both the default and the check.
+      {"a comment between a domain's default and its check written once", DB::dbInterBase, fb30,
+       static_cast<int>(Holder::Domain),
+       [](FldTest&, TFldData& f) {
+         f.SetStoredDefault("default 0 /* checked */");
+         f.CheckText = "/* checked */ check (value >= 0)";
+       },
+       "C INTEGER default 0 /* checked */ check (value >= 0)"},
+      {"a check whose stored text starts with a comment", DB::dbInterBase, fb30, table,
+       [](FldTest&, TFldData& f) { f.CheckText = "/* positive */ CHECK (C > 0)"; },
+       "C INTEGER /* positive */ CHECK (C > 0)"},
   };
   Check(cases);
 }
@@ -618,6 +667,42 @@ TEST_F(FldTest, DefaultText) {
     SCOPED_TRACE(c.stored);
     f->DefaultValue = c.stored;
     EXPECT_EQ(f->GetDefaultText(), c.written);
+  }
+  // Dialect 1 takes a double-quoted string as it was stored.
+  Server(DB::dbInterBase, IBV::st_Firebird_30, 1);
+  TFldData* d1 = NewColumn(Holder::Table);
+  d1->DefaultValue = "\"NOW\"";
+  EXPECT_EQ(d1->GetDefaultText(), "\"NOW\"");
+}
+
+// The clause as the engine stores it: the value with its comments, the
+// word before it as typed, so the writer gives the engine the same text.
+TEST_F(FldTest, StoredDefaultClause) {
+  struct Case {
+    const char* stored;
+    const char* word;
+    const char* value;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"DEFAULT 'abc' /* literal */", "DEFAULT ", "'abc' /* literal */"},
+      {"default 0", "default ", "0"},
+      {"DEFAULT\r\n  CURRENT_TIMESTAMP", "DEFAULT\r\n  ", "CURRENT_TIMESTAMP"},
+      {"DEFAULT /* c */ 0", "DEFAULT ", "/* c */ 0"},
+      {"= 0", "= ", "0"},
+      {"=0", "=", "0"},
+      {"  DEFAULT 'DEFAULT x'  ", "DEFAULT ", "'DEFAULT x'"},
+      {"DEFAULTS", "", "DEFAULTS"},  // a word that only begins like the keyword
+      {"", "", ""},
+  };
+  // clang-format on
+  Server(DB::dbInterBase);
+  TFldData* f = NewColumn(Holder::Table);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    f->SetStoredDefault(c.stored);
+    EXPECT_EQ(f->DefaultWord.str(), c.word);
+    EXPECT_EQ(f->DefaultValue.str(), c.value);
   }
 }
 

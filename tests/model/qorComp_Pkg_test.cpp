@@ -53,10 +53,18 @@ TEST_F(PkgTest, CreateTextsByVersion) {
   }
 }
 
-TEST_F(PkgTest, NameAsStoredDropAndDescription) {
+TEST_F(PkgTest, NameQuotedDropAndDescription) {
   auto* p = Make<TPkgData>(DB::dbInterBase, "PK_A");
   EXPECT_EQ(p->GetDropSQL(), "DROP PACKAGE PK_A");
   EXPECT_EQ(p->GetHeaderSQL(), "CREATE OR REPLACE PACKAGE PK_A\r\n");
+  // A name of mixed case is quoted as every other name.
+  auto* mixed = Make<TPkgData>(DB::dbInterBase, "MyPkg");
+  IB().SQLServerVersion = V::st_Firebird_30;
+  mixed->SetText("BEGIN END");
+  EXPECT_EQ(mixed->GetCreateSQL(),
+            "CREATE OR ALTER PACKAGE \"MyPkg\"\r\n    AS\r\n\r\n^\r\n\r\n"
+            "RECREATE PACKAGE BODY \"MyPkg\"\r\n    AS\r\nBEGIN END");
+  EXPECT_EQ(mixed->GetDropSQL(), "DROP PACKAGE \"MyPkg\"");
   auto* asa = Make<TPkgData>(DB::dbSybaseASA, "PK_B");
   asa->SetDescription("it's");
   EXPECT_EQ(asa->GetDescriptionSQL(), "COMMENT ON PACKAGE PK_B IS\r\n'it''s'");

@@ -236,15 +236,25 @@ TEST_F(ScriptTest, ASectionWritesWhatAnObjectUsesBeforeIt) {
   Objs().AddDependency(e, d, 0, 0);
   auto routines = [this] {
     std::vector<std::string> procs;
-    for (const std::string& line : Script())
+    for (const std::string& line : Script()) {
       if (StartsWith(line, "PROC ")) procs.push_back(line.substr(0, 6));
+      for (const std::string word : {"CREATE PROCEDURE ", "ALTER PROCEDURE "})
+        if (StartsWith(line, word)) procs.push_back(line.substr(0, word.size() + 1));
+    }
     return procs;
   };
-  // The cycle is broken in key order; every routine is written once.
-  EXPECT_THAT(routines(), ElementsAre("PROC C", "PROC B", "PROC A", "PROC E", "PROC D"));
+  // The routines of the cycle are created with empty bodies first, and get
+  // their bodies by ALTER after what they use; every other routine is
+  // written once, after what it uses.
+  const auto stubbed = ElementsAre("CREATE PROCEDURE D", "CREATE PROCEDURE E", "PROC C", "PROC B",
+                                   "PROC A", "ALTER PROCEDURE D", "ALTER PROCEDURE E");
+  EXPECT_THAT(routines(), stubbed);
   // The walk leaves nothing behind in the objects: the next script is the same.
-  EXPECT_THAT(routines(), ElementsAre("PROC C", "PROC B", "PROC A", "PROC E", "PROC D"));
+  EXPECT_THAT(routines(), stubbed);
   EXPECT_EQ(a->OrderMark, 0);
+  // Elsewhere the cycle is broken in key order.
+  Objs().SetServerType(DB::dbPostgreSQL);
+  EXPECT_THAT(routines(), ElementsAre("PROC C", "PROC B", "PROC A", "PROC E", "PROC D"));
 }
 
 // Views and routines are written in one dependency order: a view over a
@@ -683,7 +693,11 @@ TEST_F(ScriptTest, HeaderPerDialect) {
          o.IBServerOptions.SQLDialect = 1;
          o.ScriptOptions.Connect = false;
        },
-       {}},
+       {"SET SQL DIALECT 1;\r\n"}},
+      {"InterBase, dialect 1 before the database it creates", DB::dbInterBase,
+       [](TObjs& o) { o.IBServerOptions.SQLDialect = 1; },
+       {"SET SQL DIALECT 1;\r\n",
+        "CREATE DATABASE 'D.FDB'\r\n USER 'SYSDBA' PASSWORD 'quillbark';\r\n"}},
       {"InterBase, no user", DB::dbInterBase,
        [](TObjs& o) {
          o.ConnectionOptions.UserName.clear();
