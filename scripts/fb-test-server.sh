@@ -4,6 +4,7 @@
 #
 #   fb-test-server.sh start <data folder> <port> <SYSDBA password>
 #   fb-test-server.sh stop  <data folder> <port>
+#   fb-test-server.sh embedded <root folder>
 #
 # The server runs /usr/sbin/firebird as user firebird with FIREBIRD pointing
 # at /tmp/qor-fbsuite/root: its own firebird.conf (the port, bound to
@@ -15,26 +16,19 @@
 # database and configuration, and stop fails when any of them changed.
 # Build trees of one machine share the server: each registers its data
 # folder, and stop ends the server when the last one leaves.
+#
+# embedded makes a root folder for the tests' embedded engine and their
+# isql-fb runs (FIREBIRD): the engine opens its security database for some
+# statements (isql-fb -x reads SEC$USERS), which would otherwise be the
+# machine's own; the server's is held open by the server.
 set -euo pipefail
 
-cmd=${1:?start or stop}
-data=${2:?data folder}
-port=${3:?port}
-password=${4:-}
+cmd=${1:?start, stop or embedded}
+package=/usr/lib/x86_64-linux-gnu/firebird/3.0
 
 . "$(dirname "$0")/test-server-lib.sh"
 # The server runs as user firebird and its folders are made by root.
 as_root "$@"
-
-name=fb-test-server
-state=/tmp/qor-fbsuite
-root=$state/root
-lockdir=$state/lock
-pidfile=$state/firebird.pid
-log=$state/server.log
-package=/usr/lib/x86_64-linux-gnu/firebird/3.0
-server_setup "$data" 60
-system_note=$token.system
 
 as_firebird() { setpriv --reuid=firebird --regid=firebird --init-groups "$@"; }
 
@@ -56,31 +50,56 @@ system_state() {
   return 0
 }
 
-# The root folder: our configuration beside the package's modules.
-make_root() {
-  rm -rf "$root"
-  mkdir -p "$root"
-  local f
+# A root folder $1: the package's modules, its plugins.conf, a
+# databases.conf naming the security database; firebird.conf is the
+# caller's.
+link_root() {
+  local dir=$1 f
+  rm -rf "$dir"
+  mkdir -p "$dir"
   for f in plugins lib UDF firebird.msg; do
-    [ -e "$package/$f" ] && ln -s "$package/$f" "$root/$f"
+    [ -e "$package/$f" ] && ln -s "$package/$f" "$dir/$f"
   done
   # fbintl.conf names its module $(root)/intl/fbintl; the engine finds the
   # character sets only in a module whose real path is that one, so it is
   # a copy, not a link.
-  mkdir "$root/intl"
-  cp "$package/intl/libfbintl.so" "$root/intl/fbintl"
-  cp /etc/firebird/3.0/plugins.conf "$root/"
+  mkdir "$dir/intl"
+  cp "$package/intl/libfbintl.so" "$dir/intl/fbintl"
+  cp /etc/firebird/3.0/plugins.conf "$dir/"
+  cat >"$dir/databases.conf" <<CONF
+security.db = $dir/security3.fdb
+{
+	RemoteAccess = false
+}
+CONF
+}
+
+# The embedded engine's root folder $1, with a security database of its own.
+embedded() {
+  local dir=$1
+  link_root "$dir"
+  cat >"$dir/firebird.conf" <<CONF
+SecurityDatabase = $dir/security3.fdb
+UdfAccess = None
+CONF
+  (cd "$dir" && env FIREBIRD="$dir" isql-fb -q -b -user SYSDBA >&2) <<SQL
+create database '$dir/security3.fdb';
+input /usr/share/firebird/3.0/security.sql;
+-- The user plugin's tables; embedded attaches take no password.
+create or alter user SYSDBA password 'masterkey' using plugin Srp;
+commit;
+SQL
+  echo "fb-test-server: embedded root $dir" >&2
+}
+
+# The server's root folder: our configuration beside the package's modules.
+make_root() {
+  link_root "$root"
   cat >"$root/firebird.conf" <<CONF
 RemoteServicePort = $port
 RemoteBindAddress = 127.0.0.1
 SecurityDatabase = $root/security3.fdb
 UdfAccess = None
-CONF
-  cat >"$root/databases.conf" <<CONF
-security.db = $root/security3.fdb
-{
-	RemoteAccess = false
-}
 CONF
   chown -R firebird:firebird "$root"
   # The security database, fresh, with the suite's SYSDBA.
@@ -153,4 +172,21 @@ stop() {
   return "$changed"
 }
 
+if [ "$cmd" = embedded ]; then
+  embedded "${2:?root folder}"
+  exit 0
+fi
+
+data=${2:?data folder}
+port=${3:?port}
+password=${4:-}
+
+name=fb-test-server
+state=/tmp/qor-fbsuite
+root=$state/root
+lockdir=$state/lock
+pidfile=$state/firebird.pid
+log=$state/server.log
+server_setup "$data" 60
+system_note=$token.system
 dispatch "$cmd"
