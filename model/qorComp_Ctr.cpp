@@ -128,6 +128,8 @@ std::string TCtrData::GetKeyName() {
   if (!GetName().empty()) return TDbObj::GetKeyName();
   // The key of a constraint without name is its own text, which does not
   // change with the table it is written with.
+  if (GetServerType() == TDatabaseType::dbMySQL && Repeat > 0)
+    return GetAddSQL() + " #" + IntToStr(Repeat + 1);
   if (GetServerType() != TDatabaseType::dbInterBase) return GetAddSQL();
   // Dialect 1 writes names unquoted, so equal constraints share a key.
   TIBServerOptions* ib = GetServerOptions();
@@ -150,18 +152,30 @@ std::string TCtrData::ListText(const TFieldList& list) {
 }
 
 std::string TCtrData::GetFieldsText() {
-  // An MS SQL key keeps a descending column's order; the other dialects
-  // take none in a constraint.
-  if (GetServerType() != DB::dbMSSQL ||
+  // MS SQL and MySQL keys keep a descending column's order, MySQL's its
+  // prefix length too (before the order); the other dialects take neither
+  // in a constraint.
+  const DB st = GetServerType();
+  if ((st != DB::dbMSSQL && st != DB::dbMySQL) ||
       (constraintType_ != ct::PrimaryKey && constraintType_ != ct::Unique))
     return ListText(Columns);
   std::string s;
   for (int i = 0; i < Columns.Count(); ++i) {
     if (i) s += ", ";
     s += QuoteName(Columns.Name(i));
-    if (const TFldData* f = Columns.Object(i); f && f->SortOrder == 2) s += " DESC";
+    const TFldData* f = Columns.Object(i);
+    if (!f) continue;
+    if (st == DB::dbMySQL && f->Length >= 1) s += "(" + IntToStr(f->Length) + ")";
+    if (f->SortOrder == 2) s += " DESC";
   }
   return s;
+}
+
+std::string TCtrData::MySQLKeyTypeText() const {
+  if (GetServerType() != DB::dbMySQL || MySQLIndexType.empty() ||
+      (constraintType_ != ct::PrimaryKey && constraintType_ != ct::Unique))
+    return {};
+  return " USING " + MySQLIndexType;
 }
 
 std::string TCtrData::GetRefFieldsText() { return ListText(RefColumns); }
@@ -236,13 +250,13 @@ std::string TCtrData::GetConstraintText(bool forColumn) {
       s += "PRIMARY KEY ";
       if (st == DB::dbSybaseASA && Clustered) s += "CLUSTERED ";
       if (st == DB::dbMSSQL && !Clustered) s += "NONCLUSTERED ";
-      s += "(" + GetFieldsText() + ")" + IndexClause();
+      s += "(" + GetFieldsText() + ")" + MySQLKeyTypeText() + IndexClause();
       break;
     case ct::Unique:
       s += "UNIQUE ";
       if (st == DB::dbMSSQL && Clustered) s += "CLUSTERED ";
       if (st == DB::dbMySQL && !IndexName.empty()) s += QuoteName(IndexName) + " ";
-      s += "(" + GetFieldsText() + ")" + IndexClause();
+      s += "(" + GetFieldsText() + ")" + MySQLKeyTypeText() + IndexClause();
       break;
     case ct::References:
       s += "REFERENCES " + QuoteName(refTableName_);

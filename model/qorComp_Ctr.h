@@ -41,8 +41,12 @@ class TCtrData : public TDbObj {
   std::string GetDropSQL() override;
   void GetSubObjects(std::vector<TDbObj*>& out) override;
 
-  // The quoted names of Columns / RefColumns, separated by ", ".
+  // The quoted names of Columns / RefColumns, separated by ", "; a MySQL
+  // or MS SQL key's columns keep DESC, MySQL's their prefix length.
   std::string GetFieldsText();
+  // " USING " and the index type of a MySQL primary or unique key; empty
+  // when it has none.
+  std::string MySQLKeyTypeText() const;
   std::string GetRefFieldsText();
   // The constraint clause; `forColumn` when it is written inside a column
   // definition.
@@ -92,6 +96,11 @@ class TCtrData : public TDbObj {
   bool InitiallyDeferred = false;
   bool DeferredAll = false;
   TIndexOptions IndexOptions;
+  // MySQL: the index type of a primary or unique key (USING BTREE, HASH).
+  std::string MySQLIndexType;
+  // MySQL keeps each of several unnamed constraints of one text on a
+  // table; the second and later are told apart by this count in their key.
+  std::int32_t Repeat = 0;
 
   bool CheckSystemConstraintName() override;
 

@@ -44,8 +44,9 @@ std::string TIdxData::GetFieldsText() {
     s += QuoteName(Columns.Name(i));
     const TFldData* f = Columns.Object(i);
     if (!f) continue;
-    if (f->SortOrder == 2) s += " DESC";
+    // MySQL takes the prefix length before the order.
     if (mysql && f->Length >= 1) s += "(" + IntToStr(f->Length) + ")";
+    if (f->SortOrder == 2) s += " DESC";
   }
   return s;
 }

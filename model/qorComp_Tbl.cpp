@@ -122,7 +122,7 @@ std::string TTblData::GetMySQLCreateSQL() {
       // The server names a unique key's index by it, else by its first column.
       if (type == ct::Unique && !c->IndexName.empty() && c->IndexName != c->GetName())
         item += " " + QuoteName(c->IndexName) + " ";
-      items.push_back(item + "(" + c->GetFieldsText() + ")");
+      items.push_back(item + "(" + c->GetFieldsText() + ")" + c->MySQLKeyTypeText());
       c->SetSelected(true);
     }
     for (TIdxData* idx : indices) {

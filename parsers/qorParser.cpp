@@ -360,6 +360,7 @@ void TCustomParser::NotifyStatement(std::uint8_t code, const std::string& object
 
 void TCustomParser::SetSource(std::string text) {
   source_ = std::move(text);
+  ++sourceVersion_;
   scan_ = TParseContext::TScanState{};
   ResetTokenName();
   StatementStart = 0;
@@ -671,7 +672,7 @@ bool TCustomParser::ScanToken() {
   }
 }
 
-void TCustomParser::ScanIdent() {
+void TCustomParser::ScanIdent(std::size_t end) {
   TParseContext::TScanState& s = scan_;
   const std::size_t start = CurIndex();
   if (!(identTableOf_ == IdentChars)) BuildIdentTable();
@@ -684,13 +685,14 @@ void TCustomParser::ScanIdent() {
     const char* text = source_.data();
     std::size_t j = start;
     while (identTable_[Byte(text[j])]) ++j;
+    j = std::min(j, end);
     if (j > start) {
       s.Column += static_cast<std::int32_t>(j - s.Pos);
       s.Pos = j;
       NextChar();
     }
   } else {
-    while (!s.AtEnd && IdentChars.Contains(Byte(s.Cur))) NextChar();
+    while (!s.AtEnd && CurIndex() < end && IdentChars.Contains(Byte(s.Cur))) NextChar();
   }
   const std::size_t n = CurIndex() - start;
   identKeyed_ = TResWordHash::MakeKey(source_.data() + start, n, source_.size() - start, identKey_);

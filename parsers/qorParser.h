@@ -372,8 +372,9 @@ class TCustomParser : public TObject {
   // NextToken scans on.
   virtual bool ScanToken();
   // Reads a name at the current character; its text stays in the source
-  // until asked for.
-  void ScanIdent();
+  // until asked for. It ends before index `end` at the latest (a statement
+  // delimiter glued to the name).
+  void ScanIdent(std::size_t end = std::string::npos);
   void ScanNumber();
   void ScanQuoted(std::string& result);
   // Skips white space (and, in SQL, comments); true when it moved.
@@ -413,6 +414,9 @@ class TCustomParser : public TObject {
   bool IsBlank(char c) const { return InBits(c, kBlankBits); }
   char CharAt(std::size_t index) const { return index < source_.size() ? source_[index] : '\0'; }
   const std::string& Source() const { return source_; }
+  // Counts the sources set, so that what a dialect found in one is not
+  // taken for another's.
+  std::uint64_t SourceVersion() const { return sourceVersion_; }
   // A ParseFile source may come with a byte-order mark.
   static std::string DecodeFileText(std::string bytes);
 
@@ -499,6 +503,7 @@ class TCustomParser : public TObject {
   std::vector<std::unique_ptr<TParseContext>> scopes_;
   int nesting_ = 0;
   bool nestingReported_ = false;
+  std::uint64_t sourceVersion_ = 0;
   // Errors met while Expect looks ahead: posted when the look-ahead is
   // kept, dropped when it is undone (the tokens are scanned again).
   std::vector<std::string>* lookaheadErrors_ = nullptr;

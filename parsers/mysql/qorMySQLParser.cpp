@@ -5,6 +5,7 @@
 #include "parsers/mysql/qorMySQLParser.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/qorMsgMngr.h"
 #include "base/qorMySQLVersions.h"
@@ -140,7 +141,7 @@ bool TMySQLParser::ScanToken() {
   }
   if (IsLetter(c) || static_cast<unsigned char>(c) >= 0x80 ||
       (c == '_' && IsNameChar(PeekChar()))) {
-    ScanIdent();
+    ScanName();
     s.Kind = tk::Ident;
     // "_latin1'text'": a character-set introducer before a literal.
     if (c == '_' && (NextCharIs('\'') || NextCharIs('"'))) {
@@ -172,7 +173,7 @@ bool TMySQLParser::ScanToken() {
       IdentBuffer() = FoldName(text);
       text.clear();
     } else {
-      ScanIdent();
+      ScanName();
       if (!CaseSensitive()) UpperIdent();
     }
     IdentBuffer().insert(0, prefix);
@@ -187,6 +188,55 @@ bool TMySQLParser::ScanToken() {
     return true;
   }
   return TCustomSQLParser::ScanToken();
+}
+
+void TMySQLParser::ScanName() {
+  // The client ends a statement at its delimiter wherever it stands outside
+  // quotes and comments: "END$$" is END and then the delimiter. Rarely so:
+  // the name is scanned whole, and again up to the delimiter when it holds
+  // one.
+  TParseContext::TScanState& s = scan_;
+  const std::size_t start = CurIndex();
+  // The character after the name may be a line feed, which counts a line.
+  const std::int32_t line = s.Line, column = s.Column;
+  ScanIdent();
+  // Before the next place the delimiter's first character stands: nothing
+  // to look for.
+  const TDelimiterSeen& seen = delimiterSeen_;
+  if (CurIndex() <= seen.At && start >= seen.From && seen.Source == SourceVersion() &&
+      seen.First == Terminator()[0])
+    return;
+  const std::size_t cut = DelimiterIn(start, CurIndex());
+  if (cut == std::string::npos) return;
+  s.Pos = start + 1;
+  s.Cur = Source()[start];
+  s.AtEnd = false;
+  s.Line = line;
+  s.Column = column;
+  ScanIdent(cut);
+}
+
+std::size_t TMySQLParser::DelimiterIn(std::size_t start, std::size_t end) {
+  const std::string& term = Terminator();
+  if (term.empty() || end < start + 2 || !IdentChars.Contains(static_cast<unsigned char>(term[0])))
+    return std::string::npos;
+  // Where the delimiter's first character next stands, found once for all
+  // the names up to it: most names then cost one comparison.
+  const std::string& src = Source();
+  TDelimiterSeen& seen = delimiterSeen_;
+  std::size_t from = start + 1;
+  for (;;) {
+    if (seen.Source != SourceVersion() || seen.First != term[0] || from < seen.From ||
+        from > seen.At) {
+      const void* hit = std::memchr(src.data() + from, term[0], src.size() - from);
+      seen = {
+          SourceVersion(), term[0], from,
+          hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - src.data()) : src.size()};
+    }
+    if (seen.At >= end) return std::string::npos;
+    if (src.compare(seen.At, term.size(), term) == 0) return seen.At;
+    from = seen.At + 1;
+  }
 }
 
 void TMySQLParser::SetSessionMode(std::optional<std::string> mode) {
@@ -318,12 +368,24 @@ std::string TMySQLParser::ReadParenthesised() {
   return text;
 }
 
-std::string TMySQLParser::ReadRawBody() {
+std::size_t TMySQLParser::DelimiterCommandAt(std::size_t at) const {
+  const std::string& src = Source();
+  while (at < src.size() && (src[at] == ' ' || src[at] == '\t')) ++at;
+  static constexpr std::string_view kWord = "DELIMITER";
+  if (src.size() - at <= kWord.size() + 1) return std::string::npos;
+  for (std::size_t k = 0; k < kWord.size(); ++k)
+    if (UpperAsciiChar(src[at + k]) != kWord[k]) return std::string::npos;
+  const char after = src[at + kWord.size()];
+  return after == ' ' || after == '\t' ? at : std::string::npos;
+}
+
+std::string TMySQLParser::ReadRawBody(bool toSemicolon, bool block) {
   if (TokenKind() == tk::Terminator || TokenKind() == tk::EOFKind) return {};
   const std::string& src = Source();
   const std::string& term = Terminator();
   const std::size_t start = TokenStart();
   std::size_t i = start, stop = src.size(), open = std::string::npos;
+  bool unended = false;
   // A body inside an executable comment ends where the comment does.
   std::size_t limit = src.size();
   if (const TExecComment* around = ExecCommentAround(start)) limit = around->Close;
@@ -334,9 +396,22 @@ std::string TMySQLParser::ReadRawBody() {
     return true;
   };
   while (i < src.size()) {
-    if (i >= limit || termAt(i)) {
+    // A query or a single statement ends at its ";" also under another
+    // delimiter, as the server ends it there.
+    if (i >= limit || termAt(i) || (toSemicolon && src[i] == ';')) {
       stop = std::min(i, limit);
       break;
+    }
+    // The client takes a DELIMITER command only between statements: before
+    // one the delimiter is missing, and the client would send the command
+    // and the rest of the script with this statement, which the server
+    // refuses. Reported, and the script read on from the command.
+    if (src[i] == '\n' && !reparsed_) {
+      if (const std::size_t command = DelimiterCommandAt(i + 1); command != std::string::npos) {
+        stop = std::min(command, limit);
+        unended = stop == command;
+        break;
+      }
     }
     // A literal, a quoted name or a comment is passed whole: the
     // terminator inside one does not end the body.
@@ -350,6 +425,7 @@ std::string TMySQLParser::ReadRawBody() {
     i = past > i ? past : i + 1;
   }
   if (stop > src.size()) stop = src.size();
+  if (block && open == std::string::npos) stop = std::min(stop, BlockEnd(start, stop));
   std::string body =
       TrimCtl(NormalizeLineBreaks(std::string_view(src).substr(start, stop - start)));
   // The scanner moves on to the terminator, which becomes the current token.
@@ -367,24 +443,93 @@ std::string TMySQLParser::ReadRawBody() {
     }
     AdvanceTo(stop);
     NextToken();
+    if (unended) Error("Missing: " + term + " before the DELIMITER command");
   }
   return body;
 }
 
-std::string TMySQLParser::ReadQueryText() {
-  std::string text = ReadRawBody();
-  while (!text.empty() && text.back() == ';') text = TrimCtlRight(text.substr(0, text.size() - 1));
-  // One further in it ends the statement there for the server, and would
-  // end it there in our script.
-  for (std::size_t i = 0; i < text.size();) {
-    if (text[i] == ';') {
-      Error("The query goes on after its \";\": " + text.substr(i, 40));
-      break;
+std::string TMySQLParser::ReadQueryText() { return ReadRawBody(/*toSemicolon=*/true); }
+
+std::size_t TMySQLParser::BlockEnd(std::size_t start, std::size_t stop) const {
+  // BEGIN and CASE open, END closes (END IF, END LOOP ... close what no
+  // word here opened). Where the body's block closes and a ";" and more
+  // follow before the delimiter, the server ended the statement there.
+  const std::string& src = Source();
+  auto word = [&](std::size_t i, std::size_t& end) {
+    end = i;
+    while (end < stop && IsNameChar(src[end])) ++end;
+    return std::string_view(src).substr(i, end - i);
+  };
+  auto is = [](std::string_view w, std::string_view upper) {
+    if (w.size() != upper.size()) return false;
+    for (std::size_t k = 0; k < w.size(); ++k)
+      if (UpperAsciiChar(w[k]) != upper[k]) return false;
+    return true;
+  };
+  auto skipBlank = [&](std::size_t i) {
+    while (i < stop) {
+      const std::size_t past = PassLiteralOrComment(src, i, nullptr, Quoting());
+      if (past > i && (src[i] == '#' || src[i] == '-' || src[i] == '/')) i = past;
+      else if (src[i] == ' ' || src[i] == '\t' || src[i] == '\r' || src[i] == '\n') ++i;
+      else break;
     }
-    const std::size_t past = PassLiteralOrComment(text, i, nullptr, Quoting());
-    i = past > i ? past : i + 1;
+    return i;
+  };
+  // [label:] BEGIN
+  std::size_t i = 0;
+  std::string_view first = word(start, i);
+  if (i < stop && src[i] == ':') first = word(skipBlank(i + 1), i);
+  if (!is(first, "BEGIN")) return std::string::npos;
+  int depth = 1;
+  while (i < stop) {
+    const char c = src[i];
+    if (!IsNameChar(c)) {
+      // Only a quote or a comment's first character starts what is passed
+      // whole.
+      const bool opens = c == '\'' || c == '"' || c == '`' || c == '#' || c == '-' || c == '/';
+      const std::size_t past = opens ? PassLiteralOrComment(src, i, nullptr, Quoting()) : i;
+      i = past > i ? past : i + 1;
+      continue;
+    }
+    std::size_t end = 0;
+    const std::string_view w = word(i, end);
+    const bool qualified = i > 0 && (src[i - 1] == '.' || src[i - 1] == '@');
+    i = end;
+    if (qualified) continue;
+    if (is(w, "BEGIN") || is(w, "CASE")) {
+      ++depth;
+    } else if (is(w, "END")) {
+      std::size_t next = skipBlank(i), after = 0;
+      const std::string_view what = word(next, after);
+      if (is(what, "IF") || is(what, "LOOP") || is(what, "WHILE") || is(what, "REPEAT") ||
+          is(what, "FOR"))
+        continue;
+      if (--depth > 0) continue;
+      if (depth < 0) return std::string::npos;
+      // END [label] ";" and a statement after it.
+      std::size_t close = i;
+      if (!what.empty() && !is(what, "CASE")) close = after;
+      next = skipBlank(close);
+      if (next >= stop || src[next] != ';') return std::string::npos;
+      std::size_t more = next + 1;
+      while (more < stop && (src[more] == ';' || src[more] == ' ' || src[more] == '\t' ||
+                             src[more] == '\r' || src[more] == '\n'))
+        ++more;
+      return skipBlank(more) < stop ? close : std::string::npos;
+    }
   }
-  return text;
+  return std::string::npos;
+}
+
+std::string TMySQLParser::ReadBody() {
+  // A body of one plain statement ends at its ";", as the server ends it;
+  // a compound one (BEGIN ... END, IF, a loop), or one the grammar does not
+  // know, at the delimiter.
+  const TTokenKind k = TokenKind();
+  const bool single = k == myk::Select || k == myk::Insert || k == myk::Update ||
+                      k == myk::Delete || k == myk::Replace || k == myk::Call || k == myk::Set ||
+                      IsWord("RETURN");
+  return ReadRawBody(/*toSemicolon=*/single, /*block=*/!single && CompoundStarts());
 }
 
 // ---------------------------------------------------- executable comments
@@ -524,7 +669,14 @@ bool TMySQLParser::IsWord(std::string_view word) {
 }
 
 bool TMySQLParser::AtStatementEnd() const {
-  return TokenKind() == tk::Terminator || TokenKind() == tk::EOFKind;
+  return TokenKind() == tk::Terminator || TokenKind() == tk::Semicolon ||
+         TokenKind() == tk::EOFKind;
+}
+
+void TMySQLParser::SkipStatement() {
+  // Under another delimiter the client sends the statements up to it at
+  // once, and the server ends each at its ";".
+  SkipTo(KindSet({tk::Terminator, tk::Semicolon}));
 }
 
 bool TMySQLParser::IsNameToken() const {
@@ -575,6 +727,23 @@ TDbObj* TMySQLParser::HandOn(std::unique_ptr<TDbObj> obj) {
   return AddObject(obj, /*freeIfRejected=*/true);
 }
 
+TDbObj* TMySQLParser::HandOnConstraint(std::unique_ptr<TCtrData> c) {
+  // The server keeps each of two equal unnamed keys, checks or foreign keys
+  // of a table (naming them apart): so does the model. Those of a table
+  // made again are its own. Only a refused one is looked up again.
+  TCtrData* ctr = c.get();
+  std::unique_ptr<TDbObj> obj = std::move(c);
+  for (;;) {
+    if (TDbObj* held = AddObject(obj, /*freeIfRejected=*/false)) return held;
+    TObjs* objs = Objs();
+    if (!obj || !objs || redefinition_ || !ctr->GetName().empty() ||
+        ctr->GetConstraintType() == ct::PrimaryKey ||
+        !objs->Constraints.FindObject(ctr->GetKeyName()))
+      return nullptr;
+    ++ctr->Repeat;
+  }
+}
+
 bool TMySQLParser::LogWanted() const {
   if (OnLogNextLine) return true;
   TExtractorHost* ext = LinkedExtractor();
@@ -606,7 +775,7 @@ void TMySQLParser::ParseText() {
 void TMySQLParser::ParseScriptStatement() {
   StatementStart = TokenStart();
   const TTokenKind k = TokenKind();
-  if (k == tk::Terminator) {
+  if (k == tk::Terminator || k == tk::Semicolon) {
     NextToken();
     return;
   }
@@ -620,7 +789,19 @@ void TMySQLParser::ParseScriptStatement() {
     ParseUse();
   } else if (k == myk::Alter) {
     NextToken();
-    if (ExpectAndNext(myk::Table)) ParseAlterTable();
+    if (TokenKind() == myk::Database || IsWord("SCHEMA")) {
+      PassOver("ALTER DATABASE", "the model holds no database options");
+    } else if (IsWord("EVENT")) {
+      PassOver("ALTER EVENT", "the model holds no events");
+    } else if (ExpectAndNext(myk::Table)) {
+      ParseAlterTable();
+    }
+  } else if (k == myk::Call) {
+    PassOver("CALL", "a call is run, not kept");
+  } else if (IsWord("PREPARE") || IsWord("EXECUTE") || IsWord("DEALLOCATE")) {
+    PassOver(UpperAscii(IdentText()), "a statement built at run time is not read");
+  } else if (IsWord("BEGIN") && AnonymousBlock()) {
+    PassOver("BEGIN NOT ATOMIC", "a block is run, not kept; what it creates is not read");
   } else if (k == myk::Set) {
     ParseSet();
   } else if (k == myk::Create) {
@@ -631,7 +812,7 @@ void TMySQLParser::ParseScriptStatement() {
     NextToken();
     Notify(5, {}, 0, 0);
   } else if (IsWord("LOCK") || IsWord("UNLOCK") || BuildsNothing()) {
-    SkipTo(KindSet({tk::Terminator}));
+    SkipStatement();
   } else if (IsWord("DELIMITER")) {
     // Ends at the first token under the new terminator.
     ParseDelimiter();
@@ -639,15 +820,51 @@ void TMySQLParser::ParseScriptStatement() {
   } else {
     Error("Missing: DDL-statement. <Proc: ParseText>");
     // One message for the statement, not one per token.
-    SkipTo(KindSet({tk::Terminator}));
+    SkipStatement();
   }
-  if (TokenKind() == tk::EOFKind) return;
-  if (TokenKind() != tk::Terminator) {
+  // A raw body whose delimiter is missing before a DELIMITER command
+  // (reported): the command is the next statement.
+  if (TokenKind() == tk::EOFKind || IsWord("DELIMITER")) return;
+  if (!AtStatementEnd()) {
     // What the statement's rule did not read: reported once, passed.
     Expect(tk::Terminator);
-    SkipTo(KindSet({tk::Terminator}));
+    SkipStatement();
   }
-  if (TokenKind() == tk::Terminator) NextToken();
+  if (AtStatementEnd()) NextToken();
+}
+
+void TMySQLParser::PassOver(const std::string& what, const std::string& why) {
+  const std::int32_t line = tokenLine_, column = tokenColumn_;
+  Messages().AddMsg(what + " passed over: " + why + ".", ScriptName, column, line, kMsgNote);
+  // An event's body, or a block, may be a compound statement: its ";"s are
+  // its own, and only the delimiter ends it.
+  while (!AtStatementEnd()) {
+    if (IsWord("DO") || IsWord("BEGIN")) {
+      if (IsWord("DO")) NextToken();
+      if (CompoundStarts()) {
+        SkipTo(KindSet({tk::Terminator}));
+        return;
+      }
+    }
+    NextToken();
+  }
+}
+
+bool TMySQLParser::AnonymousBlock() {
+  // BEGIN NOT ATOMIC, not the BEGIN [WORK] of a transaction.
+  TLookahead saved(*this);
+  NextToken();
+  const bool is = TokenKind() == myk::Not;
+  saved.Undo();
+  return is;
+}
+
+bool TMySQLParser::CompoundStarts() {
+  if (IsWord("BEGIN") || IsWord("LOOP") || IsWord("WHILE") || IsWord("REPEAT") || IsWord("CASE") ||
+      IsWord("FOR") || TokenKind() == myk::If)
+    return true;
+  // label: BEGIN ...
+  return IsNameToken() && NextCharIs(':');
 }
 
 bool TMySQLParser::BuildsNothing() {
@@ -657,7 +874,7 @@ bool TMySQLParser::BuildsNothing() {
       "ANALYZE",   "OPTIMIZE", "REPAIR",   "CHECK", "FLUSH", "START", "BEGIN", "ROLLBACK",
       "SAVEPOINT", "RELEASE",  "TRUNCATE", "SHOW",  "DO",    "LOAD",  "XA"};
   const TTokenKind k = TokenKind();
-  if (k == myk::Select || k == myk::Replace || k == myk::Call) return true;
+  if (k == myk::Select || k == myk::Replace) return true;
   for (std::string_view w : kWords)
     if (IsWord(w)) return true;
   return false;
@@ -673,7 +890,7 @@ void TMySQLParser::ParseDml(std::uint8_t code, std::uint8_t sub) {
   if (code == 17 && !ExpectAndNext(myk::From)) return;
   std::string name;
   if (!ReadName(name)) return;
-  SkipTo(KindSet({tk::Terminator}));
+  SkipStatement();
   Notify(code, name, sub, 1);
 }
 
@@ -735,6 +952,8 @@ void TMySQLParser::ParseCreate() {
     ParseCreateView(nullptr);
   } else if (IsWord("TRIGGER")) {
     ParseCreateTrigger(nullptr);
+  } else if (IsWord("EVENT")) {
+    PassOver("CREATE EVENT", "the model holds no events");
   } else if (IsWord("PROCEDURE") || IsWord("FUNCTION") || IsWord("AGGREGATE")) {
     ParseCreateRoutine(nullptr);
   } else if (k == myk::Index) {
@@ -747,7 +966,7 @@ void TMySQLParser::ParseCreate() {
     ParseCreateIndex(nullptr, k == myk::Unique, k == myk::Fulltext, k == myk::Spatial);
   } else {
     Error("Invalid/Unknown CREATE-statement.");
-    SkipTo(KindSet({tk::Terminator}));
+    SkipStatement();
   }
 }
 
@@ -786,6 +1005,11 @@ void TMySQLParser::ParseCreateDatabase() {
 
 void TMySQLParser::ParseDrop() {
   NextToken();
+  // DROP PREPARE: DEALLOCATE PREPARE's other spelling.
+  if (IsWord("PREPARE")) {
+    PassOver("DROP PREPARE", "a statement built at run time is not read");
+    return;
+  }
   if (TokenKind() == myk::Temporary) NextToken();
   const TTokenKind k = TokenKind();
   if (k == myk::Table || k == myk::Database) {
@@ -841,7 +1065,7 @@ void TMySQLParser::ParseDrop() {
   }
   if (k == tk::Ident) Error("Invalid DROP-statement (" + IdentText() + ")");
   else Error("Invalid DROP-statement (" + CurTokenName() + ")");
-  SkipTo(KindSet({tk::Terminator}));
+  SkipStatement();
 }
 
 void TMySQLParser::DropNamed(const std::string& kind, const std::string& name) {
@@ -867,7 +1091,7 @@ void TMySQLParser::ParseSet() {
   NextToken();
   TMySQLServerOptions* options = Objs() ? &Objs()->MySQLServerOptions : serverOptions_.get();
   if (IsWord("FOREIGN_KEY_CHECKS")) {
-    SkipTo(KindSet({tk::Terminator}));
+    SkipStatement();
     return;
   }
   if (IsWord("BLOBFILE")) {
@@ -886,7 +1110,7 @@ void TMySQLParser::ParseSet() {
       options->Names = IdentText();
     } else {
       Error("Unknown/Invalid SET NAMES-statement.");
-      SkipTo(KindSet({tk::Terminator}));
+      SkipStatement();
       return;
     }
     NextToken();
@@ -902,7 +1126,7 @@ void TMySQLParser::ParseSet() {
     NextToken();
     if (TokenKind() != myk::Set) {
       Error("Unknown/Invalid SET CHARACTER SET-statement.");
-      SkipTo(KindSet({tk::Terminator}));
+      SkipStatement();
       return;
     }
     NextToken();
@@ -912,7 +1136,7 @@ void TMySQLParser::ParseSet() {
       options->CharSet = IdentText();
     } else {
       Error("Unknown/Invalid SET CHARACTER SET-statement.");
-      SkipTo(KindSet({tk::Terminator}));
+      SkipStatement();
       return;
     }
     NextToken();
@@ -928,11 +1152,11 @@ void TMySQLParser::ParseSet() {
       if (TokenKind() != tk::Comma || TokenStart() == before) break;
       NextToken();
     }
-    if (!AtStatementEnd()) SkipTo(KindSet({tk::Terminator}));
+    if (!AtStatementEnd()) SkipStatement();
     return;
   }
   Error("Unknown/Invalid SET-statement.");
-  SkipTo(KindSet({tk::Terminator}));
+  SkipStatement();
 }
 
 void TMySQLParser::ResetSession() {
@@ -1008,12 +1232,12 @@ void TMySQLParser::ParseSetAssignment() {
     userVar = true;
   }
   if (target.empty()) {
-    SkipTo(KindSet({tk::Terminator}));
+    SkipStatement();
     return;
   }
   NextToken();
   if (TokenKind() != tk::Equal) {
-    SkipTo(KindSet({tk::Terminator}));
+    SkipStatement();
     return;
   }
   NextToken();

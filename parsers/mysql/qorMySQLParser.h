@@ -100,6 +100,9 @@ class TMySQLParser : public TCustomSQLParser {
   void ParseColumnAttributes(TFldData& column, TTblData* table, bool routineItem);
   // A column's UNIQUE: a unique index named after the column.
   void AddColumnUnique(TTblData& table, TFldData& column);
+  // The name the server gives an unnamed index of `table` whose first
+  // column is `column`.
+  std::string UnusedIndexName(const std::string& table, const std::string& column);
   void ParsePrimaryKey(TTblData& table, const std::string& name);
   void ParseUniqueKey(TTblData& table, const std::string& name);
   void ParseIndexKey(TTblData& table);
@@ -118,6 +121,8 @@ class TMySQLParser : public TCustomSQLParser {
   // What a column definition says, from one column onto another: MODIFY
   // and LIKE.
   static void CopyColumnDefinition(const TFldData& from, TFldData& to);
+  // A key's or index's columns with their prefix lengths and order.
+  void CopyKeyColumns(const TFieldList& from, TDbObj& holder, TFieldList& to);
   void ParseAlterTable();
   void ParseCreateView(TViwData* view);
   void ParseCreateTrigger(TTrgData* trigger);
@@ -144,15 +149,30 @@ class TMySQLParser : public TCustomSQLParser {
   void SetSessionMode(std::optional<std::string> mode);
   // A SET of the mode met in the text: what follows is read under it.
   void ChangeSessionMode(std::optional<std::string> mode);
+  // A name at the current character, ended by the statement delimiter
+  // where one stands inside it.
+  void ScanName();
+  // Where the delimiter starts inside the name [start, end), or npos.
+  std::size_t DelimiterIn(std::size_t start, std::size_t end);
   // Whether the next character that is not a blank is `c`.
   bool NextCharIs(char c) const;
-  // The raw text from the start of the current token up to the terminator,
-  // string literals and comments passed whole; the terminator is then the
-  // current token. Line breaks CR LF, trimmed.
-  std::string ReadRawBody();
-  // A query's raw text (a view's, CREATE TABLE ... AS): a ";" at its end
-  // ended the statement under another delimiter, and the server keeps it
-  // out of the query; one before its end is an error.
+  // The raw text from the start of the current token up to the terminator
+  // (or, `toSemicolon`, a ";"), string literals and comments passed whole;
+  // the terminator is then the current token. A line of the client's
+  // DELIMITER command before the terminator is an error, and ends the text.
+  // Line breaks CR LF, trimmed.
+  // A `block` (a body that starts with BEGIN) ends with its END where
+  // statements follow it before the delimiter.
+  std::string ReadRawBody(bool toSemicolon = false, bool block = false);
+  // Where the BEGIN ... END block that starts at `start` ends, when a ";"
+  // and further statements follow it before `stop`; npos otherwise.
+  std::size_t BlockEnd(std::size_t start, std::size_t stop) const;
+  // Where a line that starts at `at` holds the client's DELIMITER command,
+  // or npos.
+  std::size_t DelimiterCommandAt(std::size_t at) const;
+  // A query's raw text (a view's, CREATE TABLE ... AS): it ends at a ";"
+  // under any delimiter, as the server ends it; what follows is the next
+  // statement.
   std::string ReadQueryText();
   // The parenthesised text that starts at the next character, outer
   // parentheses included; then the token after it is read.
@@ -195,7 +215,10 @@ class TMySQLParser : public TCustomSQLParser {
   std::size_t PrevTokenEnd() const { return prevTokenEnd_; }
 
   // ---- Grammar helpers ----
+  // The statement's end: the delimiter, or a ";" under another one.
   bool AtStatementEnd() const;
+  // Passes the rest of a statement that is no compound one.
+  void SkipStatement();
   // Whether the token after the current one is the plain word `word`.
   bool NextWordIs(std::string_view word);
   // Whether a query, not a column list, starts at the current "(".
@@ -209,10 +232,11 @@ class TMySQLParser : public TCustomSQLParser {
   // Passes DEFINER = user[@host].
   void SkipDefiner();
   // "(" col ["(" n ")"] [ASC|DESC] {"," ...} ")" into `list`; column
-  // objects carry the prefix length and the sort order.
+  // objects carry the prefix length and the sort order (each column has
+  // one `withObjects`, else only one with a prefix or DESC).
   void ParseKeyColumns(TFieldList& list, bool withObjects);
   // USING, COMMENT and the other index options after a key's columns.
-  void ParseIndexOptions(TIdxData* index);
+  void ParseIndexOptions(TIdxData* index, std::string* keyType = nullptr);
   // ON UPDATE / ON DELETE actions of a foreign key.
   void ParseReferentialActions(TCtrData& fk);
   // The value of a DEFAULT (or ON UPDATE) clause at the current token.
@@ -229,6 +253,9 @@ class TMySQLParser : public TCustomSQLParser {
   // A body statement's new objects go to AddObject; objects found in the
   // collection are never handed on again.
   TDbObj* HandOn(std::unique_ptr<TDbObj> obj);
+  // A new constraint; one without name that repeats another of its table
+  // is kept beside it.
+  TDbObj* HandOnConstraint(std::unique_ptr<TCtrData> c);
   // A note at the current token.
   void NoteHere(const std::string& text);
   bool LogWanted() const;
@@ -264,9 +291,17 @@ class TMySQLParser : public TCustomSQLParser {
   void ParseDml(std::uint8_t code, std::uint8_t sub);
   // A statement of data, transactions or maintenance, passed whole.
   bool BuildsNothing();
+  // A statement that makes what the model does not hold: passed whole,
+  // with a note naming it and saying `why`.
+  void PassOver(const std::string& what, const std::string& why);
+  // Whether a compound statement (BEGIN ... END, IF, a loop, a labelled
+  // block) starts at the current token.
+  bool CompoundStarts();
+  // Whether the BEGIN at the current token opens a block of statements.
+  bool AnonymousBlock();
 
   // The routine or trigger body at the current token, read raw.
-  std::string ReadBody() { return ReadRawBody(); }
+  std::string ReadBody();
 
   // A look-ahead that can be undone, the token ends included.
   class TLookahead {
@@ -298,7 +333,16 @@ class TMySQLParser : public TCustomSQLParser {
   std::vector<TExecComment> skippedComments_;  // passed as comments, by position
   std::vector<std::size_t> notedComments_;     // where a passed one was noted
   bool serial_ = false;                        // the type just read was SERIAL
-  TDbObj* reparsed_ = nullptr;                 // the object whose stored text is parsed; not owned
+  bool redefinition_ = false;                  // CREATE TABLE of a table the model holds
+  // Where the delimiter's first character next stands after From, in the
+  // source of that version (its end when nowhere).
+  struct TDelimiterSeen {
+    std::uint64_t Source = 0;
+    char First = 0;
+    std::size_t From = 0, At = 0;
+  };
+  TDelimiterSeen delimiterSeen_;
+  TDbObj* reparsed_ = nullptr;  // the object whose stored text is parsed; not owned
   std::size_t prevTokenEnd_ = 0;
   std::size_t tokenEnd_ = 0;
   std::int32_t tokenLine_ = 1;    // 1-based line of the current token

@@ -220,7 +220,7 @@ void TMySQLParser::ParseCreateView(TViwData* given) {
     if (TokenStart() == before) break;
   }
   if (!ExpectWord("VIEW")) {
-    SkipTo(KindSet({tk::Terminator}));
+    SkipStatement();
     return;
   }
   NextToken();
@@ -294,7 +294,7 @@ void TMySQLParser::ParseCreateTrigger(TTrgData* given) {
       trigger->Timing = ttAfter;
     } else {
       Error("Must be: BEFORE / AFTER");
-      SkipTo(KindSet({tk::Terminator}));
+      SkipStatement();
       return;
     }
     NextToken();
@@ -324,7 +324,7 @@ void TMySQLParser::ParseCreateTrigger(TTrgData* given) {
     }
     trigger->TriggerType = type - 1;
     if (!Expect(myk::On)) {
-      SkipTo(KindSet({tk::Terminator}));
+      SkipStatement();
       return;
     }
     NextToken();
@@ -345,7 +345,7 @@ void TMySQLParser::ParseCreateTrigger(TTrgData* given) {
   }
   if (!trigger) {
     Error("Missing: TRIGGER");
-    SkipTo(KindSet({tk::Terminator}));
+    SkipStatement();
     return;
   }
   // Any statement is a body: BEGIN ... END, a single SET, a labelled block.
@@ -363,7 +363,7 @@ void TMySQLParser::ParseCreateRoutine(TPrcData* given) {
   const bool isFunction = IsWord("FUNCTION");
   if (!isFunction && !IsWord("PROCEDURE")) {
     ExpectWord("PROCEDURE");
-    SkipTo(KindSet({tk::Terminator}));
+    SkipStatement();
     return;
   }
   NextToken();

@@ -11,6 +11,7 @@
 #include "model/qorComp_Idx.h"
 #include "model/qorComp_Tbl.h"
 #include "model/qorDBStructure.h"
+#include "platform/qorScopedValue.h"
 #include "platform/qorStrings.h"
 
 namespace qor {
@@ -119,13 +120,16 @@ void TMySQLParser::ParseCreateTable(TTblData* given) {
   TTblData* table = given;
   if (TokenKind() == myk::Temporary) NextToken();
   if (!Expect(myk::Table)) {
-    SkipTo(KindSet({tk::Terminator}));
+    SkipStatement();
     return;
   }
   NextToken();
   SkipIfExists(/*withNot=*/true);
   std::string name;
   if (!ReadName(name)) return;
+  // A table the model already holds is not made again (the server keeps
+  // it): keys and indices equal to its own are its own, not new ones.
+  TScopedValue<bool> again(redefinition_, !given && Objs() && Objs()->FindTable(name));
   if (!table) {
     owned = std::make_unique<TTblData>(Objs());
     table = owned.get();
@@ -175,13 +179,13 @@ void TMySQLParser::ParseCreateTable(TTblData* given) {
     // options alone make no table, and our script would write one the
     // server refuses.
     Expect(tk::LParen);
-    SkipTo(KindSet({tk::Terminator}));
+    SkipStatement();
     return;
   } else if (columns && table->Fields.Empty()) {
     // Items of no column (keys only, or passed over) and no query: the
     // server refuses the table, and so would our script of it.
     Error("Table " + name + " has no column");
-    SkipTo(KindSet({tk::Terminator}));
+    SkipStatement();
     return;
   }
   finish();
@@ -271,8 +275,10 @@ bool TMySQLParser::CopyTableDefinition(const std::string& sourceName, TTblData& 
       indices.push_back(x);
   for (TCtrData* c : keys) {
     auto copy = NewConstraint(objs, table, c->GetConstraintType(), c->GetName());
-    for (int j = 0; j < c->Columns.Count(); ++j) copy->Columns.Add(c->Columns.Name(j), nullptr);
+    CopyKeyColumns(c->Columns, *copy, copy->Columns);
     copy->IndexName = c->IndexName;
+    copy->MySQLIndexType = c->MySQLIndexType;
+    copy->Repeat = c->Repeat;
     copy->SetText(c->GetText());
     HandOn(std::move(copy));
   }
@@ -285,19 +291,23 @@ bool TMySQLParser::CopyTableDefinition(const std::string& sourceName, TTblData& 
     copy->Spatial = x->Spatial;
     copy->MySQLIndexOptions = x->MySQLIndexOptions;
     copy->SetDescription(x->GetDescription());
-    for (int j = 0; j < x->Columns.Count(); ++j) {
-      std::unique_ptr<TFldData> col;
-      if (const TFldData* from = x->Columns.Object(j)) {
-        col = std::make_unique<TFldData>(objs, copy.get());
-        col->SetName(from->GetName());
-        col->Length = from->Length;
-        col->SortOrder = from->SortOrder;
-      }
-      copy->Columns.Add(x->Columns.Name(j), std::move(col));
-    }
+    CopyKeyColumns(x->Columns, *copy, copy->Columns);
     HandOn(std::move(copy));
   }
   return true;
+}
+
+void TMySQLParser::CopyKeyColumns(const TFieldList& from, TDbObj& holder, TFieldList& to) {
+  for (int j = 0; j < from.Count(); ++j) {
+    std::unique_ptr<TFldData> col;
+    if (const TFldData* f = from.Object(j)) {
+      col = std::make_unique<TFldData>(Objs(), &holder);
+      col->SetName(f->GetName());
+      col->Length = f->Length;
+      col->SortOrder = f->SortOrder;
+    }
+    to.Add(from.Name(j), std::move(col));
+  }
 }
 
 void TMySQLParser::CopyColumnDefinition(const TFldData& from, TFldData& to) {
@@ -545,7 +555,7 @@ bool TMySQLParser::ReadEnumValue(std::string& value) {
 void TMySQLParser::AddColumnUnique(TTblData& table, TFldData& column) {
   // A column's UNIQUE is an index named after the column.
   auto idx = std::make_unique<TIdxData>(Objs());
-  idx->SetName(column.GetName());
+  idx->SetName(UnusedIndexName(table.GetName(), column.GetName()));
   idx->TableName = table.GetName();
   idx->Unique = true;
   auto col = std::make_unique<TFldData>(Objs(), idx.get());
@@ -808,7 +818,7 @@ void TMySQLParser::ParseKeyColumns(TFieldList& list, bool withObjects) {
         NextToken();
       }
       std::unique_ptr<TFldData> col;
-      if (withObjects || desc) {
+      if (withObjects || desc || length > 0) {
         col = std::make_unique<TFldData>(Objs(), nullptr);
         col->SetName(name);
         col->Length = length;
@@ -823,7 +833,7 @@ void TMySQLParser::ParseKeyColumns(TFieldList& list, bool withObjects) {
   if (Expect(tk::RParen)) NextToken();
 }
 
-void TMySQLParser::ParseIndexOptions(TIdxData* index) {
+void TMySQLParser::ParseIndexOptions(TIdxData* index, std::string* keyType) {
   for (;;) {
     const std::size_t before = TokenStart();
     if (IsWord("USING")) {
@@ -831,6 +841,7 @@ void TMySQLParser::ParseIndexOptions(TIdxData* index) {
       const std::string type = UpperLocale(IdentText());
       if (type == "BTREE" || type == "HASH" || type == "RTREE") {
         if (index) index->MySQLIndexOptions.IndexType = type;
+        if (keyType) *keyType = type;
       } else {
         Error("Must be: BTREE/HASH");
       }
@@ -872,11 +883,17 @@ void TMySQLParser::ParsePrimaryKey(TTblData& table, const std::string& name) {
   if (!Expect(myk::Key)) return;
   NextToken();
   auto pk = NewConstraint(Objs(), table, ct::PrimaryKey, name);
-  // PRIMARY KEY USING BTREE (a) and (a) USING BTREE: read, the model
-  // keeps no index type for a key.
-  ParseIndexOptions(nullptr);
+  // PRIMARY KEY [name] [USING type] (a(10), ...) [USING type]: the server
+  // names every primary key PRIMARY, so the name is read and not kept.
+  if (IsNameToken() && !IsWord("USING")) {
+    std::string ignored;
+    ReadName(ignored);
+  }
+  ParseIndexOptions(nullptr, &pk->MySQLIndexType);
   ParseKeyColumns(pk->Columns, false);
-  ParseIndexOptions(nullptr);
+  ParseIndexOptions(nullptr, &pk->MySQLIndexType);
+  // A key of no column would be written as one the server refuses.
+  if (pk->Columns.Empty()) return;
   LogObject("Primary Key: ", *pk);
   HandOn(std::move(pk));
 }
@@ -894,11 +911,36 @@ void TMySQLParser::ParseUniqueKey(TTblData& table, const std::string& name) {
     ReadName(indexName);
     uq->IndexName = indexName;
   }
-  ParseIndexOptions(nullptr);
+  ParseIndexOptions(nullptr, &uq->MySQLIndexType);
   ParseKeyColumns(uq->Columns, false);
-  ParseIndexOptions(nullptr);
+  ParseIndexOptions(nullptr, &uq->MySQLIndexType);
+  if (uq->Columns.Empty()) return;
   LogObject("Unique: ", *uq);
-  HandOn(std::move(uq));
+  HandOnConstraint(std::move(uq));
+}
+
+std::string TMySQLParser::UnusedIndexName(const std::string& table, const std::string& column) {
+  // As the server names an unnamed index: after its first column, with
+  // "_2", "_3" ... when another index of the table has that name.
+  TObjs* objs = Objs();
+  if (!objs || redefinition_) return column;
+  auto taken = [&](const std::string& name) {
+    if (SameText(name, "PRIMARY") || objs->Indices.FindObject(table + "." + name)) return true;
+    for (const auto& e : objs->Constraints) {
+      const TCtrData* c = e.Value.get();
+      if (!c || c->GetConstraintType() != ct::Unique || c->GetTableName() != table) continue;
+      // An unnamed unique key's index is named after its first column.
+      const std::string& own = !c->IndexName.empty()    ? c->IndexName
+                               : !c->GetName().empty()  ? c->GetName()
+                               : c->Columns.Count() > 0 ? c->Columns.Name(0)
+                                                        : std::string();
+      if (SameText(own, name)) return true;
+    }
+    return false;
+  };
+  if (!taken(column)) return column;
+  for (int n = 2;; ++n)
+    if (const std::string name = column + "_" + IntToStr(n); !taken(name)) return name;
 }
 
 void TMySQLParser::ParseIndexKey(TTblData& table) { ParseCreateIndex(&table, false, false, false); }
@@ -927,8 +969,8 @@ void TMySQLParser::ParseCreateIndex(TTblData* table, bool unique, bool fullText,
   ParseIndexOptions(idx.get());
   ParseKeyColumns(idx->Columns, true);
   ParseIndexOptions(idx.get());
-  // An unnamed index is named after its first column, as the server does.
-  if (name.empty() && idx->Columns.Count() > 0) name = idx->Columns.Name(0);
+  if (name.empty() && idx->Columns.Count() > 0)
+    name = UnusedIndexName(idx->TableName, idx->Columns.Name(0));
   idx->SetName(name);
   LogObject("Index: ", *idx);
   HandOn(std::move(idx));
@@ -955,7 +997,7 @@ void TMySQLParser::ParseForeignKey(TTblData& table, const std::string& name) {
   if (TokenKind() == tk::LParen) ParseKeyColumns(fk->RefColumns, false);
   ParseReferentialActions(*fk);
   LogObject("Foreign Key: ", *fk);
-  HandOn(std::move(fk));
+  HandOnConstraint(std::move(fk));
 }
 
 void TMySQLParser::ParseReferentialActions(TCtrData& fk) {
@@ -1019,7 +1061,7 @@ void TMySQLParser::ParseCheck(TTblData& table, const std::string& name, const st
   if (!column.empty()) check->Columns.Add(column, nullptr);
   check->SetText(ReadParenthesised());
   LogObject("Check: ", *check);
-  HandOn(std::move(check));
+  HandOnConstraint(std::move(check));
 }
 
 // ------------------------------------------------------------ table options
@@ -1119,7 +1161,7 @@ void TMySQLParser::ParseTableOptions(TTblData& table) {
       // A merge table's union: not in the model.
       const std::size_t start = TokenStart();
       const std::int32_t line = tokenLine_, column = tokenColumn_;
-      SkipTo(KindSet({tk::Terminator}));
+      SkipStatement();
       std::string text = ReplaceAll(
           NormalizeLineBreaks(TrimCtl(GetText(start, PrevTokenEnd() - start))), "\r\n", " ");
       if (text.size() > 60) text = text.substr(0, 57) + "...";

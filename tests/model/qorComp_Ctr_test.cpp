@@ -26,6 +26,13 @@ class CtrTest : public DDLTest {
     for (const char* col : columns) c->Columns.Add(col, nullptr);
     return c;
   }
+  void KeyColumn(TCtrData& c, const char* name, std::int32_t length, bool desc) {
+    auto f = std::make_unique<TFldData>(&Objs(), &c);
+    f->SetName(name);
+    f->Length = length;
+    if (desc) f->SortOrder = 2;
+    c.Columns.Add(name, std::move(f));
+  }
   TCtrData* ForeignKey(const std::string& name, const std::string& table, const std::string& ref,
                        const std::string& schema = {}) {
     TCtrData* c = Constraint(ct::ForeignKey, name, table, {"A_ID"}, schema);
@@ -181,6 +188,25 @@ TEST_F(CtrTest, KeysAndChecksPerDialect) {
       {"MySQL primary key", DB::dbMySQL,
        [](CtrTest& t) { return t.Constraint(ct::PrimaryKey, "", "T", {"ID"}); },
        "ALTER TABLE T ADD PRIMARY KEY (ID)", "ALTER TABLE T DROP PRIMARY KEY"},
+      // Keys on TEXT columns need their prefixes; a MEMORY table's key is
+      // HASH unless it says BTREE.
+      {"MySQL primary key with prefixes and type", DB::dbMySQL,
+       [](CtrTest& t) {
+         TCtrData* c = t.Constraint(ct::PrimaryKey, "", "T", {});
+         t.KeyColumn(*c, "HOST", 191, false);
+         t.KeyColumn(*c, "NAME", 0, true);
+         c->MySQLIndexType = "BTREE";
+         return c;
+       },
+       "ALTER TABLE T ADD PRIMARY KEY (HOST(191), NAME DESC) USING BTREE",
+       "ALTER TABLE T DROP PRIMARY KEY"},
+      {"MySQL unique with a descending prefix", DB::dbMySQL,
+       [](CtrTest& t) {
+         TCtrData* c = t.Constraint(ct::Unique, "", "T", {});
+         t.KeyColumn(*c, "NOTE", 50, true);
+         return c;
+       },
+       "ALTER TABLE T ADD UNIQUE (NOTE(50) DESC)", "ALTER TABLE T DROP UNIQUE"},
       {"MySQL check", DB::dbMySQL,
        [](CtrTest& t) {
          TCtrData* c = t.Constraint(ct::Check, "CK", "T", {});
@@ -372,6 +398,14 @@ TEST_F(CtrTest, UnnamedConstraintsAreKeyedByTheirText) {
   EXPECT_EQ(a->GetDisplayName(), "ALTER TABLE \"Order\" ADD PRIMARY KEY (\"id\")");
   TCtrData* named = Constraint(ct::PrimaryKey, "PK", "T", {"ID"});
   EXPECT_EQ(named->GetKeyName(), "PK");
+  // MySQL keeps each of several equal unnamed ones; the second and later
+  // carry their count in the key, and write the same text.
+  Server(DB::dbMySQL);
+  TCtrData* first = ForeignKey("", "T", "P");
+  TCtrData* second = ForeignKey("", "T", "P");
+  second->Repeat = 1;
+  EXPECT_NE(first->GetKeyName(), second->GetKeyName());
+  EXPECT_EQ(first->GetCreateSQL(), second->GetCreateSQL());
 }
 
 class CtrWalkTest : public CtrTest {

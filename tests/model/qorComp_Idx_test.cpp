@@ -148,6 +148,15 @@ TEST_F(IdxTest, CreateAndDropPerDialect) {
          return ix;
        },
        "CREATE FULLTEXT INDEX IX_A USING BTREE ON T(A(10), B DESC)", "DROP INDEX IX_A ON T"},
+      // The server takes the prefix length before the order only.
+      {"MySQL descending prefix", DB::dbMySQL,
+       [](IdxTest& t) {
+         TIdxData* ix = t.Index("IX_A", "T", {"A"});
+         ix->Columns.Object(0)->Length = 20;
+         ix->Columns.Object(0)->SortOrder = 2;
+         return ix;
+       },
+       "CREATE INDEX IX_A ON T(A(20) DESC)", "DROP INDEX IX_A ON T"},
       {"MySQL keeps the description with the index", DB::dbMySQL,
        [](IdxTest& t) {
          TIdxData* ix = t.Index("IX_A", "T", {"A"});

@@ -298,7 +298,11 @@ class TDumper {
     for (int i = 0; i < list.Count(); ++i) {
       if (i) s += ',';
       s += list.Name(i);
-      if (TFldData* f = list.Object(i); f && f->SortOrder == 2) s += " desc";
+      TFldData* f = list.Object(i);
+      // A MySQL key column's prefix length.
+      if (f && f->Length >= 1 && f->GetServerType() == TDatabaseType::dbMySQL)
+        s += "(" + IntToStr(f->Length) + ")";
+      if (f && f->SortOrder == 2) s += " desc";
     }
     return s;
   }
@@ -324,6 +328,7 @@ class TDumper {
     if (opt_.Bodies) Line("text", OneLine(c.GetText()));
     TAttrs x;
     x.Text("index", c.IndexName)
+        .Text("using", c.MySQLIndexType)
         .Word("desc-index", c.DescIndex)
         .Word("clustered", c.Clustered)
         .Word("not-for-replication", c.NotForReplication)

@@ -7,6 +7,9 @@
 
 #include "base/qorMsgMngr.h"
 #include "model/qorComp_Prc.h"
+#include "model/qorComp_Tbl.h"
+#include "model/qorComp_Trg.h"
+#include "model/qorComp_Viw.h"
 #include "model/qorDBStructure.h"
 #include "platform/qorStrings.h"
 #include "tests/support/qorModelDump.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -216,10 +220,89 @@ TEST(MariaDbScriptForms, QueriesEndingInSemicolonsReplay) {
             (test::TCatalogRows{{"v"}, {"w"}, {"x"}, {"y"}}));
 }
 
+// A table as SHOW CREATE TABLE gives it, its items in sorted order: the
+// server lists indices in the order they were made, which our script (one
+// key list per table, sorted by name) need not keep.
+std::string ShownTable(test::TMariaDbReplayDatabase& db, const std::string& table) {
+  std::string error;
+  const test::TCatalogRows rows = db.Query("SHOW CREATE TABLE `" + table + "`", &error);
+  if (rows.empty() || rows[0].size() < 2) return table + ": " + error;
+  std::vector<std::string> lines = SplitLines(ReplaceAll(rows[0][1], "\\n", "\n"));
+  for (std::string& line : lines)
+    if (EndsWith(line, ",")) line.pop_back();
+  if (lines.size() > 2) std::sort(lines.begin() + 1, lines.end() - 1);
+  return JoinLines(lines, "\n");
+}
+
+// The keys of the key corpus made by the server from the script itself and
+// from our script of what we read of it: prefix keys on TEXT columns (a
+// table the server refuses without them), a MEMORY table's BTREE primary
+// key (HASH without its USING), unnamed indices whose first column names
+// another, and equal unnamed foreign keys and checks (each kept).
+TEST(MariaDbScriptForms, KeyFormsReplayAsTheServerMadeThem) {
+  const std::string script =
+      test::ReadTextFile(std::string(QOR_TEST_DATA_DIR) + "/sql/mysql/key_forms.sql");
+  ASSERT_FALSE(script.empty());
+  test::TMariaDbReplayDatabase source, replay;
+  ASSERT_TRUE(source.Ready()) << source.Error();
+  ASSERT_TRUE(replay.Ready()) << replay.Error();
+  const test::TServerReplayResult loaded = source.Run(script);
+  ASSERT_TRUE(loaded.Ok()) << loaded.Errors << loaded.Report();
+  std::string dump, messages;
+  const std::string written = ReadAndWrite(script, dump, messages);
+  EXPECT_EQ(messages, "");
+  const test::TServerReplayResult r = replay.Run(written);
+  ASSERT_TRUE(r.Ran) << r.Errors;
+  EXPECT_TRUE(r.Failures.empty()) << r.Report() << "\n---\n" << written;
+  const test::TCatalogRows tables = source.Query("SHOW TABLES");
+  EXPECT_EQ(replay.Query("SHOW TABLES"), tables);
+  for (const auto& row : tables) {
+    SCOPED_TRACE(row[0]);
+    EXPECT_EQ(ShownTable(replay, row[0]), ShownTable(source, row[0]));
+  }
+}
+
+// The delimiter corpus run by the mariadb client makes the tables, views,
+// routines and triggers our parser reads from it: glued delimiters, ";"
+// statements under another delimiter, bodies of one statement and blocks
+// followed by statements. Not read: what an anonymous block creates.
+TEST(MariaDbScriptForms, TheDelimiterCorpusMakesWhatTheClientMakes) {
+  const std::string script =
+      test::ReadTextFile(std::string(QOR_TEST_DATA_DIR) + "/sql/mysql/script_delimiters.sql");
+  ASSERT_FALSE(script.empty());
+  test::TMariaDbReplayDatabase db;
+  ASSERT_TRUE(db.Ready()) << db.Error();
+  const test::TServerReplayResult loaded = db.Run(script);
+  ASSERT_TRUE(loaded.Ok()) << loaded.Errors << loaded.Report();
+  TMySQLRound m;
+  m.Parse(script);
+  EXPECT_FALSE(m.parser.Messages().HasErrors()) << test::DumpMessages(m.parser.Messages());
+  std::vector<std::string> read;
+  auto add = [&read](const char* kind, const std::string& name) {
+    read.push_back(std::string(kind) + " " + LowerAscii(name));
+  };
+  for (auto& e : m.objs.Tables) add("BASE TABLE", e.Value->GetName());
+  for (auto& e : m.objs.Views) add("VIEW", e.Value->GetName());
+  for (auto& e : m.objs.Procedures)
+    add(e.Value->IsFunction ? "FUNCTION" : "PROCEDURE", e.Value->GetName());
+  for (auto& e : m.objs.Triggers) add("TRIGGER", e.Value->GetName());
+  std::sort(read.begin(), read.end());
+  std::vector<std::string> made;
+  for (const auto& row :
+       db.Query("SELECT table_type, lower(table_name) FROM information_schema.tables WHERE "
+                "table_schema = database() AND table_name <> 'v_in_block' UNION ALL "
+                "SELECT routine_type, lower(routine_name) FROM information_schema.routines WHERE "
+                "routine_schema = database() UNION ALL SELECT 'TRIGGER', lower(trigger_name) FROM "
+                "information_schema.triggers WHERE trigger_schema = database() ORDER BY 1, 2"))
+    made.push_back(row[0] + " " + row[1]);
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(read, made);
+}
+
 // A literal, name or comment left open in a raw body runs to the end of
 // the script, and with it every statement after it and the terminator our
-// script would write: an error where it opens. So is a query that goes on
-// after a ";" of its own: our script would end it there.
+// script would write: an error where it opens. So does a body whose
+// delimiter is missing: an error at the DELIMITER command it runs into.
 TEST(MySQLScriptForms, ARawBodyThatCannotEndWhereItShouldIsAnError) {
   struct Case {
     const char* name;
@@ -235,8 +318,11 @@ TEST(MySQLScriptForms, ARawBodyThatCannotEndWhereItShouldIsAnError) {
        "Unterminated comment (opened at line 1, column 28)."},
       {"a procedure's string", "DELIMITER //\nCREATE PROCEDURE p() SELECT \"x//\n",
        "Unterminated string (opened at line 2, column 29)."},
-      {"a view's query after its \";\"", "DELIMITER //\nCREATE VIEW v AS SELECT 1; SELECT 2//\n",
-       "The query goes on after its \";\": ; SELECT 2"},
+      // The client takes the command as part of the statement, and the
+      // server refuses it with the rest of the script.
+      {"a procedure's missing delimiter",
+       "DELIMITER //\nCREATE PROCEDURE p() BEGIN SELECT 1; END\nDELIMITER ;\nCREATE TABLE u (a INT);\n",
+       "error 3:1 Missing: // before the DELIMITER command"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
