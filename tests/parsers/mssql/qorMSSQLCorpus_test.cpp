@@ -78,17 +78,19 @@ TEST_P(MSSQLCorpus, ParsesToItsModelWithEitherLineEnd) {
 }
 
 // What a round trip must keep of a dump: each object's kind and key, its
-// columns, check and default texts, the terms of a grant or an index, and
-// every edge. Left
+// columns, check and default texts, its terms (a key's columns, references
+// and rules, a grant's or an index's terms, a sequence's values), a
+// routine's parameters and result, a type's base, and every edge. Left
 // aside: the objects named in `except` (keys), rules and defaults (the
-// whole script has no section for them) with the edges to them, and the
-// edge of a check to the column it was declared on: written at table level,
-// where T-SQL reads the same rule, the check names no column.
+// whole script has no section for them) with the edges to them, the column
+// a check was declared on (written at table level, where T-SQL reads the
+// same rule, the check names no column) and a sequence's step of 1, the
+// server's default, which the writer leaves unsaid.
 std::vector<std::string> RoundTripLines(const std::string& dump,
                                         const std::vector<std::string>& except = {}) {
   std::vector<std::string> out;
-  bool terms = false;  // a grant or an index: its "is" line
   bool check = false;
+  bool sequence = false;
   bool skipped = false;
   for (const std::string& line : SplitLines(dump.substr(0, dump.find("-- messages\n")))) {
     if (line.empty()) continue;
@@ -96,8 +98,8 @@ std::vector<std::string> RoundTripLines(const std::string& dump,
       const std::string key = line.substr(line.find(' ') + 1);
       skipped = StartsWith(line, "rule ") || StartsWith(line, "default ") ||
                 std::find(except.begin(), except.end(), key) != except.end();
-      terms = StartsWith(line, "grant ") || StartsWith(line, "index ");
       check = false;
+      sequence = StartsWith(line, "generator ");
       if (!skipped) out.push_back(line);
       continue;
     }
@@ -107,8 +109,21 @@ std::vector<std::string> RoundTripLines(const std::string& dump,
     if (StartsWith(l, "depends: rule ") || StartsWith(l, "depends: default ") ||
         (check && StartsWith(l, "depends: table-column ")))
       continue;
+    if (check && StartsWith(l, "is: check ")) {
+      out.push_back(line.substr(0, line.find(" columns=")));
+      continue;
+    }
+    if (sequence && StartsWith(l, "is: ")) {
+      std::string is = line + " ";
+      if (const std::size_t at = is.find(" increment=1 "); at != std::string::npos)
+        is.erase(at, std::string_view(" increment=1").size());
+      out.push_back(is.substr(0, is.size() - 1));
+      continue;
+    }
     if (StartsWith(l, "column ") || StartsWith(l, "text: ") || StartsWith(l, "depends: ") ||
-        (terms && StartsWith(l, "is: ")))
+        StartsWith(l, "is: ") || StartsWith(l, "references: ") || StartsWith(l, "options: ") ||
+        StartsWith(l, "in ") || StartsWith(l, "out ") || StartsWith(l, "type: ") ||
+        StartsWith(l, "base-type: ") || StartsWith(l, "external-name: "))
       out.push_back(line);
   }
   return out;
