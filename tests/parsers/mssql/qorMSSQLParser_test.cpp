@@ -796,6 +796,17 @@ TEST(MSSQLParserEndState, WhatIsDroppedIsGoneWithWhatBelongsToIt) {
        "GRANT EXECUTE ON dbo.P TO public\nGO\n"
        "CREATE VIEW dbo.V AS SELECT Id FROM s.T\nGO\n"
        "CREATE TRIGGER dbo.TR ON dbo.Keep AFTER DELETE AS RETURN\nGO\n"},
+      // The view that calls the function links the new one; the dropped
+      // procedure's grant goes with it.
+      {"a function altered, a procedure dropped and created anew",
+       "CREATE FUNCTION dbo.F () RETURNS int AS BEGIN RETURN 1 END\nGO\n"
+       "CREATE VIEW dbo.V AS SELECT dbo.F() AS x FROM dbo.Keep\nGO\n"
+       "CREATE PROCEDURE dbo.P AS SELECT A FROM dbo.Keep\nGO\nGRANT EXECUTE ON dbo.P TO public\nGO\n",
+       "ALTER FUNCTION dbo.F () RETURNS bigint AS BEGIN RETURN (SELECT COUNT(*) FROM s.T) END\nGO\n"
+       "DROP PROCEDURE dbo.P\nGO\nCREATE PROCEDURE dbo.P @a int AS SELECT Id FROM s.T\nGO\n",
+       "CREATE FUNCTION dbo.F () RETURNS bigint AS BEGIN RETURN (SELECT COUNT(*) FROM s.T) END\nGO\n"
+       "CREATE VIEW dbo.V AS SELECT dbo.F() AS x FROM dbo.Keep\nGO\n"
+       "CREATE PROCEDURE dbo.P @a int AS SELECT Id FROM s.T\nGO\n"},
       {"renames by sp_rename",
        "CREATE TABLE dbo.Old (Id int NOT NULL CONSTRAINT PK_Old PRIMARY KEY CHECK (Id > 0),\n"
        "  Nm int UNIQUE)\nGO\n"
@@ -863,6 +874,25 @@ TEST(MSSQLParserEndState, ASecondCreateLeavesTheFirstWithANote) {
     ++notes;
   EXPECT_EQ(notes, 11) << twice;
   EXPECT_EQ(twice.find("error"), std::string::npos) << twice;
+}
+
+// ALTER VIEW and ALTER INDEX are no forms of this grammar: each is an
+// error that changes nothing, and the statement after it is read.
+TEST(MSSQLParserEndState, AlterViewAndAlterIndexStayErrors) {
+  const std::string made =
+      "CREATE TABLE dbo.T (Id int, A int)\nGO\nCREATE INDEX IX_T ON dbo.T (A)\nGO\n"
+      "CREATE VIEW dbo.V AS SELECT Id FROM dbo.T\nGO\n";
+  const std::string after = "CREATE TABLE dbo.After (a int)\nGO\n";
+  std::string none;
+  const std::string model = EndStateOf(made + after, none);
+  for (const char* alter :
+       {"ALTER VIEW dbo.V AS SELECT A FROM dbo.T\nGO\n", "ALTER INDEX IX_T ON dbo.T REBUILD\nGO\n",
+        "ALTER INDEX ALL ON dbo.T DISABLE\nGO\n"}) {
+    SCOPED_TRACE(alter);
+    std::string messages;
+    EXPECT_EQ(EndStateOf(made + alter + after, messages), model);
+    EXPECT_TRUE(StartsWith(messages, "error 7:7 Unknown/Invalid ALTER-statement\n")) << messages;
+  }
 }
 
 }  // namespace
