@@ -243,8 +243,10 @@ void TMSSQLParser::ParseCreateType(bool add) {
     }
     if (scan_.Kind == msk::With) {
       // WITH (MEMORY_OPTIMIZED = ON)
+      const std::size_t start = TokenStart();
       NextToken();
       if (scan_.Kind == tk::LParen) SkipBalanced();
+      NoteMsg("Table options not read: " + TextFrom(start));
     }
   } else if (IsPlainWord("EXTERNAL")) {
     // A CLR type: EXTERNAL NAME assembly.class
