@@ -334,6 +334,7 @@ class TMySQLParser : public TCustomSQLParser {
   std::vector<std::size_t> notedComments_;     // where a passed one was noted
   bool serial_ = false;                        // the type just read was SERIAL
   bool redefinition_ = false;                  // CREATE TABLE of a table the model holds
+  bool unendedBody_ = false;                   // a raw body ran into a DELIMITER command (reported)
   // Where the delimiter's first character next stands after From, in the
   // source of that version (its end when nowhere).
   struct TDelimiterSeen {
