@@ -432,12 +432,15 @@ TEST(MariaDbMySQLDump, TheRoundTripKeepsViewsThatCallStoredFunctions) {
   ExpectRoundTrip(DumpSchemaScript(/*calls=*/true));
 }
 
-// The schema of the session tests (tests/data/extract/mysql/modes_schema.sql).
+// The schema of the session tests (tests/data/extract/mysql/modes_schema.sql),
+// with the parser's corpus of key forms (tests/data/sql/mysql/key_forms.sql).
 std::string ModesSchemaScript() {
-  const std::string script =
-      test::ReadTextFile(std::string(QOR_TEST_DATA_DIR) + "/extract/mysql/modes_schema.sql");
-  EXPECT_FALSE(script.empty());
-  return script;
+  const std::string data = QOR_TEST_DATA_DIR;
+  const std::string modes = test::ReadTextFile(data + "/extract/mysql/modes_schema.sql");
+  const std::string keys = test::ReadTextFile(data + "/sql/mysql/key_forms.sql");
+  EXPECT_FALSE(modes.empty());
+  EXPECT_FALSE(keys.empty());
+  return modes + "\n" + keys;
 }
 
 // Routines made under NO_BACKSLASH_ESCAPES, ANSI and a mode of our own
@@ -445,7 +448,9 @@ std::string ModesSchemaScript() {
 // the script under the client's mode, the second would not parse); a view
 // made under utf8mb3 keeps that character set in its derived columns;
 // comments keep their blanks and line breaks; a table named with a line
-// break is read and written.
+// break is read and written; keys keep their column prefixes (TEXT columns
+// take no key without one), a MEMORY table's primary key its BTREE, and a
+// table its equal foreign keys and checks.
 TEST(MariaDbMySQLExtract, RoutinesViewsAndCommentsKeepTheSessionTheyWereMadeIn) {
   ExpectRoundTrip(ModesSchemaScript());
 }

@@ -6,7 +6,7 @@
 -- which the server keeps; a table made again is kept as it was.
 CREATE TABLE parent (id int NOT NULL, code varchar(10) NOT NULL, PRIMARY KEY pk_parent (id));
 
-CREATE TABLE sessions (
+CREATE TABLE user_sessions (
   server_host text NOT NULL,
   username text NOT NULL,
   note text,
@@ -45,7 +45,7 @@ CREATE TABLE child (
 
 ALTER TABLE child ADD FOREIGN KEY (b) REFERENCES parent (id);
 ALTER TABLE child ADD FOREIGN KEY (b) REFERENCES parent (id);
-CREATE TABLE like_sessions LIKE sessions;
+CREATE TABLE like_sessions LIKE user_sessions;
 CREATE TABLE IF NOT EXISTS child (
   a int, b int, c int, INDEX (a), FOREIGN KEY (a) REFERENCES parent (id), CHECK (c > 0)
 );
