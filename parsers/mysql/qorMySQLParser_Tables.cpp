@@ -915,6 +915,13 @@ void TMySQLParser::ParseUniqueKey(TTblData& table, const std::string& name) {
   ParseKeyColumns(uq->Columns, false);
   ParseIndexOptions(nullptr, &uq->MySQLIndexType);
   if (uq->Columns.Empty()) return;
+  // Without a name its index is named as the server names it: a second
+  // UNIQUE (b) makes b_2, which a later unnamed index on b must not take.
+  if (name.empty() && uq->IndexName.empty()) {
+    const std::string& first = uq->Columns.Name(0);
+    if (std::string index = UnusedIndexName(table.GetName(), first); index != first)
+      uq->IndexName = std::move(index);
+  }
   LogObject("Unique: ", *uq);
   HandOnConstraint(std::move(uq));
 }

@@ -2,8 +2,9 @@
 -- primary key PRIMARY), column prefixes on primary, unique and plain keys
 -- (TEXT columns take no key without one), USING on a primary key (a MEMORY
 -- table's keys are HASH unless it says BTREE), unnamed indices named as the
--- server names them, and equal unnamed foreign keys and checks, each of
--- which the server keeps; a table made again is kept as it was.
+-- server names them, and equal unnamed foreign keys, checks and unique
+-- keys, each of which the server keeps (the unique keys' indices named
+-- apart); a table made again is kept as it was.
 CREATE TABLE parent (id int NOT NULL, code varchar(10) NOT NULL, PRIMARY KEY pk_parent (id));
 
 CREATE TABLE user_sessions (
@@ -49,3 +50,5 @@ CREATE TABLE like_sessions LIKE user_sessions;
 CREATE TABLE IF NOT EXISTS child (
   a int, b int, c int, INDEX (a), FOREIGN KEY (a) REFERENCES parent (id), CHECK (c > 0)
 );
+
+CREATE TABLE twice (b int, UNIQUE (b), UNIQUE (b), INDEX (b));
