@@ -100,9 +100,10 @@ class TMySQLParser : public TCustomSQLParser {
   void ParseColumnAttributes(TFldData& column, TTblData* table, bool routineItem);
   // A column's UNIQUE: a unique index named after the column.
   void AddColumnUnique(TTblData& table, TFldData& column);
-  // The name the server gives an unnamed index of `table` whose first
-  // column is `column`.
-  std::string UnusedIndexName(const std::string& table, const std::string& column);
+  // The name the server gives an unnamed index of `table` (`owner` when
+  // known) whose first column is `column`.
+  std::string UnusedIndexName(const TTblData* owner, const std::string& table,
+                              const std::string& column);
   void ParsePrimaryKey(TTblData& table, const std::string& name);
   void ParseUniqueKey(TTblData& table, const std::string& name);
   void ParseIndexKey(TTblData& table);

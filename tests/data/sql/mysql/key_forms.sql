@@ -2,7 +2,7 @@
 -- primary key PRIMARY), column prefixes on primary, unique and plain keys
 -- (TEXT columns take no key without one), USING on a primary key (a MEMORY
 -- table's keys are HASH unless it says BTREE), unnamed indices named as the
--- server names them, and equal unnamed foreign keys, checks and unique
+-- server names them (after the column as the table spells it, in any case), and equal unnamed foreign keys, checks and unique
 -- keys, each of which the server keeps (the unique keys' indices named
 -- apart); a table made again is kept as it was.
 CREATE TABLE parent (id int NOT NULL, code varchar(10) NOT NULL, PRIMARY KEY pk_parent (id));
@@ -52,3 +52,5 @@ CREATE TABLE IF NOT EXISTS child (
 );
 
 CREATE TABLE twice (b int, UNIQUE (b), UNIQUE (b), INDEX (b));
+
+CREATE TABLE cased (a int, INDEX (a), INDEX (A), UNIQUE (A));
