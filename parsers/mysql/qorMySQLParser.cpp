@@ -370,13 +370,31 @@ std::string TMySQLParser::ReadParenthesised() {
 
 std::size_t TMySQLParser::DelimiterCommandAt(std::size_t at) const {
   const std::string& src = Source();
-  while (at < src.size() && (src[at] == ' ' || src[at] == '\t')) ++at;
+  auto blanks = [&](std::size_t i) {
+    while (i < src.size() && (src[i] == ' ' || src[i] == '\t' || src[i] == '\r')) ++i;
+    return i;
+  };
+  at = blanks(at);
   static constexpr std::string_view kWord = "DELIMITER";
   if (src.size() - at <= kWord.size() + 1) return std::string::npos;
   for (std::size_t k = 0; k < kWord.size(); ++k)
     if (UpperAsciiChar(src[at + k]) != kWord[k]) return std::string::npos;
   const char after = src[at + kWord.size()];
-  return after == ' ' || after == '\t' ? at : std::string::npos;
+  if (after != ' ' && after != '\t') return std::string::npos;
+  // The command's line holds one delimiter ("$$", "//", ";;") and nothing
+  // more. A column named delimiter that starts a line of the statement
+  // ("delimiter FROM t", "delimiter DESC", "delimiter ;" under ";") is
+  // none: the client sends it with the statement.
+  const std::size_t arg = blanks(at + kWord.size());
+  if (arg >= src.size() || src[arg] == '\n' || (IsNameChar(src[arg]) && src[arg] != '$') ||
+      src.compare(arg, Terminator().size(), Terminator()) == 0)
+    return std::string::npos;
+  std::size_t end = arg;
+  while (end < src.size() && src[end] != ' ' && src[end] != '\t' && src[end] != '\r' &&
+         src[end] != '\n')
+    ++end;
+  end = blanks(end);
+  return end >= src.size() || src[end] == '\n' ? at : std::string::npos;
 }
 
 std::string TMySQLParser::ReadRawBody(bool toSemicolon, bool block) {
@@ -443,7 +461,10 @@ std::string TMySQLParser::ReadRawBody(bool toSemicolon, bool block) {
     }
     AdvanceTo(stop);
     NextToken();
-    if (unended) Error("Missing: " + term + " before the DELIMITER command");
+    if (unended) {
+      Error("Missing: " + term + " before the DELIMITER command");
+      unendedBody_ = true;
+    }
   }
   return body;
 }
@@ -774,6 +795,7 @@ void TMySQLParser::ParseText() {
 
 void TMySQLParser::ParseScriptStatement() {
   StatementStart = TokenStart();
+  unendedBody_ = false;
   const TTokenKind k = TokenKind();
   if (k == tk::Terminator || k == tk::Semicolon) {
     NextToken();
@@ -823,8 +845,9 @@ void TMySQLParser::ParseScriptStatement() {
     SkipStatement();
   }
   // A raw body whose delimiter is missing before a DELIMITER command
-  // (reported): the command is the next statement.
-  if (TokenKind() == tk::EOFKind || IsWord("DELIMITER")) return;
+  // (reported): the command is the next statement. Any other statement
+  // that runs into one is reported below.
+  if (TokenKind() == tk::EOFKind || unendedBody_) return;
   if (!AtStatementEnd()) {
     // What the statement's rule did not read: reported once, passed.
     Expect(tk::Terminator);

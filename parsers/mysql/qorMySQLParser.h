@@ -100,9 +100,10 @@ class TMySQLParser : public TCustomSQLParser {
   void ParseColumnAttributes(TFldData& column, TTblData* table, bool routineItem);
   // A column's UNIQUE: a unique index named after the column.
   void AddColumnUnique(TTblData& table, TFldData& column);
-  // The name the server gives an unnamed index of `table` whose first
-  // column is `column`.
-  std::string UnusedIndexName(const std::string& table, const std::string& column);
+  // The name the server gives an unnamed index of `table` (`owner` when
+  // known) whose first column is `column`.
+  std::string UnusedIndexName(const TTblData* owner, const std::string& table,
+                              const std::string& column);
   void ParsePrimaryKey(TTblData& table, const std::string& name);
   void ParseUniqueKey(TTblData& table, const std::string& name);
   void ParseIndexKey(TTblData& table);
@@ -334,6 +335,7 @@ class TMySQLParser : public TCustomSQLParser {
   std::vector<std::size_t> notedComments_;     // where a passed one was noted
   bool serial_ = false;                        // the type just read was SERIAL
   bool redefinition_ = false;                  // CREATE TABLE of a table the model holds
+  bool unendedBody_ = false;                   // a raw body ran into a DELIMITER command (reported)
   // Where the delimiter's first character next stands after From, in the
   // source of that version (its end when nowhere).
   struct TDelimiterSeen {

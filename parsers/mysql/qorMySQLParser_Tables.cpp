@@ -555,7 +555,7 @@ bool TMySQLParser::ReadEnumValue(std::string& value) {
 void TMySQLParser::AddColumnUnique(TTblData& table, TFldData& column) {
   // A column's UNIQUE is an index named after the column.
   auto idx = std::make_unique<TIdxData>(Objs());
-  idx->SetName(UnusedIndexName(table.GetName(), column.GetName()));
+  idx->SetName(UnusedIndexName(&table, table.GetName(), column.GetName()));
   idx->TableName = table.GetName();
   idx->Unique = true;
   auto col = std::make_unique<TFldData>(Objs(), idx.get());
@@ -915,17 +915,37 @@ void TMySQLParser::ParseUniqueKey(TTblData& table, const std::string& name) {
   ParseKeyColumns(uq->Columns, false);
   ParseIndexOptions(nullptr, &uq->MySQLIndexType);
   if (uq->Columns.Empty()) return;
+  // Without a name its index is named as the server names it: a second
+  // UNIQUE (b) makes b_2, which a later unnamed index on b must not take.
+  if (name.empty() && uq->IndexName.empty()) {
+    const std::string& first = uq->Columns.Name(0);
+    if (std::string index = UnusedIndexName(&table, table.GetName(), first); index != first)
+      uq->IndexName = std::move(index);
+  }
   LogObject("Unique: ", *uq);
   HandOnConstraint(std::move(uq));
 }
 
-std::string TMySQLParser::UnusedIndexName(const std::string& table, const std::string& column) {
-  // As the server names an unnamed index: after its first column, with
-  // "_2", "_3" ... when another index of the table has that name.
+std::string TMySQLParser::UnusedIndexName(const TTblData* owner, const std::string& table,
+                                          const std::string& column) {
+  // As the server names an unnamed index: after its first column, spelt as
+  // the table spells it, with "_2", "_3" ... when another index of the
+  // table has that name in any case.
   TObjs* objs = Objs();
   if (!objs || redefinition_) return column;
+  std::string base = column;
+  if (owner)
+    for (const auto& e : owner->Fields)
+      if (e.Value && SameText(e.Value->GetName(), column)) {
+        base = e.Value->GetName();
+        break;
+      }
   auto taken = [&](const std::string& name) {
-    if (SameText(name, "PRIMARY") || objs->Indices.FindObject(table + "." + name)) return true;
+    if (SameText(name, "PRIMARY")) return true;
+    for (const auto& e : objs->Indices)
+      if (const TIdxData* x = e.Value.get();
+          x && x->TableName == table && SameText(x->GetName(), name))
+        return true;
     for (const auto& e : objs->Constraints) {
       const TCtrData* c = e.Value.get();
       if (!c || c->GetConstraintType() != ct::Unique || c->GetTableName() != table) continue;
@@ -938,9 +958,9 @@ std::string TMySQLParser::UnusedIndexName(const std::string& table, const std::s
     }
     return false;
   };
-  if (!taken(column)) return column;
+  if (!taken(base)) return base;
   for (int n = 2;; ++n)
-    if (const std::string name = column + "_" + IntToStr(n); !taken(name)) return name;
+    if (const std::string name = base + "_" + IntToStr(n); !taken(name)) return name;
 }
 
 void TMySQLParser::ParseIndexKey(TTblData& table) { ParseCreateIndex(&table, false, false, false); }
@@ -970,7 +990,10 @@ void TMySQLParser::ParseCreateIndex(TTblData* table, bool unique, bool fullText,
   ParseKeyColumns(idx->Columns, true);
   ParseIndexOptions(idx.get());
   if (name.empty() && idx->Columns.Count() > 0)
-    name = UnusedIndexName(idx->TableName, idx->Columns.Name(0));
+    name = UnusedIndexName(table    ? table
+                           : Objs() ? Objs()->FindTable(idx->TableName)
+                                    : nullptr,
+                           idx->TableName, idx->Columns.Name(0));
   idx->SetName(name);
   LogObject("Index: ", *idx);
   HandOn(std::move(idx));

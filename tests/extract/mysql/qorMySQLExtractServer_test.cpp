@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <regex>
 #include <string>
@@ -89,15 +90,21 @@ class LiveRun {
   std::function<void(const std::string&)> OnLog;
 };
 
+// The scripts of the test data folder, one after the other.
+std::string DataScripts(std::initializer_list<const char*> paths) {
+  std::string out;
+  for (const char* path : paths) {
+    const std::string text = test::ReadTextFile(std::string(QOR_TEST_DATA_DIR) + "/" + path);
+    EXPECT_FALSE(text.empty()) << path;
+    out += (out.empty() ? "" : "\n") + text;
+  }
+  return out;
+}
+
 // The parser's corpus schema (scripts/mysql-corpus-schema.sql), then what
 // the extractor meets beside it (tests/data/extract/mysql/schema.sql).
 std::string SchemaScript() {
-  const std::string data = QOR_TEST_DATA_DIR;
-  const std::string corpus = test::ReadTextFile(data + "/../../scripts/mysql-corpus-schema.sql");
-  const std::string extra = test::ReadTextFile(data + "/extract/mysql/schema.sql");
-  EXPECT_FALSE(corpus.empty());
-  EXPECT_FALSE(extra.empty());
-  return corpus + "\n" + extra;
+  return DataScripts({"../../scripts/mysql-corpus-schema.sql", "extract/mysql/schema.sql"});
 }
 
 TEST(MariaDbMySQLExtract, TheSchemaExtractsWholeReplaysAndExtractsToTheSameScript) {
@@ -432,12 +439,10 @@ TEST(MariaDbMySQLDump, TheRoundTripKeepsViewsThatCallStoredFunctions) {
   ExpectRoundTrip(DumpSchemaScript(/*calls=*/true));
 }
 
-// The schema of the session tests (tests/data/extract/mysql/modes_schema.sql).
+// The schema of the session tests (tests/data/extract/mysql/modes_schema.sql),
+// with the parser's corpus of key forms (tests/data/sql/mysql/key_forms.sql).
 std::string ModesSchemaScript() {
-  const std::string script =
-      test::ReadTextFile(std::string(QOR_TEST_DATA_DIR) + "/extract/mysql/modes_schema.sql");
-  EXPECT_FALSE(script.empty());
-  return script;
+  return DataScripts({"extract/mysql/modes_schema.sql", "sql/mysql/key_forms.sql"});
 }
 
 // Routines made under NO_BACKSLASH_ESCAPES, ANSI and a mode of our own
@@ -445,7 +450,9 @@ std::string ModesSchemaScript() {
 // the script under the client's mode, the second would not parse); a view
 // made under utf8mb3 keeps that character set in its derived columns;
 // comments keep their blanks and line breaks; a table named with a line
-// break is read and written.
+// break is read and written; keys keep their column prefixes (TEXT columns
+// take no key without one), a MEMORY table's primary key its BTREE, and a
+// table its equal foreign keys and checks.
 TEST(MariaDbMySQLExtract, RoutinesViewsAndCommentsKeepTheSessionTheyWereMadeIn) {
   ExpectRoundTrip(ModesSchemaScript());
 }

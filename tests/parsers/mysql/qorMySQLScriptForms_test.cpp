@@ -302,7 +302,8 @@ TEST(MariaDbScriptForms, TheDelimiterCorpusMakesWhatTheClientMakes) {
 // A literal, name or comment left open in a raw body runs to the end of
 // the script, and with it every statement after it and the terminator our
 // script would write: an error where it opens. So does a body whose
-// delimiter is missing: an error at the DELIMITER command it runs into.
+// delimiter is missing: an error at the DELIMITER command it runs into,
+// and so does any statement that runs into one.
 TEST(MySQLScriptForms, ARawBodyThatCannotEndWhereItShouldIsAnError) {
   struct Case {
     const char* name;
@@ -323,6 +324,8 @@ TEST(MySQLScriptForms, ARawBodyThatCannotEndWhereItShouldIsAnError) {
       {"a procedure's missing delimiter",
        "DELIMITER //\nCREATE PROCEDURE p() BEGIN SELECT 1; END\nDELIMITER ;\nCREATE TABLE u (a INT);\n",
        "error 3:1 Missing: // before the DELIMITER command"},
+      {"a drop's missing delimiter", "DROP TABLE t\nDELIMITER $$\n",
+       "error 2:1 Missing: <TERM> (<Ident>: DELIMITER)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,11 +2,12 @@
 -- primary key PRIMARY), column prefixes on primary, unique and plain keys
 -- (TEXT columns take no key without one), USING on a primary key (a MEMORY
 -- table's keys are HASH unless it says BTREE), unnamed indices named as the
--- server names them, and equal unnamed foreign keys and checks, each of
--- which the server keeps; a table made again is kept as it was.
+-- server names them (after the column as the table spells it, in any case), and equal unnamed foreign keys, checks and unique
+-- keys, each of which the server keeps (the unique keys' indices named
+-- apart); a table made again is kept as it was.
 CREATE TABLE parent (id int NOT NULL, code varchar(10) NOT NULL, PRIMARY KEY pk_parent (id));
 
-CREATE TABLE sessions (
+CREATE TABLE user_sessions (
   server_host text NOT NULL,
   username text NOT NULL,
   note text,
@@ -45,7 +46,11 @@ CREATE TABLE child (
 
 ALTER TABLE child ADD FOREIGN KEY (b) REFERENCES parent (id);
 ALTER TABLE child ADD FOREIGN KEY (b) REFERENCES parent (id);
-CREATE TABLE like_sessions LIKE sessions;
+CREATE TABLE like_sessions LIKE user_sessions;
 CREATE TABLE IF NOT EXISTS child (
   a int, b int, c int, INDEX (a), FOREIGN KEY (a) REFERENCES parent (id), CHECK (c > 0)
 );
+
+CREATE TABLE twice (b int, UNIQUE (b), UNIQUE (b), INDEX (b));
+
+CREATE TABLE cased (a int, INDEX (a), INDEX (A), UNIQUE (A));

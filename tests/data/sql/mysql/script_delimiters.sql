@@ -57,3 +57,16 @@ BEGIN
 END//
 CREATE PROCEDURE p_slashes() SELECT id FROM t//
 DELIMITER ;
+
+-- A column named delimiter that starts a line belongs to its statement:
+-- the client takes the DELIMITER command only between statements.
+CREATE TABLE t_words (delimiter int, b int);
+CREATE VIEW v_words AS SELECT b,
+  delimiter FROM t_words;
+DELIMITER $$
+CREATE PROCEDURE p_words()
+BEGIN
+  SELECT b FROM t_words ORDER BY
+  delimiter DESC;
+END$$
+DELIMITER ;
