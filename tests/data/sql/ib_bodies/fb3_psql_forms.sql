@@ -2,7 +2,8 @@
 -- qor: engine=fb3
 -- Firebird 3 PSQL that the body parser once logged as errors: DELETE with
 -- ORDER BY and ROWS under IF, FOR WITH ... AS CURSOR without INTO,
--- q-quoted strings with any delimiter, and SET TERM without a blank.
+-- q-quoted strings with any delimiter, SET TERM without a blank, and the
+-- window functions beside ROW_NUMBER, RANK and DENSE_RANK.
 CREATE TABLE QUEUE (ID INTEGER NOT NULL, PRIO INTEGER, BODY VARCHAR(100));
 CREATE TABLE DONE_LOG (ID INTEGER, NOTE VARCHAR(100));
 SET TERM ^;
@@ -34,5 +35,13 @@ BEGIN
   S = S || q'(round)' || q'[square]' || q'<angle>' || q'#hash#';
   INSERT INTO DONE_LOG (ID, NOTE) VALUES (0, q'{ ; END^ }');
   SUSPEND;
+END^
+CREATE PROCEDURE NEIGHBOURS RETURNS (ID INTEGER, PREV_ID INTEGER, NEXT_ID INTEGER, TOP_BODY VARCHAR(100), SECOND_LAST INTEGER) AS
+BEGIN
+  FOR SELECT ID, LAG(ID) OVER (ORDER BY ID), LEAD(ID, 1, 0) OVER (PARTITION BY PRIO ORDER BY ID),
+      FIRST_VALUE(BODY) OVER (PARTITION BY PRIO ORDER BY ID), NTH_VALUE(ID, 2) FROM LAST OVER (ORDER BY ID)
+    FROM QUEUE INTO :ID, :PREV_ID, :NEXT_ID, :TOP_BODY, :SECOND_LAST
+  DO SUSPEND;
+  SELECT LAST_VALUE(ID) OVER (), NTH_VALUE(ID, 1) FROM FIRST OVER () FROM QUEUE ROWS 1 INTO :ID, :PREV_ID;
 END^
 SET TERM ;^
