@@ -348,18 +348,19 @@ TEST(MainRoad, ATextTheCharacterSetCannotHoldIsNamedAndNoScriptIsClaimed) {
   EXPECT_EQ(run.log.find("Cannot transliterate"), std::string::npos);
 }
 
-// A fixture of tests/data/extract built by isql-fb in the given dialect;
-// "" with the reason in `why` when that failed.
-std::string FixtureDatabase(const char* file, int dialect, std::string& why) {
-  std::ifstream in(std::string(QOR_TEST_DATA_DIR) + "/extract/" + file, std::ios::binary);
+// A fixture of tests/data (`file` below it) built by isql-fb in the given
+// dialect; "" with the reason in `why` when that failed.
+std::string FixtureDatabase(const std::string& file, int dialect, std::string& why) {
+  std::ifstream in(std::string(QOR_TEST_DATA_DIR) + "/" + file, std::ios::binary);
   const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (script.empty()) {
-    why = std::string("no fixture ") + file;
+    why = "no fixture " + file;
     return {};
   }
   test::TFirebirdReplayOptions options;
   options.Dialect = dialect;
-  const std::string path = test::FreshTestFile(std::string(file) + ".fdb");
+  const std::string path =
+      test::FreshTestFile(std::filesystem::path(file).filename().string() + ".fdb");
   const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(path, script, {}, options);
   if (r.Ok) return path;
   why = r.Errors;
@@ -371,7 +372,7 @@ std::string FixtureDatabase(const char* file, int dialect, std::string& why) {
 // that set a collation of their own.
 TEST(MainRoad, QuotedCollationsPackagesAndDomainParametersReplay) {
   std::string why;
-  const std::string db = FixtureDatabase("main_road_names.sql", 3, why);
+  const std::string db = FixtureDatabase("extract/main_road_names.sql", 3, why);
   ASSERT_FALSE(db.empty()) << why;
   MainRoad(db, "main_road_names_replay.fdb");
 }
@@ -380,7 +381,7 @@ TEST(MainRoad, QuotedCollationsPackagesAndDomainParametersReplay) {
 // timestamps and its numerics keep their storage.
 TEST(MainRoad, Dialect1DatabaseReplaysAsDialect1) {
   std::string why;
-  const std::string db = FixtureDatabase("main_road_dialect1.sql", 1, why);
+  const std::string db = FixtureDatabase("extract/main_road_dialect1.sql", 1, why);
   ASSERT_FALSE(db.empty()) << why;
   MainRoad(db, "main_road_dialect1_replay.fdb");
 }
@@ -389,7 +390,7 @@ TEST(MainRoad, Dialect1DatabaseReplaysAsDialect1) {
 // with its header and an empty body first, then given its body.
 TEST(MainRoad, RoutinesInACallCycleReplay) {
   std::string why;
-  const std::string db = FixtureDatabase("main_road_cycle.sql", 3, why);
+  const std::string db = FixtureDatabase("extract/main_road_cycle.sql", 3, why);
   ASSERT_FALSE(db.empty()) << why;
   MainRoad(db, "main_road_cycle_replay.fdb");
 }
@@ -400,18 +401,18 @@ TEST(MainRoad, RoutinesInACallCycleReplay) {
 // same texts again.
 TEST(MainRoad, StoredTextsReplayAsStored) {
   std::string why;
-  const std::string db = FixtureDatabase("main_road_texts.sql", 3, why);
+  const std::string db = FixtureDatabase("extract/main_road_texts.sql", 3, why);
   ASSERT_FALSE(db.empty()) << why;
   MainRoad(db, "main_road_texts_replay.fdb");
 }
 
-// The forms of Firebird 3 PSQL the body parser once complained of (DELETE
+// The body parser's corpus of Firebird 3 PSQL it once complained of (DELETE
 // with ORDER BY and ROWS under IF, FOR WITH ... AS CURSOR without INTO,
-// q-quoted strings, window functions) and others of Firebird 3 (local
-// routines, scrollable cursors, MERGE ...): read without a complaint.
+// q-quoted strings, window functions, local routines, scrollable cursors,
+// MERGE ...), as the engine stores it: read without a complaint.
 TEST(MainRoad, Firebird3BodiesAreReadWithoutComplaint) {
   std::string why;
-  const std::string db = FixtureDatabase("main_road_psql.sql", 3, why);
+  const std::string db = FixtureDatabase("sql/ib_bodies/fb3_psql_forms.sql", 3, why);
   ASSERT_FALSE(db.empty()) << why;
   MainRoad(db, "main_road_psql_replay.fdb");
 }
