@@ -251,6 +251,31 @@ TEST(SharedTypes, TypeDirectiveText) {
   }
 }
 
+// A check's clause from the condition the extractor keeps: CHECK goes back
+// in front, but a stored text that holds its own CHECK after a comment (the
+// engine keeps a comment written above CHECK) is written as it stands, and
+// a trailing line comment is closed by a line break.
+TEST(SharedTypes, CheckClauseFromTheStoredCondition) {
+  struct Case {
+    const char* name;
+    const char* condition;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"keyword stripped", " (A > 0)", "CHECK (A > 0)"},
+      {"own keyword after a block comment", "/* positive */ CHECK (A > 0)",
+       "/* positive */ CHECK (A > 0)"},
+      {"own keyword after a line comment", "-- positive\n  check (A > 0)",
+       "-- positive\n  check (A > 0)"},
+      {"a word that only begins with CHECK", " CHECK_A > 0", "CHECK CHECK_A > 0"},
+      {"a trailing line comment", " (A > 0) -- positive", "CHECK (A > 0) -- positive\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CheckClauseSQL(c.condition), c.expected);
+  }
+}
+
 TEST(SharedTypes, IndexOptionsClearZeroesEverything) {
   TIndexOptions o;
   o.PadIndex = 1;
