@@ -256,23 +256,17 @@ TEST(SharedTypes, TypeDirectiveText) {
 // engine keeps a comment written above CHECK) is written as it stands, and
 // a trailing line comment is closed by a line break.
 TEST(SharedTypes, CheckClauseFromTheStoredCondition) {
-  struct Case {
-    const char* name;
-    const char* condition;
-    const char* expected;
+  // {stored condition, clause}
+  const std::pair<const char*, const char*> cases[] = {
+      {" (A > 0)", "CHECK (A > 0)"},
+      {"/* positive */ CHECK (A > 0)", "/* positive */ CHECK (A > 0)"},
+      {"-- positive\n  check (A > 0)", "-- positive\n  check (A > 0)"},
+      {" CHECK_A > 0", "CHECK CHECK_A > 0"},  // a word that only begins with CHECK
+      {" (A > 0) -- positive", "CHECK (A > 0) -- positive\r\n"},
   };
-  const Case cases[] = {
-      {"keyword stripped", " (A > 0)", "CHECK (A > 0)"},
-      {"own keyword after a block comment", "/* positive */ CHECK (A > 0)",
-       "/* positive */ CHECK (A > 0)"},
-      {"own keyword after a line comment", "-- positive\n  check (A > 0)",
-       "-- positive\n  check (A > 0)"},
-      {"a word that only begins with CHECK", " CHECK_A > 0", "CHECK CHECK_A > 0"},
-      {"a trailing line comment", " (A > 0) -- positive", "CHECK (A > 0) -- positive\r\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(CheckClauseSQL(c.condition), c.expected);
+  for (const auto& [condition, clause] : cases) {
+    SCOPED_TRACE(condition);
+    EXPECT_EQ(CheckClauseSQL(condition), clause);
   }
 }
 
