@@ -395,6 +395,14 @@ void TIbExParser::ParseFunctionCall() {
     NextToken();
     emptyParens();
     if (W("OVER")) ParseWindowClause();
+  } else if (caps.windowFuncs && is({"LAG", "LEAD", "FIRST_VALUE", "LAST_VALUE", "NTH_VALUE"})) {
+    NextToken();
+    valueList();
+    if (IsKw(ibk::From)) {  // NTH_VALUE (...) FROM FIRST | LAST
+      NextToken();
+      if (W("FIRST") || W("LAST")) NextToken();
+    }
+    if (W("OVER")) ParseWindowClause();
   } else if (caps.mathFuncs && is({"LIST"})) {
     NextToken();
     if (ExpectAndNext(tk::LParen)) {

@@ -33,6 +33,8 @@ namespace qor {
 namespace {
 
 const char* kFinished = "< Extracting finished. >";
+// How a parser's complaint gives its place in the log.
+const char* kParserComplaint = " Line:";
 
 // The settings file as a user leaves it; `table` (UTF-8, as typed) for
 // "Extract table".
@@ -205,6 +207,10 @@ void MainRoad(const std::string& source, const char* replayName) {
   const TWindowRun first = ThroughTheWindow(source);
   ASSERT_TRUE(first.finished) << first.log;
   ASSERT_FALSE(first.script.empty());
+  // Every body of these databases is valid Firebird 3: the body parser
+  // complains of none (each complaint of a run reaches the log, with its
+  // place).
+  EXPECT_EQ(first.log.find(kParserComplaint), std::string::npos) << first.log;
 
   const std::string replayed = test::FreshTestFile(replayName);
   const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(
@@ -280,6 +286,12 @@ TEST(MainRoad, Win1251TextsAreSavedShownAndTypedInTheirSet) {
   EXPECT_NE(run.script.find("'\xC7\xE0\xEF\xE8\xF1\xFC \xED\xE5 \xED\xE0\xE9\xE4\xE5\xED\xE0'"),
             std::string::npos);
   EXPECT_NE(run.script.find("CREATE TABLE " + clients), std::string::npos);
+  // A collation and a package of Cyrillic names are quoted as other names.
+  for (const char* quoted : {"COLLATE \"\xD6\xE8\xF4\xE5\xF0\xEA\xE8\"",  // "Циферки"
+                             "PACKAGE \"\xCE\xF2\xF7\xB8\xF2\xFB\""}) {   // "Отчёты"
+    SCOPED_TRACE(quoted);
+    EXPECT_NE(run.script.find(quoted), std::string::npos);
+  }
   EXPECT_NE(run.table.find("CREATE TABLE " + clients), std::string::npos) << run.shown;
   EXPECT_EQ(run.table.find("CREATE TABLE " + orders), std::string::npos) << run.shown;
   EXPECT_EQ(run.table.find("not found"), std::string::npos) << run.shown;
@@ -336,18 +348,19 @@ TEST(MainRoad, ATextTheCharacterSetCannotHoldIsNamedAndNoScriptIsClaimed) {
   EXPECT_EQ(run.log.find("Cannot transliterate"), std::string::npos);
 }
 
-// A fixture of tests/data/extract built by isql-fb in the given dialect;
-// "" with the reason in `why` when that failed.
-std::string FixtureDatabase(const char* file, int dialect, std::string& why) {
-  std::ifstream in(std::string(QOR_TEST_DATA_DIR) + "/extract/" + file, std::ios::binary);
+// A fixture of tests/data (`file` below it) built by isql-fb in the given
+// dialect; "" with the reason in `why` when that failed.
+std::string FixtureDatabase(const std::string& file, int dialect, std::string& why) {
+  std::ifstream in(std::string(QOR_TEST_DATA_DIR) + "/" + file, std::ios::binary);
   const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (script.empty()) {
-    why = std::string("no fixture ") + file;
+    why = "no fixture " + file;
     return {};
   }
   test::TFirebirdReplayOptions options;
   options.Dialect = dialect;
-  const std::string path = test::FreshTestFile(std::string(file) + ".fdb");
+  const std::string path =
+      test::FreshTestFile(std::filesystem::path(file).filename().string() + ".fdb");
   const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(path, script, {}, options);
   if (r.Ok) return path;
   why = r.Errors;
@@ -359,7 +372,7 @@ std::string FixtureDatabase(const char* file, int dialect, std::string& why) {
 // that set a collation of their own.
 TEST(MainRoad, QuotedCollationsPackagesAndDomainParametersReplay) {
   std::string why;
-  const std::string db = FixtureDatabase("main_road_names.sql", 3, why);
+  const std::string db = FixtureDatabase("extract/main_road_names.sql", 3, why);
   ASSERT_FALSE(db.empty()) << why;
   MainRoad(db, "main_road_names_replay.fdb");
 }
@@ -368,7 +381,7 @@ TEST(MainRoad, QuotedCollationsPackagesAndDomainParametersReplay) {
 // timestamps and its numerics keep their storage.
 TEST(MainRoad, Dialect1DatabaseReplaysAsDialect1) {
   std::string why;
-  const std::string db = FixtureDatabase("main_road_dialect1.sql", 1, why);
+  const std::string db = FixtureDatabase("extract/main_road_dialect1.sql", 1, why);
   ASSERT_FALSE(db.empty()) << why;
   MainRoad(db, "main_road_dialect1_replay.fdb");
 }
@@ -377,19 +390,31 @@ TEST(MainRoad, Dialect1DatabaseReplaysAsDialect1) {
 // with its header and an empty body first, then given its body.
 TEST(MainRoad, RoutinesInACallCycleReplay) {
   std::string why;
-  const std::string db = FixtureDatabase("main_road_cycle.sql", 3, why);
+  const std::string db = FixtureDatabase("extract/main_road_cycle.sql", 3, why);
   ASSERT_FALSE(db.empty()) << why;
   MainRoad(db, "main_road_cycle_replay.fdb");
 }
 
 // Checks whose stored source begins with a comment, defaults with comments
-// and keywords in any case, bodies with comments and indents: written so
-// that the engine stores the same texts again.
+// and keywords in any case, computed columns with comments and line breaks,
+// bodies with comments and indents: written so that the engine stores the
+// same texts again.
 TEST(MainRoad, StoredTextsReplayAsStored) {
   std::string why;
-  const std::string db = FixtureDatabase("main_road_texts.sql", 3, why);
+  const std::string db = FixtureDatabase("extract/main_road_texts.sql", 3, why);
   ASSERT_FALSE(db.empty()) << why;
   MainRoad(db, "main_road_texts_replay.fdb");
+}
+
+// The body parser's corpus of Firebird 3 PSQL it once complained of (DELETE
+// with ORDER BY and ROWS under IF, FOR WITH ... AS CURSOR without INTO,
+// q-quoted strings, window functions, local routines, scrollable cursors,
+// MERGE ...), as the engine stores it: read without a complaint.
+TEST(MainRoad, Firebird3BodiesAreReadWithoutComplaint) {
+  std::string why;
+  const std::string db = FixtureDatabase("sql/ib_bodies/fb3_psql_forms.sql", 3, why);
+  ASSERT_FALSE(db.empty()) << why;
+  MainRoad(db, "main_road_psql_replay.fdb");
 }
 
 // A lone CR in a procedure body, a trigger source and a view query comes

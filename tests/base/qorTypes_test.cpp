@@ -251,6 +251,25 @@ TEST(SharedTypes, TypeDirectiveText) {
   }
 }
 
+// A check's clause from the condition the extractor keeps: CHECK goes back
+// in front, but a stored text that holds its own CHECK after a comment (the
+// engine keeps a comment written above CHECK) is written as it stands, and
+// a trailing line comment is closed by a line break.
+TEST(SharedTypes, CheckClauseFromTheStoredCondition) {
+  // {stored condition, clause}
+  const std::pair<const char*, const char*> cases[] = {
+      {" (A > 0)", "CHECK (A > 0)"},
+      {"/* positive */ CHECK (A > 0)", "/* positive */ CHECK (A > 0)"},
+      {"-- positive\n  check (A > 0)", "-- positive\n  check (A > 0)"},
+      {" CHECK_A > 0", "CHECK CHECK_A > 0"},  // a word that only begins with CHECK
+      {" (A > 0) -- positive", "CHECK (A > 0) -- positive\r\n"},
+  };
+  for (const auto& [condition, clause] : cases) {
+    SCOPED_TRACE(condition);
+    EXPECT_EQ(CheckClauseSQL(condition), clause);
+  }
+}
+
 TEST(SharedTypes, IndexOptionsClearZeroesEverything) {
   TIndexOptions o;
   o.PadIndex = 1;

@@ -1,10 +1,12 @@
 -- A Firebird 3 database in WIN1251 whose names are all quoted Cyrillic:
 -- domains, tables, columns, indices, every constraint kind, a view,
 -- a procedure, a function, a trigger, a sequence, an exception, a role,
--- the routines of a package, descriptions, grants, and Cyrillic comments
+-- a collation, a package and its routines, descriptions, grants on and to
+-- them, and Cyrillic comments
 -- and literals in bodies, defaults and checks. This file is UTF-8;
 -- the fixture sends it as a WIN1251 client would: in WIN1251, through a
 -- WIN1251 session.
+CREATE COLLATION "Циферки" FOR WIN1251 FROM PXW_CYRL PAD SPACE;
 CREATE DOMAIN "Сумма" AS NUMERIC(12,2) DEFAULT 0 CHECK (VALUE >= 0);
 CREATE DOMAIN "Имя" AS VARCHAR(40) DEFAULT 'без имени' NOT NULL;
 CREATE SEQUENCE "Счётчик";
@@ -14,7 +16,7 @@ CREATE ROLE "Бухгалтер";
 CREATE TABLE "Клиенты" (
   "Код" INTEGER NOT NULL,
   "Имя клиента" "Имя",
-  "Город" VARCHAR(30) DEFAULT 'Москва',
+  "Город" VARCHAR(30) DEFAULT 'Москва' COLLATE "Циферки",
   "Баланс" "Сумма",
   "Полное имя" COMPUTED BY ("Имя клиента" || ', г. ' || "Город"),
   CONSTRAINT "ПК_Клиенты" PRIMARY KEY ("Код"),
@@ -50,7 +52,7 @@ BEGIN
     VALUES (:"Новый код", :"Имя", :"Город");
   SUSPEND;
 END^
-CREATE FUNCTION "Налог" ("Сумма" NUMERIC(12,2)) RETURNS NUMERIC(12,2)
+CREATE FUNCTION "Налог" ("Сумма" NUMERIC(12,2), "Код" VARCHAR(5) COLLATE "Циферки" = 'НДС') RETURNS NUMERIC(12,2)
 AS
 BEGIN
   -- налог: двадцать процентов
@@ -64,12 +66,12 @@ BEGIN
   IF (NEW."Примечание" IS NULL) THEN
     NEW."Примечание" = 'Новый заказ';
 END^
-CREATE PACKAGE PKG_OTCHET AS
+CREATE PACKAGE "Отчёты" AS
 BEGIN
   FUNCTION "Итого" ("Клиент" INTEGER) RETURNS NUMERIC(18,2);
   PROCEDURE "Очистить" ("Клиент" INTEGER);
 END^
-CREATE PACKAGE BODY PKG_OTCHET AS
+CREATE PACKAGE BODY "Отчёты" AS
 BEGIN
   FUNCTION "Итого" ("Клиент" INTEGER) RETURNS NUMERIC(18,2) AS
   BEGIN
@@ -95,15 +97,17 @@ COMMENT ON TRIGGER "Перед вставкой" IS 'Нумерует заказ
 COMMENT ON SEQUENCE "Счётчик" IS 'Номера клиентов и заказов';
 COMMENT ON EXCEPTION "Ошибка" IS 'Нет такой записи';
 COMMENT ON ROLE "Бухгалтер" IS 'Считает деньги';
-COMMENT ON PACKAGE PKG_OTCHET IS 'Отчёты';
+COMMENT ON PACKAGE "Отчёты" IS 'Отчёты';
+COMMENT ON COLLATION "Циферки" IS 'Порядок справочника';
 
 GRANT SELECT ON "Крупные заказы" TO ROLE "Бухгалтер";
 GRANT SELECT, UPDATE ("Баланс") ON "Клиенты" TO "Бухгалтер";
 GRANT EXECUTE ON PROCEDURE "Добавить клиента" TO ROLE "Бухгалтер";
 GRANT EXECUTE ON FUNCTION "Налог" TO ROLE "Бухгалтер";
-GRANT EXECUTE ON PACKAGE PKG_OTCHET TO ROLE "Бухгалтер";
+GRANT EXECUTE ON PACKAGE "Отчёты" TO ROLE "Бухгалтер";
 GRANT USAGE ON SEQUENCE "Счётчик" TO PROCEDURE "Добавить клиента";
 GRANT USAGE ON EXCEPTION "Ошибка" TO PROCEDURE "Добавить клиента";
 GRANT INSERT ON "Клиенты" TO PROCEDURE "Добавить клиента";
-GRANT SELECT ON "Заказы" TO PACKAGE PKG_OTCHET;
+GRANT SELECT ON "Заказы" TO PACKAGE "Отчёты";
+GRANT EXECUTE ON PACKAGE "Отчёты" TO USER "Кассир";
 GRANT "Бухгалтер" TO "Кассир";

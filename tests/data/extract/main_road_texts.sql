@@ -1,6 +1,7 @@
 -- Texts the engine keeps as typed: checks whose stored source begins with
 -- the comment above CHECK, defaults with comments and keywords in any
--- case, and bodies with comments and indents.
+-- case, computed columns with comments and line breaks, and bodies with
+-- comments and indents.
 create domain D_QTY as integer default /* none yet */ 0 /* checked */ check (value >= 0);
 CREATE DOMAIN D_CODE AS VARCHAR(8) -- upper case only
   CHECK (VALUE = UPPER(VALUE));
@@ -16,7 +17,11 @@ CREATE TABLE T_TEXTS (
   /* a positive A */ CHECK (A > 0),
   B INTEGER CONSTRAINT CK_B /* named */ CHECK (B > 1),
   C INTEGER -- on its own line
-    CHECK (C > 2));
+    CHECK (C > 2),
+  TWICE COMPUTED BY (a * 2 /* twice */),
+  TAGGED Computed By (
+    -- the code and the note
+    Code || '-' || Coalesce(Note, 'none')));
 ALTER TABLE T_TEXTS ADD
   /* added later */
   CHECK (A < 100);
