@@ -396,11 +396,13 @@ class TMSSQLParser : public TCustomSQLParser {
   std::unique_ptr<TCtrData> NewConstraint(std::uint8_t type, TTblData* table, TFldData* column);
   void ParseColumnList(TFieldList* target);
   std::uint8_t ParseFKAction();
-  // `kept`: the statement's text keeps the options (CREATE INDEX); a key
-  // constraint keeps only the record, and an option it has no place for
-  // is noted.
-  void ParseIndexWith(TIndexOptions& options, bool kept);
-  void ParseIndexOptions(TIndexOptions& options, bool kept);
+  // `text`: the WITH clause an index keeps, as written but for
+  // DROP_EXISTING. Without it (a key constraint) only the record is kept,
+  // and an option it has no place for is noted.
+  void ParseIndexWith(TIndexOptions& options, std::string* text);
+  // `written`: the text of each option but DROP_EXISTING; false when that
+  // was left out.
+  bool ParseIndexOptions(TIndexOptions& options, std::vector<std::string>* written);
   // ON filegroup, or ON partition scheme (column) with the column into
   // `partitionColumn` when given.
   void ParseFileGroup(std::string& fileGroup, std::string* partitionColumn = nullptr);

@@ -776,7 +776,7 @@ void TMSSQLParser::ParseConstraint(bool add, std::unique_ptr<TCtrData> ctr, TTbl
       break;
     }
   }
-  if (scan_.Kind == msk::With) ParseIndexWith(ctr->IndexOptions, /*kept=*/false);
+  ParseIndexWith(ctr->IndexOptions, nullptr);
   // The constraint's filegroup has no place in the model: read and dropped.
   std::string fileGroup;
   ParseFileGroup(fileGroup);
@@ -787,7 +787,8 @@ void TMSSQLParser::ParseConstraint(bool add, std::unique_ptr<TCtrData> ctr, TTbl
 
 // ------------------------------------------------------------------ indexes
 
-void TMSSQLParser::ParseIndexOptions(TIndexOptions& o, bool kept) {
+bool TMSSQLParser::ParseIndexOptions(TIndexOptions& o, std::vector<std::string>* written) {
+  bool whole = true;
   for (;;) {
     const TIndexOption* opt = nullptr;
     if (scan_.Kind == msk::Fillfactor) opt = &kIndexOptions[0];
@@ -796,7 +797,7 @@ void TMSSQLParser::ParseIndexOptions(TIndexOptions& o, bool kept) {
       Error("Unknown WITH-option for index-keys");
       // Skip the rest of the list so the statement stays in step.
       while (scan_.Kind != tk::RParen && !AtStatementEnd() && scan_.Kind != msk::On) NextToken();
-      return;
+      return whole;
     }
     const std::size_t start = TokenStart();
     NextToken();
@@ -832,32 +833,40 @@ void TMSSQLParser::ParseIndexOptions(TIndexOptions& o, bool kept) {
     if (scan_.Kind == tk::LParen) SkipBalanced();
     if (IsPlainWord("MINUTES")) NextToken();
     SkipOnPartitions();
-    // The text of a CREATE INDEX keeps every option; a key constraint has
+    // The text of a CREATE INDEX keeps the options; a key constraint has
     // no place for these.
-    if (stored && !kept) NoteMsg("Index option not kept: " + TextFrom(start));
-    if (scan_.Kind != tk::Comma) return;
+    if (stored && !written) NoteMsg("Index option not kept: " + TextFrom(start));
+    // DROP_EXISTING only tells the server to replace an index it has: the
+    // index the model keeps is created afresh, where it would be refused.
+    if (written && opt->Flag == &TIndexOptions::DropExisting) whole = false;
+    else if (written) written->push_back(TextFrom(start));
+    if (scan_.Kind != tk::Comma) return whole;
     // Without parentheses a "," may end the options and start the next
     // element of a table.
     TParseContext saved(this);
     NextToken();
     if (scan_.Kind != msk::Fillfactor && scan_.Kind != tk::Ident) {
       TParseContext::Restore(*this, saved);
-      return;
+      return whole;
     }
   }
 }
 
-void TMSSQLParser::ParseIndexWith(TIndexOptions& options, bool kept) {
+void TMSSQLParser::ParseIndexWith(TIndexOptions& options, std::string* text) {
   if (scan_.Kind != msk::With) return;
+  const std::size_t start = TokenStart();
   NextToken();
   options.Clear();
-  if (scan_.Kind == tk::LParen) {
-    NextToken();
-    ParseIndexOptions(options, kept);
-    ExpectAndNext(tk::RParen);
-  } else {
-    ParseIndexOptions(options, kept);
-  }
+  std::vector<std::string> written;
+  const bool parens = scan_.Kind == tk::LParen;
+  if (parens) NextToken();
+  const bool whole = ParseIndexOptions(options, text ? &written : nullptr);
+  if (parens) ExpectAndNext(tk::RParen);
+  if (!text) return;
+  if (whole) *text = TextFrom(start);
+  else if (written.empty()) text->clear();
+  else if (parens) *text = "WITH (" + JoinLines(written, ", ") + ")";
+  else *text = "WITH " + JoinLines(written, ", ");
 }
 
 void TMSSQLParser::ParseFileGroup(std::string& fileGroup, std::string* partitionColumn) {
@@ -924,11 +933,7 @@ void TMSSQLParser::ParseCreateIndex(bool unique, bool clustered, TDbObj* context
     NextToken();
     idx->FilterText = TrimCtl(ReadExpression());
   }
-  if (scan_.Kind == msk::With) {
-    const std::size_t start = TokenStart();
-    ParseIndexWith(idx->IndexOptions, /*kept=*/true);
-    idx->WithText = TextFrom(start);
-  }
+  ParseIndexWith(idx->IndexOptions, &idx->WithText);
   ParseFileGroup(idx->FileGroup, &idx->PartitionColumn);
   if (IsPlainWord("FILESTREAM_ON")) {
     NextToken();
@@ -963,11 +968,7 @@ void TMSSQLParser::ParseCreateXmlIndex(bool primary, TDbObj* context) {
     idx->Parameters = text;
   }
   // The options inside and after USING fill one record.
-  if (scan_.Kind == msk::With) {
-    const std::size_t start = TokenStart();
-    ParseIndexWith(idx->IndexOptions, /*kept=*/true);
-    idx->WithText = TextFrom(start);
-  }
+  ParseIndexWith(idx->IndexOptions, &idx->WithText);
   ParseFileGroup(idx->FileGroup);
   if (LogWanted()) DoLog("Xml index: " + idx->GetCreateSQL());
   SetStatement(TDbObject::dboIndex, idx->GetName(), 1);
@@ -1135,11 +1136,7 @@ void TMSSQLParser::ParseInlineIndex(TTblData& table, TFldData* column, bool add)
     NextToken();
     idx->FilterText = TrimCtl(ReadExpression());
   }
-  if (scan_.Kind == msk::With) {
-    const std::size_t with = TokenStart();
-    ParseIndexWith(idx->IndexOptions, /*kept=*/!hash && !columnStore);
-    if (!hash && !columnStore) idx->WithText = TextFrom(with);
-  }
+  ParseIndexWith(idx->IndexOptions, hash || columnStore ? nullptr : &idx->WithText);
   ParseFileGroup(idx->FileGroup);
   if (columnStore || (idx->Columns.Empty() && !column)) {
     NoteMsg("Inline index not read: " + TextFrom(start));

@@ -503,6 +503,64 @@ TEST_F(MSSQLParserTest, ADefaultEndsBeforeTheColumnsNotNull) {
   EXPECT_EQ(defaults, (std::vector<std::string>{"('x')", "(0)", "(1 + 2)"}));
 }
 
+// DROP_EXISTING asks the server to replace an index it has; our script
+// creates the index afresh, and the server refuses it there when there is
+// none to replace. The index keeps its other options as written, and our
+// script reads back to them.
+TEST(MSSQLIndexOptions, AnIndexKeepsItsOptionsButDropExisting) {
+  struct Case {
+    const char* name;
+    const char* script;  // after CREATE TABLE dbo.T (A int, X xml)
+    const char* with;    // the index's WITH text
+  };
+  const Case cases[] = {
+      {"among others",
+       "CREATE INDEX IX ON dbo.T (A) WITH (PAD_INDEX = ON, DROP_EXISTING = ON, FILLFACTOR = 80)",
+       "WITH (PAD_INDEX = ON, FILLFACTOR = 80)"},
+      {"alone", "CREATE UNIQUE INDEX IX ON dbo.T (A) WITH (DROP_EXISTING = ON) ON [PRIMARY]", ""},
+      {"set off, as generated scripts write it",
+       "CREATE NONCLUSTERED INDEX IX ON dbo.T (A) WITH (DROP_EXISTING = OFF, ONLINE = OFF)",
+       "WITH (ONLINE = OFF)"},
+      {"the old form without parentheses",
+       "CREATE INDEX IX ON dbo.T (A) WITH FILLFACTOR = 70, DROP_EXISTING", "WITH FILLFACTOR = 70"},
+      {"none: the text as written",
+       "CREATE INDEX IX ON dbo.T (A) WITH ( FILLFACTOR = 70,  ONLINE = ON )",
+       "WITH ( FILLFACTOR = 70,  ONLINE = ON )"},
+      {"an XML index",
+       "CREATE PRIMARY XML INDEX IX ON dbo.T (X) WITH (DROP_EXISTING = ON, PAD_INDEX = OFF)",
+       "WITH (PAD_INDEX = OFF)"},
+      {"an index of a table's own",
+       "CREATE TABLE dbo.U (A int, INDEX IX (A) WITH (DROP_EXISTING = OFF, FILLFACTOR = 90))",
+       "WITH (FILLFACTOR = 90)"},
+  };
+  // The one index a script leaves, and the script written from its model.
+  auto read = [](const std::string& script, std::string& withText, std::string& written) {
+    TDBStructure structure;
+    TObjs& objs = *structure.GetObjs();
+    objs.SetServerType(TDatabaseType::dbMSSQL);
+    TMSSQLParser parser(nullptr);
+    parser.OnErrorMessage = [](TObject*, const std::string&) {};
+    parser.ParseScript(SplitLines(script), &objs);
+    EXPECT_EQ(test::DumpMessages(parser.Messages()), "");
+    ASSERT_EQ(objs.Indices.Count(), 1);
+    withText = objs.Indices.Object(0)->WithText;
+    std::vector<std::string> lines;
+    objs.GetScript(lines);
+    written = JoinLines(lines);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string with, written;
+    read("CREATE TABLE dbo.T (A int, X xml)\nGO\n" + std::string(c.script) + "\nGO\n", with,
+         written);
+    EXPECT_EQ(with, c.with);
+    EXPECT_EQ(written.find("DROP_EXISTING"), std::string::npos) << written;
+    std::string again, writtenAgain;
+    read(written, again, writtenAgain);
+    EXPECT_EQ(again, with);
+  }
+}
+
 TEST_F(MSSQLParserTest, CreateAndAlterDatabaseFillTheDatabaseOptions) {
   ParseScriptText(
       "CREATE DATABASE Shop CONTAINMENT = NONE\n"
