@@ -471,7 +471,16 @@ class TMSSQLParser : public TCustomSQLParser {
   std::string ReadSecurableClass();
   void ParseGrantees();
   void ParseGranteeTail();
-  TPrivileges ParsePrivileges(std::vector<std::string>* columns, bool& ok);
+  // The privileges of GRANT, DENY and REVOKE. A permission the model has no
+  // member for is read and its text put in `notKept` (when given); `ok` is
+  // false after a word that begins no permission.
+  TPrivileges ParsePrivileges(std::vector<std::string>* columns, bool& ok,
+                              std::vector<std::string>* notKept);
+  // One privilege the model has a member for, into `p`; false (with tokens
+  // read) for any other.
+  bool ReadPrivilege(TPrivilege& p);
+  bool IsPermissionWord() const;
+  bool AtPermissionEnd() const;
   void ParseAddType(bool parenthesised);
   void ParseBindRule(bool parenthesised, bool isDefault);
   void ParseDbOption();

@@ -15,7 +15,11 @@
 #include "model/qorComp_Trg.h"
 #include "model/qorComp_Viw.h"
 #include "model/qorDBStructure.h"
+#include "platform/qorScopedValue.h"
 #include "platform/qorStrings.h"
+
+#include <array>
+#include <string_view>
 
 namespace qor {
 
@@ -52,6 +56,16 @@ std::vector<std::string> SplitQualified(std::string_view text) {
   return parts;
 }
 
+// The first words of the server's permissions (ALTER ANY USER, VIEW
+// DEFINITION, TAKE OWNERSHIP ...): a permission the model has no member
+// for begins with one of these.
+constexpr std::array<std::string_view, 28> kPermissionWords = {
+    "ADMINISTER", "ALTER",       "AUTHENTICATE", "BACKUP",   "CHECKPOINT", "CONNECT",
+    "CONTROL",    "CREATE",      "DELETE",       "ENABLE",   "EXEC",       "EXECUTE",
+    "EXTERNAL",   "IMPERSONATE", "INSERT",       "KILL",     "RECEIVE",    "REFERENCES",
+    "SELECT",     "SEND",        "SHOWPLAN",     "SHUTDOWN", "SUBSCRIBE",  "TAKE",
+    "UNMASK",     "UNSAFE",      "UPDATE",       "VIEW"};
+
 // The first object of `list` named `name` in any schema.
 template <class List>
 TDbObj* FindByBareName(const List& list, const std::string& name) {
@@ -79,69 +93,98 @@ TDbObj* TMSSQLParser::FindGrantObject(const std::string& owner, const std::strin
   return FindByBareName(objs->Procedures, name);
 }
 
-TPrivileges TMSSQLParser::ParsePrivileges(std::vector<std::string>* columns, bool& ok) {
+bool TMSSQLParser::IsPermissionWord() const {
+  if (scan_.Kind != tk::Ident && scan_.Kind < kFirstKeywordKind) return false;
+  if (scan_.Kind == tk::Ident && identQuoted_) return false;
+  for (std::string_view w : kPermissionWords)
+    if (SameText(w, IdentText())) return true;
+  return false;
+}
+
+bool TMSSQLParser::AtPermissionEnd() const {
+  switch (scan_.Kind) {
+    case tk::Comma:
+    case tk::LParen:
+    case msk::On:
+    case msk::To:
+    case msk::From: return true;
+    default: return AtStatementEnd();
+  }
+}
+
+bool TMSSQLParser::ReadPrivilege(TPrivilege& p) {
+  switch (scan_.Kind) {
+    case msk::References: p = TPrivilege::prReferences; break;
+    case msk::Insert: p = TPrivilege::prInsert; break;
+    case msk::Delete: p = TPrivilege::prDelete; break;
+    case msk::Exec: p = TPrivilege::prExecute; break;
+    case msk::Select: p = TPrivilege::prSelect; break;
+    case msk::Update: p = TPrivilege::prUpdate; break;
+    case msk::All:
+      NextToken();
+      if (IsPlainWord("PRIVILEGES")) NextToken();
+      p = TPrivilege::prAll;
+      return true;
+    case msk::Create:
+      NextToken();
+      switch (scan_.Kind) {
+        case msk::View: p = TPrivilege::prCreateView; break;
+        case msk::Proc: p = TPrivilege::prCreateProcedure; break;
+        case msk::Table: p = TPrivilege::prCreateTable; break;
+        case msk::Rule: p = TPrivilege::prCreateRule; break;
+        case msk::Default: p = TPrivilege::prCreateDefault; break;
+        case msk::Function: p = TPrivilege::prCreateFunction; break;
+        case msk::Database: p = TPrivilege::prCreateDatabase; break;
+        default: return false;
+      }
+      break;
+    case msk::Backup:
+      // BACKUP DATABASE, BACKUP LOG: what the catalog grants and we write.
+      NextToken();
+      if (scan_.Kind == msk::Database) p = TPrivilege::prBackupDatabase;
+      else if (IsPlainWord("LOG")) p = TPrivilege::prBackupLog;
+      else return false;
+      break;
+    case msk::View:
+      NextToken();
+      if (scan_.Kind != msk::Any) return false;
+      NextToken();
+      if (scan_.Kind != msk::Database) return false;
+      p = TPrivilege::prViewAnyDatabase;
+      break;
+    default:
+      if (!IsPlainWord("CONNECT")) return false;
+      p = TPrivilege::prConnect;
+      break;
+  }
+  NextToken();
+  return true;
+}
+
+TPrivileges TMSSQLParser::ParsePrivileges(std::vector<std::string>* columns, bool& ok,
+                                          std::vector<std::string>* notKept) {
   TPrivileges set;
   ok = true;
-  auto unknown = [&]() {
-    Error("Unknown GRANT statement (" + CurTokenName() + ")");
-    ok = false;
-  };
   for (;;) {
-    switch (scan_.Kind) {
-      case msk::References: set.Include(TPrivilege::prReferences); break;
-      case msk::Insert: set.Include(TPrivilege::prInsert); break;
-      case msk::Delete: set.Include(TPrivilege::prDelete); break;
-      case msk::Exec: set.Include(TPrivilege::prExecute); break;
-      case msk::Select: set.Include(TPrivilege::prSelect); break;
-      case msk::Update: set.Include(TPrivilege::prUpdate); break;
-      case msk::All: set.Include(TPrivilege::prAll); break;
-      case msk::Create:
-        NextToken();
-        switch (scan_.Kind) {
-          case msk::View: set.Include(TPrivilege::prCreateView); break;
-          case msk::Proc: set.Include(TPrivilege::prCreateProcedure); break;
-          case msk::Table: set.Include(TPrivilege::prCreateTable); break;
-          case msk::Rule: set.Include(TPrivilege::prCreateRule); break;
-          case msk::Default: set.Include(TPrivilege::prCreateDefault); break;
-          case msk::Function: set.Include(TPrivilege::prCreateFunction); break;
-          case msk::Database: set.Include(TPrivilege::prCreateDatabase); break;
-          default: unknown(); return set;
-        }
-        break;
-      case msk::Backup:
-        // BACKUP DATABASE, BACKUP LOG: what the catalog grants and we write.
-        NextToken();
-        if (scan_.Kind == msk::Database) {
-          set.Include(TPrivilege::prBackupDatabase);
-        } else if (IsPlainWord("LOG")) {
-          set.Include(TPrivilege::prBackupLog);
-        } else {
-          unknown();
-          return set;
-        }
-        break;
-      case msk::View:
-        NextToken();
-        if (scan_.Kind != msk::Any) {
-          unknown();
-          return set;
-        }
-        NextToken();
-        if (scan_.Kind != msk::Database) {
-          unknown();
-          return set;
-        }
-        set.Include(TPrivilege::prViewAnyDatabase);
-        break;
-      default:
-        if (IsPlainWord("CONNECT")) {
-          set.Include(TPrivilege::prConnect);
-          break;
-        }
-        unknown();
+    const TParseContext at(this);
+    const std::size_t start = TokenStart();
+    TPrivilege p = TPrivilege::prAll;
+    if (ReadPrivilege(p) && AtPermissionEnd()) {
+      set.Include(p);
+    } else {
+      // A permission the model has no member for (ALTER, CONTROL, CONNECT
+      // SQL, CREATE SCHEMA ...): its words are read, the rest of the
+      // statement stands.
+      TParseContext::Restore(*this, at);
+      if (!IsPermissionWord()) {
+        Error("Unknown GRANT statement (" + CurTokenName() + ")");
+        ok = false;
         return set;
+      }
+      while ((scan_.Kind == tk::Ident || scan_.Kind >= kFirstKeywordKind) && !AtPermissionEnd())
+        NextToken();
+      if (notKept) notKept->push_back(UpperAscii(Excerpt(start, TokenStart())));
     }
-    NextToken();
     if (scan_.Kind == tk::LParen && columns) {
       // Columns of the privilege: GRANT SELECT (a, b) ON t.
       columns->clear();
@@ -157,9 +200,6 @@ TPrivileges TMSSQLParser::ParsePrivileges(std::vector<std::string>* columns, boo
     if (scan_.Kind != tk::Comma) break;
     NextToken();
   }
-  TPrivileges all;
-  all.Include(TPrivilege::prAll);
-  if (set == all && IsPlainWord("PRIVILEGES")) NextToken();
   return set;
 }
 
@@ -170,7 +210,9 @@ void TMSSQLParser::ParseGrant(bool deny) {
   SetStatement(TDbObject::dboGrant, {}, 1);
   // A role membership as our own script writes it: GRANT role TO user.
   const bool roleGrant = [&] {
-    if (deny || scan_.Kind != tk::Ident || IsPlainWord("CONNECT")) return false;
+    if (deny || scan_.Kind != tk::Ident) return false;
+    // GRANT SHOWPLAN TO u grants a permission, unless a role has the name.
+    if (IsPermissionWord() && !(Objs() && Objs()->FindRole(FoldName(IdentText())))) return false;
     TParseContext saved(this);
     NextToken();
     const bool to = scan_.Kind == msk::To;
@@ -184,10 +226,17 @@ void TMSSQLParser::ParseGrant(bool deny) {
     NextToken();
   } else {
     bool ok;
-    g->Privileges = ParsePrivileges(&g->Columns, ok);
+    const std::int32_t line = tokenLine_, column = tokenColumn_;
+    std::vector<std::string> notKept;
+    g->Privileges = ParsePrivileges(&g->Columns, ok, &notKept);
     if (!ok) {
       SkipStatementRest();
       return;
+    }
+    if (!notKept.empty()) {
+      TScopedValue<std::int32_t> atLine(tokenLine_, line), atColumn(tokenColumn_, column);
+      NoteMsg(std::string(notKept.size() == 1 ? "Privilege" : "Privileges") +
+              " not kept: " + JoinLines(notKept, ", "));
     }
     if (scan_.Kind == msk::On) {
       NextToken();
@@ -258,7 +307,8 @@ void TMSSQLParser::ParseGrant(bool deny) {
     NextToken();
   }
   TObjs* objs = Objs();
-  if (!objs) return;
+  // Only privileges the model has no place for: nothing to keep.
+  if (!objs || (!roleGrant && g->Privileges.Empty())) return;
   for (std::size_t i = 0; i < grantees.size(); ++i) {
     auto one = std::make_unique<TGntData>(objs);
     one->Privileges = g->Privileges;
@@ -289,10 +339,10 @@ void TMSSQLParser::ParseRevoke() {
   }
   bool ok;
   std::vector<std::string> columns;
-  if (scan_.Kind == tk::Ident && !IsPlainWord("CONNECT")) {
+  if (scan_.Kind == tk::Ident && !IsPermissionWord()) {
     NextToken();  // a role
   } else {
-    ParsePrivileges(&columns, ok);
+    ParsePrivileges(&columns, ok, nullptr);
     if (!ok) {
       SkipStatementRest();
       return;

@@ -1,4 +1,6 @@
--- Grants with columns and schemas; denies are kept, revokes read only.
+-- Grants with columns and schemas; denies are kept, revokes read only. A
+-- privilege the model has no member for is noted, and the others of its
+-- statement kept.
 CREATE TABLE dbo.Orders (Id int, Amount money)
 GO
 CREATE TABLE Sales.Orders (Id int)
@@ -38,4 +40,16 @@ GO
 exec sp_addrolemember @membername = N'Bob', @rolename = N'Clerk'
 GO
 EXEC sp_addrolemember N'Clerk'
+GO
+GRANT ALTER, SELECT ON Sales.V_Orders TO Auditor
+GO
+GRANT CONTROL, VIEW DEFINITION ON SCHEMA::Sales TO Auditor
+GO
+GRANT SHOWPLAN, CREATE SCHEMA, CREATE FUNCTION, CONNECT REPLICATION TO Developer
+GO
+GRANT SHOWPLAN TO Developer
+GO
+DENY TAKE OWNERSHIP, UPDATE ON dbo.Orders TO Clerk
+GO
+REVOKE ALTER ON dbo.Orders FROM Clerk
 GO
