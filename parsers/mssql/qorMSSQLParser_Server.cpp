@@ -654,7 +654,10 @@ void TMSSQLParser::ParseCreateStatistics() {
   }
 }
 
-void TMSSQLParser::ParseAssembly(bool /*alter*/) {
+void TMSSQLParser::ParseAssembly(bool alter) {
+  // The model has no place for an assembly: its clauses are read to stay
+  // in step, and it is noted as other kinds passed over are.
+  NoteMsg(std::string(alter ? "ALTER" : "CREATE") + " ASSEMBLY is not kept: passed over");
   NextToken();  // ASSEMBLY
   ParseNamePart();
   ParseAuthorization();
