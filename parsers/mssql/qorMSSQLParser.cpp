@@ -918,7 +918,7 @@ bool TMSSQLParser::DispatchStatement(TDbObj* context) {
       } else if (IsPlainWord("RECEIVE")) {
         ParseReceive(context);
       } else if (IsPlainWord("ENABLE") || IsPlainWord("DISABLE")) {
-        ParseEnableTrigger();
+        ParseEnableTrigger(context);
       } else if (IsPlainWord("MERGE")) {
         data(6, &TMSSQLParser::ParseMerge);
       } else if (IsPlainWord("THROW")) {
@@ -1012,13 +1012,17 @@ bool TMSSQLParser::DispatchStatement(TDbObj* context) {
       if (BodyMode) ParseDeclare(context);
       else PassStatement(context, "DECLARE statement");
       break;
-    case msk::Truncate: {
+    case msk::Truncate:
       NextToken();
       if (scan_.Kind == msk::Table) NextToken();
-      std::string db, owner, name;
-      ParseThreePartName(db, owner, name);
+      // A body that empties a table uses it.
+      LinkDmlTarget(context, ParseDmlTarget(), localTables_.size());
+      // WITH (PARTITIONS (2, 4 TO 6))
+      if (scan_.Kind == msk::With) {
+        NextToken();
+        if (scan_.Kind == tk::LParen) SkipBalanced();
+      }
       break;
-    }
     case msk::Dump:
     case msk::Save:
       NextToken();

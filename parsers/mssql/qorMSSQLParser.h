@@ -307,7 +307,7 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseInsert(TDbObj* context);
   // After the keyword UPDATE.
   void ParseUpdate(TDbObj* context);
-  void ParseUpdateStatistics();
+  void ParseUpdateStatistics(TDbObj* context);
   void ParseDelete(TDbObj* context);
   void ParseMerge(TDbObj* context);
   // The target of INSERT, UPDATE, DELETE or MERGE as read, for linking
@@ -318,6 +318,11 @@ class TMSSQLParser : public TCustomSQLParser {
     bool OwnerWritten = false;
   };
   TDmlTarget ParseDmlTarget();
+  // The name ParseObjectName read last, as a target.
+  TDmlTarget NamedTarget() const;
+  // The table a body's DDL names (ALTER TABLE, TRUNCATE TABLE, UPDATE
+  // STATISTICS, CREATE INDEX ...) is one the body uses, as a DML target is.
+  void LinkNamedTable(TDbObj* context);
   void LinkDmlTarget(TDbObj* context, const TDmlTarget& target, std::size_t localsBefore);
   void ParseOutputClause(TDbObj* context);
   // UPDATE and DELETE after their SET or target: OUTPUT, FROM, WHERE,
@@ -331,7 +336,7 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseBackupOptions();
   void ParseSend(TDbObj* context);
   void ParseReceive(TDbObj* context);
-  void ParseEnableTrigger();
+  void ParseEnableTrigger(TDbObj* context);
   void ParseTextPointerStatement();
   void ParseDbcc();
   void ParseBeginDialog(TDbObj* context);
@@ -356,7 +361,7 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseCreateDatabase();
   void ParseAlterDatabase();
   void ParseFileSpecs();
-  void ParseCreateStatistics();
+  void ParseCreateStatistics(TDbObj* context);
   void ParseAssembly(bool alter);
   void ParseMessageType();
   void ParseCertificate(bool alter);
@@ -407,7 +412,7 @@ class TMSSQLParser : public TCustomSQLParser {
   // `partitionColumn` when given.
   void ParseFileGroup(std::string& fileGroup, std::string* partitionColumn = nullptr);
   // Index name, ON table, the column list and INCLUDE columns.
-  void ParseIndexHead(TIdxData& idx);
+  void ParseIndexHead(TIdxData& idx, TDbObj* context);
   void ParseCreateIndex(bool unique, bool clustered, TDbObj* context);
   void ParseCreateXmlIndex(bool primary, TDbObj* context);
   void ParseCreateFullTextIndex(TDbObj* context);

@@ -50,12 +50,21 @@ TMSSQLParser::TDmlTarget TMSSQLParser::ParseDmlTarget() {
   }
   if (!Expect(tk::Ident)) return t;
   ParseObjectName(TDbObject::dboTable, /*defaultOwner=*/true);
+  return NamedTarget();
+}
+
+TMSSQLParser::TDmlTarget TMSSQLParser::NamedTarget() const {
+  TDmlTarget t;
   t.Server = NameServer;
   t.Database = NameDatabase;
   t.Owner = NameOwner;
   t.Object = NameObject;
   t.OwnerWritten = ownerWritten_;
   return t;
+}
+
+void TMSSQLParser::LinkNamedTable(TDbObj* context) {
+  if (context) LinkDmlTarget(context, NamedTarget(), localTables_.size());
 }
 
 void TMSSQLParser::LinkDmlTarget(TDbObj* context, const TDmlTarget& target,
@@ -701,7 +710,7 @@ void TMSSQLParser::ParseInsert(TDbObj* context) {
 
 void TMSSQLParser::ParseUpdate(TDbObj* context) {
   if (scan_.Kind == msk::Statistics) {
-    ParseUpdateStatistics();
+    ParseUpdateStatistics(context);
     return;
   }
   ParseTop(context);
@@ -729,9 +738,10 @@ void TMSSQLParser::ParseUpdate(TDbObj* context) {
   ParseDmlTail(context, target, locals);
 }
 
-void TMSSQLParser::ParseUpdateStatistics() {
+void TMSSQLParser::ParseUpdateStatistics(TDbObj* context) {
   NextToken();  // STATISTICS
   ParseObjectName(TDbObject::dboTable, /*defaultOwner=*/true);
+  LinkNamedTable(context);
   if (scan_.Kind == tk::LParen) SkipBalanced();
   else if (scan_.Kind == tk::Ident) NextToken();
   if (scan_.Kind != msk::With) return;
@@ -1048,7 +1058,7 @@ void TMSSQLParser::ParseReceive(TDbObj* context) {
   }
 }
 
-void TMSSQLParser::ParseEnableTrigger() {
+void TMSSQLParser::ParseEnableTrigger(TDbObj* context) {
   NextToken();  // ENABLE / DISABLE
   ExpectAndNext(msk::Trigger);
   if (scan_.Kind == msk::All) {
@@ -1068,7 +1078,8 @@ void TMSSQLParser::ParseEnableTrigger() {
     NextToken();
     WordAndNext("SERVER");
   } else {
-    ParseObjectName(TDbObject::dboTable, /*defaultOwner=*/false);
+    ParseObjectName(TDbObject::dboTable, /*defaultOwner=*/true);
+    LinkNamedTable(context);
   }
 }
 

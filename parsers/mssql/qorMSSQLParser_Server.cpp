@@ -88,7 +88,7 @@ void TMSSQLParser::ParseCreate(TDbObj* context) {
       return;
     case msk::User: ParseCreateUser(); return;
     case msk::Database: ParseCreateDatabase(); return;
-    case msk::Statistics: ParseCreateStatistics(); return;
+    case msk::Statistics: ParseCreateStatistics(context); return;
     case tk::Ident: break;
     default:
       Error("Unknown CREATE-statement: " + CurTokenName());
@@ -626,11 +626,12 @@ void TMSSQLParser::ParseAlterDatabase() {
 
 // ---------------------------------------------------------- server objects
 
-void TMSSQLParser::ParseCreateStatistics() {
+void TMSSQLParser::ParseCreateStatistics(TDbObj* context) {
   NextToken();  // STATISTICS
   ParseNamePart();
   ExpectAndNext(msk::On);
   ParseObjectName(TDbObject::dboTable, /*defaultOwner=*/true);
+  LinkNamedTable(context);
   if (scan_.Kind == tk::LParen) SkipBalanced();
   else Expect(tk::LParen);
   if (scan_.Kind == msk::Where) {

@@ -909,11 +909,12 @@ void TMSSQLParser::ParseFileGroup(std::string& fileGroup, std::string* partition
   }
 }
 
-void TMSSQLParser::ParseIndexHead(TIdxData& idx) {
+void TMSSQLParser::ParseIndexHead(TIdxData& idx, TDbObj* context) {
   ParseObjectName(TDbObject::dboIndex, false);
   idx.SetName(NameSubObject.empty() ? NameObject : NameSubObject);
   ExpectAndNext(msk::On);
   ParseObjectName(TDbObject::dboTable, /*defaultOwner=*/true);
+  LinkNamedTable(context);
   idx.TableName = NameObject;
   idx.SetParentName(NameOwner);
   ParseColumnList(&idx.Columns);
@@ -928,7 +929,7 @@ void TMSSQLParser::ParseCreateIndex(bool unique, bool clustered, TDbObj* context
   auto idx = std::make_unique<TIdxData>(Objs());
   idx->Unique = unique;
   idx->Clustered = clustered;
-  ParseIndexHead(*idx);
+  ParseIndexHead(*idx, context);
   if (scan_.Kind == msk::Where) {
     NextToken();
     idx->FilterText = TrimCtl(ReadExpression());
@@ -953,7 +954,7 @@ void TMSSQLParser::ParseCreateXmlIndex(bool primary, TDbObj* context) {
   idx->PrimaryXml = primary;
   if (IsPlainWord("XML")) NextToken();
   ExpectAndNext(msk::Index);
-  ParseIndexHead(*idx);
+  ParseIndexHead(*idx, context);
   if (IsPlainWord("USING")) {
     NextToken();
     if (IsPlainWord("XML")) NextToken();
@@ -1150,6 +1151,7 @@ void TMSSQLParser::ParseAlterTable(TDbObj* context) {
   if (scan_.Kind == msk::Table) NextToken();
   const std::int32_t nameLine = tokenLine_, nameColumn = tokenColumn_;
   ParseObjectName(TDbObject::dboTable, /*defaultOwner=*/true);
+  LinkNamedTable(context);
   const std::string key = QualifiedName();
   TObjs* objs = Objs();
   TTblData* found = objs && !IsScratch(NameObject, context) ? objs->FindTable(key) : nullptr;

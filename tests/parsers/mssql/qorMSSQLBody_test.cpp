@@ -322,7 +322,26 @@ TEST_F(MSSQLBody, EachBodyDependsOnExactlyWhatItUses) {
        "SELECT @p = TEXTPTR(Msg) FROM dbo.AuditLog WHERE Id = 1;\n"
        "READTEXT dbo.AuditLog.Msg @p 0 10;\n"
        "DBCC CHECKIDENT ('dbo.AuditLog', RESEED, 0) WITH NO_INFOMSGS;\n",
-       {"table DBO.AUDITLOG"}},
+       {"table DBO.AUDITLOG", "table DBO.ORDERS"}},
+      // The table a statement of DDL works on is one the body uses; a
+      // temporary table is none, and DROP names what the body removes.
+      {"DDL names the tables it works on",
+       TKind::Procedure,
+       "DBO",
+       "P_DDL",
+       "CREATE PROCEDURE dbo.p_ddl AS\n"
+       "TRUNCATE TABLE Staging WITH (PARTITIONS (1));\n"
+       "ALTER TABLE dbo.Customers ADD Note nvarchar(10) NULL;\n"
+       "CREATE INDEX IX_Total ON Sales.Orders (Total) WITH (DROP_EXISTING = ON);\n"
+       "CREATE STATISTICS st_Msg ON dbo.AuditLog (Msg) WITH FULLSCAN;\n"
+       "UPDATE STATISTICS V_Big;\n"
+       "CREATE TABLE #w (a int);\n"
+       "TRUNCATE TABLE #w;\n"
+       "ALTER TABLE #w ADD b int;\n"
+       "UPDATE STATISTICS #w;\n"
+       "DROP TABLE dbo.Orders;\n",
+       {"table DBO.AUDITLOG", "table DBO.CUSTOMERS", "table DBO.STAGING", "table SALES.ORDERS",
+        "view DBO.V_BIG"}},
   };
   for (const TBodyCase& c : cases) {
     SCOPED_TRACE(c.Name);
