@@ -23,5 +23,21 @@ GO
 INSERT INTO dbo.Guarded VALUES (1)
 CREATE TABLE dbo.AfterInsert (a int)
 GO
+-- A block after a statement passed over is a block, and what it holds is read.
+UPDATE dbo.Guarded SET Id = 2 WHERE Id = 1
+BEGIN
+  CREATE TABLE dbo.AfterUpdate (a int)
+END
+GO
+CREATE SYNONYM dbo.S_Guarded FOR dbo.Guarded
+BEGIN
+  CREATE TABLE dbo.AfterSynonym (a int)
+END
+GO
+DELETE FROM dbo.Guarded
+BEGIN TRANSACTION
+CREATE TABLE dbo.InTransaction (a int)
+COMMIT
+GO
 PRINT 'done'
 GO
