@@ -2,7 +2,6 @@
 // without an error is written back, and our own script must read back to
 // the same objects, then to a fixed point (fuzz/qorFuzzRoundTrip.h).
 #include "fuzz/qorFuzzRoundTrip.h"
-#include "model/qorComp_Idx.h"
 #include "parsers/mssql/qorMSSQLParser.h"
 
 #include <cstddef>
@@ -20,13 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       objs.MSSQLServerOptions.SQLServerVersion = qor::TMSSQLServerVersionType::st_MSSQL2016;
     objs.MSSQLServerOptions.Collation = "SQL_Latin1_General_CP1_CI_AS";
   };
-  // The writer has no full-text index form yet (README): a script holding
-  // one is not written back, as its corpus case is not.
   rt.read = [](const std::string& script, qor::TObjs& objs, std::string& messages) {
-    const bool errors = qor::fuzz::ReadScript<qor::TMSSQLParser, false>(script, objs, messages);
-    for (auto& e : objs.Indices)
-      if (e.Value && e.Value->FullText) return true;
-    return errors;
+    return qor::fuzz::ReadScript<qor::TMSSQLParser, false>(script, objs, messages);
   };
   // The whole script has no section for rule and default objects.
   rt.objectLine = [](const std::string& line) {
