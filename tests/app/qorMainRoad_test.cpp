@@ -359,7 +359,7 @@ TEST(MainRoad, ATextTheCharacterSetLacksReplaysAsItWas) {
   EXPECT_NE(run.table.find("CREATE TABLE \"\xD0\xAF\""), std::string::npos) << run.shown;
   EXPECT_NE(run.shown.find("COMMENT ON TABLE \"Я\" IS\n'Я table'"), std::string::npos) << run.shown;
   EXPECT_TRUE(run.messages.empty());
-  MainRoadFrom(ThroughTheWindow(db), db, "main_road_lacking.fdb");
+  MainRoadFrom(run, db, "main_road_lacking.fdb");
 }
 
 // A table and a column named with a character WIN1251 lacks fail their
