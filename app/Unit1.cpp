@@ -416,9 +416,11 @@ void TForm1::BtnExtractTableClick() {
 // ------------------------------------------------------------- texts
 
 std::string TForm1::TextCharSet() const {
-  // The set of the InterBase attach: the database's own, which the
-  // extraction copies into the structure and the script's header names.
-  if (textKind_ == TDatabaseType::dbInterBase) return QORConnection.IBServerOptions.GetDBCharSet();
+  // The set the InterBase texts came in: the database's own, or UTF8 for
+  // a catalog with a text that set lacks; the extraction copies it into
+  // the structure and the script's SET NAMES names it.
+  if (textKind_ == TDatabaseType::dbInterBase)
+    return QORConnection.IBServerOptions.GetTextCharSet();
   return kWindowCharSet;
 }
 

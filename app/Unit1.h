@@ -82,8 +82,9 @@ class TForm1 : public QWidget {
 
   // ---- Texts of the database
   // The character set of the texts of the database the last extraction
-  // read: for InterBase the database's own (the script's header names it
-  // in SET NAMES), else UTF-8.
+  // read: for InterBase the one the script's header names in SET NAMES
+  // (the database's own, or UTF8 where a catalog text holds a character
+  // that set lacks), else UTF-8.
   std::string TextCharSet() const;
   // A database's text (a log line, the script, a name) as a pane shows it,
   // decoded from TextCharSet(). Every text a pane shows goes through here.

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -12,6 +13,9 @@ namespace qor {
 TOffscreenRunResult RunOffscreen(TForm1& Form, const std::string& Dir) {
   TOffscreenRunResult result;
   const QDir dir(QString::fromStdString(Dir));
+  // A script left by an earlier run would pass for this one's.
+  const QString script = dir.filePath("quorvane-script.sql");
+  QFile::remove(script);
   Form.show();
   QCoreApplication::processEvents();
 
@@ -20,7 +24,7 @@ TOffscreenRunResult RunOffscreen(TForm1& Form, const std::string& Dir) {
   if (result.Extracted) {
     Form.BtnTessarind->click();
     // The script's own bytes: the pane would change some of its characters.
-    const std::string path = dir.filePath("quorvane-script.sql").toStdString();
+    const std::string path = script.toStdString();
     if (Form.SaveScript(path, &result.Error)) result.ScriptPath = path;
     Form.BtnExtractTable->click();
   }

@@ -111,6 +111,7 @@ void TIBServerOptions::Assign(const TPersistent& Source) {
   SQLServerVersion = s->SQLServerVersion;
   SQLDialect = s->SQLDialect;
   SetDBCharSet(s->dbCharSet_);
+  SetScriptCharSet(s->scriptCharSet_);
   IBCompareOptions.Assign(s->IBCompareOptions);
   IBDatabaseOptions.Assign(s->IBDatabaseOptions);
 }
@@ -119,9 +120,14 @@ void TIBServerOptions::Clear() {
   SQLServerVersion = TIBSQLServerVersionType::st_Firebird_25;
   SQLDialect = 3;
   dbCharSet_.clear();
+  scriptCharSet_.clear();
 }
 
 void TIBServerOptions::SetDBCharSet(std::string_view Value) { dbCharSet_ = UpperLocale(Value); }
+
+void TIBServerOptions::SetScriptCharSet(std::string_view Value) {
+  scriptCharSet_ = UpperLocale(Value);
+}
 
 bool TIBServerOptions::IsIB6OrLater() const {
   if (IBDatabaseOptions.ODSMajorVersion >= 10) return true;
@@ -129,8 +135,9 @@ bool TIBServerOptions::IsIB6OrLater() const {
 }
 
 std::string TIBServerOptions::GetSetNamesSQL() const {
-  if (dbCharSet_.empty() || dbCharSet_ == "NONE") return {};
-  return "SET NAMES " + dbCharSet_;
+  const std::string& set = GetTextCharSet();
+  if (set.empty() || set == "NONE") return {};
+  return "SET NAMES " + set;
 }
 
 // ------------------------------------------------------------------- MS SQL

@@ -111,9 +111,22 @@ class TIBServerOptions : public TPersistent {
   const std::string& GetDBCharSet() const { return dbCharSet_; }
   void SetDBCharSet(std::string_view Value);
 
+  // The set the texts are read in and the script's SET NAMES names, when
+  // it is not DBCharSet (a catalog text DBCharSet lacks is read in UTF8);
+  // empty: DBCharSet. CREATE DATABASE and the columns' sets keep
+  // DBCharSet. Stored upper-cased; the InterBase extractor sets it on each
+  // run.
+  const std::string& GetScriptCharSet() const { return scriptCharSet_; }
+  void SetScriptCharSet(std::string_view Value);
+  // The set of the texts: ScriptCharSet, else DBCharSet.
+  const std::string& GetTextCharSet() const {
+    return scriptCharSet_.empty() ? dbCharSet_ : scriptCharSet_;
+  }
+
   // ODS 10 or later, or (without an ODS) a version from InterBase 6 on.
   bool IsIB6OrLater() const;
-  // "SET NAMES <charset>", empty for no character set or "NONE".
+  // "SET NAMES <charset>" of the texts' set (GetTextCharSet), empty for no
+  // character set or "NONE".
   std::string GetSetNamesSQL() const;
 
   TIBSQLServerVersionType SQLServerVersion = TIBSQLServerVersionType::st_Firebird_25;
@@ -123,6 +136,7 @@ class TIBServerOptions : public TPersistent {
 
  private:
   std::string dbCharSet_;
+  std::string scriptCharSet_;
 };
 
 // The InterBase options as the connection component publishes them.

@@ -2,6 +2,8 @@
 
 #include "platform/qorStrings.h"
 
+#include <algorithm>
+
 namespace qor {
 
 namespace {
@@ -119,7 +121,7 @@ TQORIBXDatabase::TCharSet TQORIBXDatabase::Connect(TQORCustomConnection& c,
     database_->Open();
     transaction_->StartTransaction();
     ReadFacts(c);
-    return ReadCharSet();
+    return ReadCharSet({});
   } catch (...) {
     // Nothing half-open: the database closes and its facts, which may be
     // those of an earlier connection or half read, are forgotten.
@@ -133,16 +135,22 @@ TQORIBXDatabase::TCharSet TQORIBXDatabase::Connect(TQORCustomConnection& c,
   }
 }
 
-TQORIBXDatabase::TCharSet TQORIBXDatabase::ReadCharSet() {
+TQORIBXDatabase::TCharSet TQORIBXDatabase::ReadCharSet(const std::string& name) {
+  // The name goes into the text: one of the engine's own set names only.
+  const bool plain = std::all_of(name.begin(), name.end(), [](char ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+  });
+  if (!plain) throw EQorError("TQORIBXDatabase: \"" + name + "\" is no character set name.");
   TIBSQL sql;
   sql.SetDatabase(database_);
   sql.SetTransaction(transaction_);
   sql.SQL.SetText(
       "SELECT D.RDB$CHARACTER_SET_NAME, C.RDB$CHARACTER_SET_ID FROM RDB$DATABASE D "
-      "LEFT JOIN RDB$CHARACTER_SETS C ON C.RDB$CHARACTER_SET_NAME = D.RDB$CHARACTER_SET_NAME");
+      "LEFT JOIN RDB$CHARACTER_SETS C ON C.RDB$CHARACTER_SET_NAME = " +
+      (name.empty() ? std::string("D.RDB$CHARACTER_SET_NAME") : "'" + name + "'"));
   sql.ExecQuery();
   TCharSet found;
-  found.Name = TrimCtl(sql.FieldByName("RDB$CHARACTER_SET_NAME")->AsString());
+  found.Name = name.empty() ? TrimCtl(sql.FieldByName("RDB$CHARACTER_SET_NAME")->AsString()) : name;
   TField* id = sql.FieldByName("RDB$CHARACTER_SET_ID");
   found.Id = id->IsNull() ? -1 : static_cast<int>(id->AsLargeInt());
   sql.Close();
@@ -208,6 +216,27 @@ void TQORIBXDatabase::SetConnected(bool value) {
   const TCharSet found = Connect(*c, "NONE");
   const bool none = found.Name.empty() || found.Name == "NONE" || found.Id < 0;
   database_->TextCharSet = none ? -1 : found.Id;
+  // Texts in another set than the database's, as the caller asks (UTF8
+  // holds every character the catalog can). A NONE database's texts have
+  // no set to be converted from: they stay its bytes.
+  if (none) s.SetScriptCharSet("");
+  const std::string wanted = s.GetScriptCharSet();
+  if (!none && !wanted.empty() && wanted != found.Name) {
+    try {
+      const TCharSet text = ReadCharSet(wanted);
+      if (text.Id < 0) throw EQorError("Character set " + wanted + " is unknown to the database.");
+      database_->TextCharSet = text.Id;
+    } catch (...) {
+      // Nothing half-open, as for a failed attach.
+      s.IBDatabaseOptions.Clear();
+      try {
+        Disconnect();
+      } catch (const EQorError&) {
+        // The first failure is the one reported.
+      }
+      throw;
+    }
+  }
   s.SetDBCharSet(found.Name.empty() ? "NONE" : found.Name);
   // The dialect is the statements': it needs no attach of its own.
   s.SQLDialect = static_cast<TIBSQLDialectType>(s.IBDatabaseOptions.DBSQLDialect);

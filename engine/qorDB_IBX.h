@@ -5,7 +5,9 @@
 // into the connection's IBServerOptions, and takes the database's own
 // character set and dialect: the engine hands every text column and text
 // blob over in that set (a text blob whose character that set lacks comes
-// as stored, and is listed), and takes text parameters in it. A statement
+// as stored, and is listed), and takes text parameters in it. Where the
+// options name a ScriptCharSet, texts come and go in that set instead (a
+// NONE database's texts stay its bytes whatever is asked). A statement
 // text past ASCII is refused on such a connection (NONE would turn its
 // bytes into '?'); SetCharSet attaches in a set of the caller's for that.
 // Every catalog query of one connection runs in the one transaction that
@@ -72,7 +74,9 @@ class TQORIBXDatabase : public TQORDatabase {
   // the database's default character set.
   TCharSet Connect(TQORCustomConnection& c, const std::string& charSet);
   void ReadFacts(TQORCustomConnection& c);
-  TCharSet ReadCharSet();
+  // The set of that name, the database's default for none (Name "" when
+  // it has none); Id -1 for a set the database does not know.
+  TCharSet ReadCharSet(const std::string& name);
   void SetDatabaseParams(TQORCustomConnection& c, const std::string& charSet);
   void Disconnect();
 

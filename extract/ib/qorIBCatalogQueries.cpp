@@ -432,10 +432,17 @@ std::string Generators(const TIBCatalogCaps& caps, bool ignoreIBE) {
   return s;
 }
 
-const std::string_view kExceptions =
-    "select rdb$exception_name, rdb$message, rdb$description from rdb$exceptions"
-    " where (rdb$system_flag = 0 or rdb$system_flag is null)"
-    " order by rdb$exception_name";
+std::string Exceptions(const std::string& messageCharSet) {
+  // 1023 bytes: the longest message of any generation.
+  const std::string message =
+      messageCharSet.empty()
+          ? "rdb$message"
+          : "cast(rdb$message as varchar(1023) character set " + messageCharSet + ") rdb$message";
+  return "select rdb$exception_name, " + message +
+         ", rdb$description from rdb$exceptions"
+         " where (rdb$system_flag = 0 or rdb$system_flag is null)"
+         " order by rdb$exception_name";
+}
 
 std::string Collations() {
   return "select c.rdb$collation_name, c.rdb$description, c.rdb$base_collation_name,"

@@ -153,7 +153,9 @@ std::string GeneratorCount(bool ignoreIBE);
 std::string Generators(const TIBCatalogCaps& caps, bool ignoreIBE);
 enum GeneratorCol { gnName, gnDescription, gnIncrement, gnInitialValue };
 
-extern const std::string_view kExceptions;
+// The message (of character set NONE in the catalog) cast to
+// `messageCharSet` when that is set, so that the connection converts it.
+std::string Exceptions(const std::string& messageCharSet);
 enum ExceptionCol { exName, exMessage, exDescription };
 
 // User collations; only catalogs with base collations (where CREATE

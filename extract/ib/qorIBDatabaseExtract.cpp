@@ -62,6 +62,8 @@ bool* TIBCatalogCaps::FlagOfRow(int typ) {
 namespace {
 
 constexpr std::uint8_t kCheckConstraint = 3;
+// Holds every character a catalog text (UNICODE_FSS) can.
+constexpr const char* kUnicodeCharSet = "UTF8";
 
 }  // namespace
 
@@ -127,22 +129,59 @@ bool TIBDBExtract::StopAfterRow() {
 
 void TIBDBExtract::ReportTextsReadAsStored() {
   TQORCustomConnection* c = RunConnection();
-  if (!c) return;
+  TObjs* o = Collection();
+  if (!c || !o) return;
   const std::vector<std::string> texts = c->TakeTextsReadAsStored();
   if (texts.empty()) return;
-  const std::string charSet = c->IBServerOptions.GetDBCharSet();
+  if (InDatabaseSet()) {
+    for (const std::string& t : texts)
+      NoteLackingText("Text " + t + " holds a character that " + o->IBServerOptions.GetDBCharSet() +
+                      " lacks.");
+    return;
+  }
+  // Not even in UTF8: bytes that are no text of the catalog's set.
+  const std::string charSet = o->IBServerOptions.GetTextCharSet();
   for (const std::string& t : texts) {
-    const std::string line = "Text " + t + " holds a character that " + charSet +
-                             " lacks: read as the catalog stores it (UNICODE_FSS), which a " +
-                             charSet + " script cannot hold.";
+    const std::string line = "Text " + t + " cannot be read in " + charSet +
+                             ": read as stored, which a " + charSet + " script cannot hold.";
     LogLine(line);
     DoErrorMessage(line);
   }
   StepFailed = true;
 }
 
+bool TIBDBExtract::InDatabaseSet() const {
+  const TObjs* o = Collection();
+  return o && o->IBServerOptions.GetScriptCharSet().empty();
+}
+
+void TIBDBExtract::NoteLackingText(const std::string& line) {
+  rereadDue_ = true;
+  // A text read twice (a routine's comment is also its package's) is
+  // named once.
+  if (std::find(lackingNoted_.begin(), lackingNoted_.end(), line) != lackingNoted_.end()) return;
+  lackingNoted_.push_back(line);
+  LogLine(line);
+}
+
+bool TIBDBExtract::NoteUnreadableRow(const std::exception& e) {
+  if (!InDatabaseSet()) return false;
+  const std::string_view what = e.what();
+  if (what.find("Cannot transliterate character between character sets") == std::string_view::npos)
+    return false;
+  // The client layer's note says where: "(in the row after the one of T)".
+  std::string where = "of a catalog row";
+  if (const std::size_t open = what.rfind("(in "); open != std::string_view::npos)
+    where = std::string(what.substr(open + 1, what.find(')', open) - open - 1));
+  NoteLackingText("Text " + where + " holds a character that " +
+                  Collection()->IBServerOptions.GetDBCharSet() + " lacks.");
+  return true;
+}
+
 bool TIBDBExtract::ExtractDatabase() {
   Max = kStepCount;
+  // Every run reads in the database's own set first.
+  if (TObjs* o = Collection()) o->IBServerOptions.SetScriptCharSet("");
   return RunExtraction(connection_, "TIBDBExtract", /*stepEvents=*/true);
 }
 
@@ -163,6 +202,7 @@ void TIBDBExtract::SyncServerOptions() {
   o->ConnectionOptions.Assign(c->ConnectionOptions);
   o->IBServerOptions.IBDatabaseOptions.Assign(c->IBServerOptions.IBDatabaseOptions);
   o->IBServerOptions.SetDBCharSet(c->IBServerOptions.GetDBCharSet());
+  o->IBServerOptions.SetScriptCharSet(c->IBServerOptions.GetScriptCharSet());
   o->IBServerOptions.SQLDialect = c->IBServerOptions.SQLDialect;
 }
 
@@ -282,17 +322,60 @@ void TIBDBExtract::ReadDatabaseDescription() {
 }
 
 void TIBDBExtract::RunExtractSteps() {
-  ProbeCatalog();
-  ReadDatabaseDescription();
-  ProcessMessages();
-  // A stop asked for while probing ends the run before the first step.
-  if (StopHonoured()) return;
-  RunSteps(*this, kSteps);
-  // Readers of child rows ask after their parent's row only.
-  ReportTextsReadAsStored();
+  rereadDue_ = false;
+  lackingNoted_.clear();
+  ReadCatalogPass();
+  if (!rereadDue_ || Stopped) return;
+  ReadAgainInUnicode();
+  ReadCatalogPass();
+}
+
+void TIBDBExtract::ReadCatalogPass() {
+  try {
+    ProbeCatalog();
+    ReadDatabaseDescription();
+    ProcessMessages();
+    // A stop asked for while probing ends the run before the first step.
+    if (StopHonoured()) return;
+    RunSteps(*this, kSteps);
+    // Readers of child rows ask after their parent's row only.
+    ReportTextsReadAsStored();
+  } catch (const std::exception& e) {
+    // A row the engine cannot hand over in the database's set ends this
+    // pass: the next one reads it in UTF8.
+    if (!NoteUnreadableRow(e)) throw;
+  }
+}
+
+void TIBDBExtract::ReadAgainInUnicode() {
+  TObjs* o = Collection();
+  TQORCustomConnection* c = RunConnection();
+  const std::string dbCharSet = o->IBServerOptions.GetDBCharSet();
+  LogLine(std::string("Reading the catalog again with its texts in ") + kUnicodeCharSet +
+          ", which holds them all: the script is written in " + kUnicodeCharSet + " (SET NAMES " +
+          kUnicodeCharSet + ") and creates the database in " + dbCharSet + ".");
+  TIBServerOptions options;
+  options.Assign(o->IBServerOptions);
+  options.SetScriptCharSet(kUnicodeCharSet);
+  // Nothing of the first pass stays: every object is read again.
+  o->Clear();
+  o->IBServerOptions.Assign(options);
+  GetMsgManager()->Clear();
+  unscriptedTriggers_.Clear();
+  batched_ = std::make_unique<ibread::TBatchedRows>();
+  StepFailed = false;
+  c->SetConnected(false);
+  c->IBServerOptions.Assign(options);
+  c->SetConnected(true);
+  if (!c->GetConnected()) throw EQorError("Connect to database failed.");
+  SyncServerOptions();
+  Position = 0;
+  DoProgressUpdate(0, Max);
 }
 
 void TIBDBExtract::ParseBodies() {
+  // The model of a pass that is read again is not kept.
+  if (rereadDue_ && InDatabaseSet()) return;
   LogLine("Parsing bodies...");
   TObjs* o = Collection();
   if (o)

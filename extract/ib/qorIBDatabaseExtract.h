@@ -11,6 +11,7 @@
 #include "platform/qorNameList.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -164,9 +165,25 @@ class TIBDBExtract : public TCustomExtract {
   // Window messages when their time has come, then whether a stop was
   // requested (tested on every row).
   bool StopAfterRow();
-  // Names each text the connection read as stored since the last call; the
-  // run then ends abnormally, as no script can hold such a text.
+  // The catalog's texts are read in the database's own set; when one holds
+  // a character that set lacks, every text is read again in UTF8 (the
+  // model cleared, the connection attached anew) and the script is
+  // written in UTF8.
+  //
+  // Notes each text the connection read as stored since the last call: in
+  // the database's set, for the pass in UTF8; in UTF8 (bytes that are no
+  // text) the run ends abnormally.
   void ReportTextsReadAsStored();
+  // Whether this pass reads in the database's own set.
+  bool InDatabaseSet() const;
+  // Logs the line once a run and asks for the pass in UTF8.
+  void NoteLackingText(const std::string& line);
+  // A catalog row the engine could not hand over in the database's set
+  // (in that set's pass): noted; false for any other failure.
+  bool NoteUnreadableRow(const std::exception& e);
+  // The probe and the steps; a row NoteUnreadableRow takes ends it.
+  void ReadCatalogPass();
+  void ReadAgainInUnicode();
 
   void ReadFunctionArguments(ibread::TChildRows& args, TUdfData* udf, TPrcData* prc,
                              std::int64_t returnArg);
@@ -205,6 +222,10 @@ class TIBDBExtract : public TCustomExtract {
   TBasicNameList<int> unscriptedTriggers_;
   // The rows the batched reads keep in memory, for one run.
   std::unique_ptr<ibread::TBatchedRows> batched_;
+  // A text the database's set lacks was met in this run; the lines that
+  // named such texts.
+  bool rereadDue_ = false;
+  std::vector<std::string> lackingNoted_;
 };
 
 // ---- Text routines of the readers ----

@@ -186,10 +186,13 @@ void TIBDBExtract::ReadFunctions() {
     }
   } catch (const std::exception& e) {
     // The other steps still run, but the functions are incomplete: an
-    // error, and the run is not a success.
-    LogLine(e.what());
-    DoErrorMessage(e.what());
-    StepFailed = true;
+    // error, and the run is not a success (unless the pass in UTF8 reads
+    // them).
+    if (!NoteUnreadableRow(e)) {
+      LogLine(e.what());
+      DoErrorMessage(e.what());
+      StepFailed = true;
+    }
   }
   xread::Done(q);
 }

@@ -62,7 +62,9 @@ void TIBDBExtract::ReadExceptions() {
   LogLine("Extracting exceptions...");
   TQORQuery& q = *CatalogQuery();
   q.Close();
-  q.GetSQL()->SetText(ibq::kExceptions);
+  // The message is of no character set in the catalog: its bytes are taken
+  // as the database's, and so converted where the texts come in another.
+  q.GetSQL()->SetText(ibq::Exceptions(InDatabaseSet() ? std::string() : dbCharSet));
   q.Open();
   for (; !q.Eof(); q.Next()) {
     auto e = std::make_unique<TExcData>(o);
@@ -108,10 +110,12 @@ void TIBDBExtract::ReadCollations() {
       if (StopAfterRow()) break;
     }
   } catch (const std::exception& e) {
-    LogLine(e.what());
-    DoErrorMessage("\r\n" + sql);
-    DoErrorMessage(e.what());
-    StepFailed = true;
+    if (!NoteUnreadableRow(e)) {
+      LogLine(e.what());
+      DoErrorMessage("\r\n" + sql);
+      DoErrorMessage(e.what());
+      StepFailed = true;
+    }
   }
   xread::Done(q);
 }

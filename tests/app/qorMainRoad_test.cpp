@@ -203,8 +203,8 @@ const std::vector<TExpectedDifference> kScriptDifferences = {
     {"/* INTEG_", "the engine names unnamed constraints anew in each database"},
 };
 
-void MainRoad(const std::string& source, const char* replayName) {
-  const TWindowRun first = ThroughTheWindow(source);
+// The road from the window's first run of `source` on.
+void MainRoadFrom(const TWindowRun& first, const std::string& source, const char* replayName) {
   ASSERT_TRUE(first.finished) << first.log;
   ASSERT_FALSE(first.script.empty());
   // Every body of these databases is valid Firebird 3: the body parser
@@ -223,6 +223,10 @@ void MainRoad(const std::string& source, const char* replayName) {
   const TWindowRun second = ThroughTheWindow(replayed);
   ASSERT_TRUE(second.finished) << second.log;
   EXPECT_EQ(FirstDifference(first.script, second.script, kScriptDifferences), "");
+}
+
+void MainRoad(const std::string& source, const char* replayName) {
+  MainRoadFrom(ThroughTheWindow(source), source, replayName);
 }
 
 TEST(MainRoad, EveryKindDatabaseReplaysAsItWas) {
@@ -326,26 +330,54 @@ TEST(MainRoad, ReadFormsReplayAsTheyWere) {
   MainRoad(db, "main_road_read_forms.fdb");
 }
 
-// A procedure source and comment with a character the database's
-// WIN1251 lacks: no WIN1251 script can hold them, so the run names both
-// texts and ends abnormally instead of ending on the engine's
-// transliteration error or writing a script short of them.
-TEST(MainRoad, ATextTheCharacterSetCannotHoldIsNamedAndNoScriptIsClaimed) {
+// Texts the database's WIN1251 lacks (a procedure's source and comment, a
+// UTF8 column's default and check): every text is read in UTF8, each such
+// text is named once in the log, the saved script says SET NAMES UTF8 and
+// creates a WIN1251 database, and its replay is the same database. The
+// panes show the texts decoded from UTF8, and the typed table name is
+// looked up in it.
+TEST(MainRoad, ATextTheCharacterSetLacksReplaysAsItWas) {
   std::string why;
   const std::string db = test::LackingCharacterDatabase(why);
   ASSERT_FALSE(db.empty()) << why;
-  const TWindowRun run = ThroughTheWindow(db);
-  EXPECT_FALSE(run.finished);
-  const std::vector<std::string> log = SplitLines(run.log);
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back(), "< Extracting finished abnormally! >");
+  const TWindowRun run = ThroughTheWindow(db, "Я");
+  ASSERT_TRUE(run.finished) << run.log;
+  EXPECT_NE(run.script.find("SET NAMES UTF8;"), std::string::npos) << run.script;
+  EXPECT_NE(run.script.find("DEFAULT CHARACTER SET WIN1251;"), std::string::npos) << run.script;
+  EXPECT_NE(run.script.find("/* done \xE2\x9C\x93 */"), std::string::npos) << run.script;
+  EXPECT_NE(run.script.find("CREATE TABLE \"\xD0\xAF\""), std::string::npos) << run.script;
   for (const char* text :
-       {"Text RDB$PROCEDURE_SOURCE of P_MARK holds a character that WIN1251",
-        "Text RDB$DESCRIPTION of P_MARK holds a character that WIN1251", "Extracting grants..."}) {
+       {"Text RDB$PROCEDURE_SOURCE of P_MARK holds a character that WIN1251 lacks.",
+        "Text RDB$DESCRIPTION of P_MARK holds a character that WIN1251 lacks."}) {
     SCOPED_TRACE(text);
-    EXPECT_NE(run.log.find(text), std::string::npos) << "every step ran";
+    const std::size_t at = run.log.find(text);
+    EXPECT_NE(at, std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find(text, at + 1), std::string::npos) << "named once";
   }
   EXPECT_EQ(run.log.find("Cannot transliterate"), std::string::npos);
+  EXPECT_NE(run.log.find("---Я"), std::string::npos) << run.log;
+  EXPECT_NE(run.table.find("CREATE TABLE \"\xD0\xAF\""), std::string::npos) << run.shown;
+  EXPECT_NE(run.shown.find("COMMENT ON TABLE \"Я\" IS\n'Я table'"), std::string::npos) << run.shown;
+  EXPECT_TRUE(run.messages.empty());
+  MainRoadFrom(run, db, "main_road_lacking.fdb");
+}
+
+// A table and a column named with a character WIN1251 lacks fail their
+// catalog rows in WIN1251: read in UTF8, they replay as they were, with
+// their grants.
+TEST(MainRoad, ANameTheCharacterSetLacksReplaysAsItWas) {
+  const std::string db = test::FreshTestFile("main_road_lacking_name.fdb");
+  test::TFirebirdReplayOptions options;
+  options.CharSet = "WIN1251";
+  options.ConnectionCharSet = "UTF8";
+  const test::TFirebirdReplayResult built = test::BuildFirebirdDatabase(
+      db,
+      "CREATE TABLE A_FIRST (X INTEGER);\n"
+      "CREATE TABLE \"B_\xE2\x9C\x93\" (X INTEGER, \"\xC3\x9C\xE2\x9C\x93\" VARCHAR(10));\n"
+      "GRANT SELECT ON \"B_\xE2\x9C\x93\" TO PUBLIC;\n",
+      {}, options);
+  ASSERT_TRUE(built.Ok) << built.Errors;
+  MainRoad(db, "main_road_lacking_name_replay.fdb");
 }
 
 // A fixture of tests/data (`file` below it) built by isql-fb in the given

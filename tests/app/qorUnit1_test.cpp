@@ -889,15 +889,15 @@ TEST(WindowOffscreenRun, WritesScreenshotAndScript) {
               std::string::npos);
   }
   {
-    // A run that fails still shows what happened; there is no script.
-    const std::string failing = test::FreshTestFile("offscreen-failing");
-    fs::create_directory(failing);
+    // A run that fails still shows what happened; there is no script, not
+    // even the one the run before left in the same folder.
+    ASSERT_TRUE(fs::exists(dir + "/quorvane-script.sql"));
     TForm1 f(NewIni("[Databases]\r\nDatabaseTypeM=5\r\n"));
-    const auto r = RunOffscreen(f, failing);
+    const auto r = RunOffscreen(f, dir);
     EXPECT_FALSE(r.Extracted);
     EXPECT_FALSE(r.ScreenshotPath.empty());
     EXPECT_TRUE(r.ScriptPath.empty());
-    EXPECT_FALSE(fs::exists(failing + "/quorvane-script.sql"));
+    EXPECT_FALSE(fs::exists(dir + "/quorvane-script.sql"));
   }
 }
 

@@ -3,6 +3,8 @@
 // texts (SET NAMES, MySQL table options, ASE option names).
 #include "base/qorDBOptions.h"
 
+#include "platform/qorStrings.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -128,6 +130,7 @@ void FillIB(TIBServerOptions& o) {
   o.SQLServerVersion = TIBSQLServerVersionType::st_InterBase_75;
   o.SQLDialect = 1;
   o.SetDBCharSet("iso8859_1");
+  o.SetScriptCharSet("utf8");
   TIBCompareOptions& c = o.IBCompareOptions;
   c.DbCharsetCompare = c.FldCharsetCompare = c.ModifySystemTables = true;
   c.GenerateCOMMIT = c.AllowDataTypeConversion = true;
@@ -153,6 +156,7 @@ void ExpectIBCopied(const TIBServerOptions& o) {
   EXPECT_EQ(o.SQLServerVersion, TIBSQLServerVersionType::st_InterBase_75);
   EXPECT_EQ(o.SQLDialect, 1);
   EXPECT_EQ(o.GetDBCharSet(), "ISO8859_1");
+  EXPECT_EQ(o.GetScriptCharSet(), "UTF8");
   const TIBCompareOptions& c = o.IBCompareOptions;
   EXPECT_TRUE(c.DbCharsetCompare && c.FldCharsetCompare && c.ModifySystemTables &&
               c.GenerateCOMMIT && c.AllowDataTypeConversion);
@@ -463,25 +467,36 @@ TEST(OptionObjects, IsIB6OrLater) {
   }
 }
 
+// SET NAMES names the set of the texts: the script's own where one is set,
+// else the database's; the database's stays DBCharSet either way.
 TEST(OptionObjects, SetNamesSQL) {
   struct Case {
     const char* charset;
+    const char* scriptCharset;
     const char* expected;
   };
   const Case cases[] = {
-      {"", ""},
-      {"NONE", ""},
-      {"none", ""},  // stored upper-cased, so it is NONE too
-      {"UTF8", "SET NAMES UTF8"},
-      {"win1251", "SET NAMES WIN1251"},
-      {"NONE2", "SET NAMES NONE2"},
+      {"", "", ""},
+      {"NONE", "", ""},
+      {"none", "", ""},  // stored upper-cased, so it is NONE too
+      {"UTF8", "", "SET NAMES UTF8"},
+      {"win1251", "", "SET NAMES WIN1251"},
+      {"NONE2", "", "SET NAMES NONE2"},
+      {"WIN1251", "utf8", "SET NAMES UTF8"},
+      {"", "UTF8", "SET NAMES UTF8"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.charset);
+    SCOPED_TRACE(std::string(c.charset) + "/" + c.scriptCharset);
     TIBServerOptions o;
     o.SetDBCharSet(c.charset);
+    o.SetScriptCharSet(c.scriptCharset);
     EXPECT_EQ(o.GetSetNamesSQL(), c.expected);
+    EXPECT_EQ(o.GetDBCharSet(), UpperLocale(c.charset));
   }
+  TIBServerOptions o;
+  o.SetScriptCharSet("UTF8");
+  o.Clear();
+  EXPECT_EQ(o.GetScriptCharSet(), "");
 }
 
 TEST(OptionObjects, MySQLTableOptionsSQL) {

@@ -159,6 +159,50 @@ TEST_F(FbEmbedded, TextsComeAndGoInTheDatabasesCharacterSetWhateverWasAsked) {
   EXPECT_THROW(Exec("insert into T_W (W) values ('\xE9')"), EQorError);
 }
 
+// Asked for a script character set, texts come and go in that set, while
+// DBCharSet stays the database's; a set the engine does not know ends the
+// connect; a NONE database's bytes have no set to come from and stay.
+TEST_F(FbEmbedded, TextsComeAndGoInTheScriptCharacterSetWhereOneIsAsked) {
+  Create("script_set.fdb", "WIN1252", 3);
+  c.ConnectionOptions.UserName = "SYSDBA";
+  Connect();
+  Exec("create table T_S (W varchar(10))");
+  c.Commit();
+  std::unique_ptr<TQORQuery> ins = c.CreateQuery();
+  ins->GetSQL()->SetText("insert into T_S (W) values (:W)");
+  ins->ParamByName("W")->SetAsString("\xE9t\xE9");
+  ins->ExecSQL();
+  ins.reset();
+  c.SetConnected(false);
+
+  c.IBServerOptions.SetScriptCharSet("utf8");
+  Connect();
+  EXPECT_EQ(c.IBServerOptions.GetDBCharSet(), "WIN1252");
+  EXPECT_EQ(c.IBServerOptions.GetScriptCharSet(), "UTF8");
+  std::unique_ptr<TQORQuery> back = c.CreateQuery();
+  back->GetSQL()->SetText("select W, (select count(*) from T_S where W = :W) from T_S");
+  back->ParamByName("W")->SetAsString("\xC3\xA9t\xC3\xA9");
+  back->Open();
+  EXPECT_EQ(back->GetFields()->Fields(0)->AsString(), "\xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(back->GetFields()->Fields(1)->AsLargeInt(), 1);
+  back.reset();
+  c.SetConnected(false);
+
+  c.IBServerOptions.SetScriptCharSet("NO_SUCH_SET");
+  c.SetConnected(true);
+  EXPECT_FALSE(c.Connected());
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.back().find("Character set NO_SUCH_SET is unknown to the database."),
+            std::string::npos)
+      << errors.back();
+  errors.clear();
+
+  Create("script_set_none.fdb", "NONE", 3);
+  c.IBServerOptions.SetScriptCharSet("UTF8");
+  Connect();
+  EXPECT_EQ(c.IBServerOptions.GetScriptCharSet(), "");
+}
+
 TEST_F(FbEmbedded, SetCharSetReconnectsWithThatCharacterSet) {
   // A quote in the file name stays inside the CREATE DATABASE literal.
   Create("o'brien.fdb", "UTF8", 3);

@@ -194,6 +194,10 @@ const std::string& LackingCharacterDatabase(std::string& why) {
             "' USER 'SYSDBA';\n"
             "CREATE TABLE \"\xD0\xAF\" (A INTEGER);\n"
             "COMMENT ON TABLE \"\xD0\xAF\" IS '\xD0\xAF table';\n"
+            "CREATE TABLE MARKS (ID INTEGER,\n"
+            "  TICK VARCHAR(4) CHARACTER SET UTF8 DEFAULT '\xE2\x9C\x93' NOT NULL,\n"
+            "  NOTE VARCHAR(20), CONSTRAINT NO_CROSS CHECK (TICK <> '\xE2\x9C\x97'));\n"
+            "CREATE EXCEPTION E_MARK 'not marked';\n"
             "SET TERM ^;\n"
             "CREATE PROCEDURE P_MARK AS\nBEGIN\n  /* done \xE2\x9C\x93 */\nEND^\n"
             "CREATE PROCEDURE P_NEXT AS\nBEGIN\n  /* \xD0\xAF */\nEND^\n"
@@ -386,6 +390,8 @@ std::vector<TPrivilegeRow> ReadPrivileges(const std::string& path) {
   ExtractRun run;
   run.Embedded(path);
   TQORConnection& c = run.connection;
+  // In UTF8, which holds every name the catalog can.
+  c.IBServerOptions.SetScriptCharSet("UTF8");
   c.SetConnected(true);
   std::vector<TPrivilegeRow> rows;
   EXPECT_TRUE(c.GetConnected()) << path;

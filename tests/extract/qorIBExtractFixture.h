@@ -36,8 +36,10 @@ std::string EveryKindScript();
 const std::string& ReadFormsDatabase(std::string& error);
 // A WIN1251 database whose procedure P_MARK has a source and a comment with
 // a character WIN1251 lacks (the catalog keeps texts in UNICODE_FSS, so a
-// client of another character set can store it), beside texts WIN1251
-// holds: a table "Я" with a comment, a procedure P_NEXT.
+// client of another character set can store it), and so have the default
+// and the check NO_CROSS of a UTF8 column MARKS.TICK; beside them texts
+// WIN1251 holds: a table "Я" with a comment, a procedure P_NEXT, an
+// exception E_MARK.
 const std::string& LackingCharacterDatabase(std::string& error);
 
 // Databases whose texts are not ASCII, each built through the session
@@ -113,7 +115,7 @@ struct TPrivilegeRow {
 };
 
 // Every privilege row of the embedded database at `path`, as the engine
-// holds it, sorted by its text.
+// holds it (its names in UTF-8), sorted by its text.
 std::vector<TPrivilegeRow> ReadPrivileges(const std::string& path);
 
 // An extractor over a structure whose events land in lists.

@@ -6,6 +6,7 @@
 // table the IBE$ option leaves out.
 #include "extract/ib/qorIBDatabaseExtract.h"
 
+#include "model/qorComp_Exc.h"
 #include "model/qorComp_Fld.h"
 #include "model/qorComp_Pkg.h"
 #include "model/qorComp_Prc.h"
@@ -169,31 +170,50 @@ TEST_F(IBExtractReadForms, ColumnsOfTheEnginesOwnDomainsKeepTheirDomain) {
   EXPECT_NE(script.find("WHO RDB$USER"), std::string::npos) << script;
 }
 
-// A name WIN1251 cannot hold fails its whole row in the engine: the run
-// ends abnormally, and the error says which row came before it.
-TEST(IBExtractCharacterSets, ANameTheCharacterSetCannotHoldSaysWhereItStands) {
+std::ptrdiff_t Logged(const std::vector<std::string>& log, const std::string& text) {
+  return std::count_if(log.begin(), log.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+const char* kReadAgain = "Reading the catalog again with its texts in UTF8";
+
+// A name WIN1251 cannot hold fails its whole row in the engine: the pass in
+// the database's set ends there, the log says which row came before it, and
+// every text is read again in UTF8, the name among them. An exception's
+// message, of no character set in the catalog, is taken as WIN1251 bytes
+// and so comes in UTF-8 as well.
+TEST(IBExtractCharacterSets, ANameTheCharacterSetLacksIsReadInUTF8) {
   const std::string db = test::FreshTestFile("lacking_name.fdb");
   test::TFirebirdReplayOptions options;
   options.CharSet = "WIN1251";
+  options.ConnectionCharSet = "WIN1251";
   const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(
       db,
-      "COMMIT;\nSET NAMES UTF8;\nCONNECT '" + db +
+      "CREATE EXCEPTION E_CYR '\xCD\xE5\xF2 \xE7\xE0\xEF\xE8\xF1\xE8';\n"  // 'Нет записи'
+      "COMMIT;\nSET NAMES UTF8;\nCONNECT '" +
+          db +
           "' USER 'SYSDBA';\n"
           "CREATE TABLE A_FIRST (X INTEGER);\nCREATE TABLE \"B_\xE2\x9C\x93\" (X INTEGER);\n",
       {}, options);
   ASSERT_TRUE(r.Ok) << r.Errors;
   test::ExtractRun run;
   run.Embedded(db);
-  EXPECT_FALSE(run.extract.ExtractDatabase());
-  ASSERT_FALSE(run.errors.empty());
-  const std::string all = [&] {
-    std::string s;
-    for (const std::string& e : run.errors) s += e + "\n";
-    return s;
-  }();
-  EXPECT_NE(all.find("Cannot transliterate"), std::string::npos) << all;
-  EXPECT_NE(all.find("in the row after the one of "), std::string::npos) << all;
-  EXPECT_NE(all.find("A_FIRST)"), std::string::npos) << all;
+  ASSERT_TRUE(run.extract.ExtractDatabase()) << (run.errors.empty() ? "" : run.errors[0]);
+  EXPECT_TRUE(run.errors.empty()) << run.errors[0];
+  // The client layer names the row by its texts.
+  EXPECT_EQ(Logged(run.log,
+                   "Text in the row after the one of X, RDB$1, A_FIRST holds a "
+                   "character that WIN1251 lacks."),
+            1);
+  EXPECT_EQ(Logged(run.log, kReadAgain), 1);
+  EXPECT_EQ(Logged(run.log, "Cannot transliterate"), 0);
+  TObjs& o = run.Objs();
+  EXPECT_EQ(o.IBServerOptions.GetDBCharSet(), "WIN1251");
+  EXPECT_EQ(o.IBServerOptions.GetScriptCharSet(), "UTF8");
+  EXPECT_EQ(test::Keys(o.Tables), (std::vector<std::string>{"A_FIRST", "B_\xE2\x9C\x93"}));
+  ASSERT_NE(o.FindException("E_CYR"), nullptr);
+  EXPECT_EQ(o.FindException("E_CYR")->Message,
+            "\xD0\x9D\xD0\xB5\xD1\x82 \xD0\xB7\xD0\xB0\xD0\xBF\xD0\xB8\xD1\x81\xD0\xB8");
 }
 
 // The script the reader's model writes, read back by the body parser, gives
@@ -268,35 +288,84 @@ TEST(IBExtractIBEOption, ATableLeftOutIsNamedInTheLog) {
   }
 }
 
-// Every text WIN1251 holds comes in WIN1251; the two others are read as
-// stored and named in the log, every object is read, and the run ends
-// abnormally, as no WIN1251 script can hold them.
-TEST(IBExtractCharacterSets, ATextTheCharacterSetCannotHoldIsNamedAndEndsTheRunAbnormally) {
+// Texts WIN1251 lacks (a procedure's source and comment, a UTF8 column's
+// default and check) are each named once; then every text is read again in
+// UTF8, which holds them all, and the script is written in UTF8 for a
+// WIN1251 database: the columns keep their sets as they differ from
+// WIN1251.
+TEST(IBExtractCharacterSets, ATextTheCharacterSetLacksIsNamedAndEveryTextIsReadInUTF8) {
   std::string why;
   const std::string db = test::LackingCharacterDatabase(why);
   ASSERT_FALSE(db.empty()) << why;
   test::ExtractRun run;
   run.Embedded(db);
-  EXPECT_FALSE(run.extract.ExtractDatabase()) << "no script can hold the text";
-  auto logged = [&](const std::string& text) {
-    return std::count_if(run.log.begin(), run.log.end(),
-                         [&](const std::string& l) { return l.find(text) != std::string::npos; });
-  };
-  EXPECT_EQ(logged("Text RDB$PROCEDURE_SOURCE of P_MARK holds a character that WIN1251 lacks"), 1);
-  EXPECT_EQ(logged("Text RDB$DESCRIPTION of P_MARK holds a character that WIN1251 lacks"), 1);
-  EXPECT_EQ(logged("Cannot transliterate"), 0);
-  EXPECT_EQ(logged("lacks"), 2) << "only those two texts";
+  // As the window writes its scripts.
+  run.Objs().IBServerOptions.IBCompareOptions.FldCharsetCompare = true;
+  ASSERT_TRUE(run.extract.ExtractDatabase()) << (run.errors.empty() ? "" : run.errors[0]);
+  EXPECT_TRUE(run.errors.empty()) << run.errors[0];
+  for (const char* text : {
+           "Text RDB$PROCEDURE_SOURCE of P_MARK holds a character that WIN1251 lacks.",
+           "Text RDB$DESCRIPTION of P_MARK holds a character that WIN1251 lacks.",
+           "Text RDB$DEFAULT_SOURCE of TICK holds a character that WIN1251 lacks.",
+           "Text RDB$TRIGGER_SOURCE of NO_CROSS holds a character that WIN1251 lacks.",
+       }) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Logged(run.log, text), 1);
+  }
+  EXPECT_EQ(Logged(run.log, "lacks"), 4) << "only those texts, each once";
+
+  EXPECT_EQ(Logged(run.log, kReadAgain), 1);
+  EXPECT_EQ(Logged(run.log, "Cannot transliterate"), 0);
+  // The first pass's objects are not kept, nor are their bodies parsed.
+  EXPECT_EQ(Logged(run.log, "Parsing bodies..."), 1);
   TObjs& o = run.Objs();
-  // Every object is read; the texts WIN1251 holds come in WIN1251, the two
-  // others as stored.
+  EXPECT_EQ(o.IBServerOptions.GetDBCharSet(), "WIN1251");
+  EXPECT_EQ(o.IBServerOptions.GetScriptCharSet(), "UTF8");
+  EXPECT_EQ(o.Procedures.Count(), 2);
   TPrcData* mark = o.FindProcedure("P_MARK");
   ASSERT_NE(mark, nullptr);
   EXPECT_NE(mark->GetText().find("done \xE2\x9C\x93"), std::string::npos);
   EXPECT_EQ(mark->GetDescription(), "mark \xE2\x9C\x93");
   ASSERT_NE(o.FindProcedure("P_NEXT"), nullptr);
-  EXPECT_NE(o.FindProcedure("P_NEXT")->GetText().find("/* \xDF */"), std::string::npos);
-  ASSERT_NE(o.FindTable("\xDF"), nullptr) << "the name in WIN1251";
-  EXPECT_EQ(o.FindTable("\xDF")->GetDescription(), "\xDF table");
+  EXPECT_NE(o.FindProcedure("P_NEXT")->GetText().find("/* \xD0\xAF */"), std::string::npos);
+  ASSERT_NE(o.FindTable("\xD0\xAF"), nullptr) << "the name in UTF-8";
+  EXPECT_EQ(o.FindTable("\xD0\xAF")->GetDescription(), "\xD0\xAF table");
+  ASSERT_NE(o.FindException("E_MARK"), nullptr);
+  EXPECT_EQ(o.FindException("E_MARK")->Message, "not marked");
+
+  std::vector<std::string> lines;
+  o.GetScript(lines);
+  std::string script;
+  for (const std::string& l : lines) script += l + "\n";
+  EXPECT_NE(script.find("SET NAMES UTF8;"), std::string::npos) << script;
+  EXPECT_NE(script.find("TICK VARCHAR(4) CHARACTER SET UTF8 DEFAULT '\xE2\x9C\x93'"),
+            std::string::npos)
+      << script;
+  EXPECT_NE(script.find("NOTE VARCHAR(20)"), std::string::npos) << script;
+  EXPECT_EQ(script.find("NOTE VARCHAR(20) CHARACTER SET"), std::string::npos) << script;
+  EXPECT_NE(script.find("CHECK (TICK <> '\xE2\x9C\x97')"), std::string::npos) << script;
+}
+
+// The set of a run is the database's own again after a run that read in
+// UTF8: a database without such texts is read once, in its own set.
+TEST(IBExtractCharacterSets, TheNextRunReadsInTheDatabasesOwnSetAgain) {
+  std::string why;
+  const std::string lacking = test::LackingCharacterDatabase(why);
+  ASSERT_FALSE(lacking.empty()) << why;
+  const std::string win1251 = test::Win1251Database(why);
+  ASSERT_FALSE(win1251.empty()) << why;
+  test::ExtractRun run;
+  run.Embedded(lacking);
+  ASSERT_TRUE(run.extract.ExtractDatabase());
+  ASSERT_EQ(run.Objs().IBServerOptions.GetScriptCharSet(), "UTF8");
+  run.log.clear();
+  run.Embedded(win1251);
+  ASSERT_TRUE(run.extract.ExtractDatabase()) << (run.errors.empty() ? "" : run.errors[0]);
+  TObjs& o = run.Objs();
+  EXPECT_EQ(o.IBServerOptions.GetScriptCharSet(), "");
+  EXPECT_EQ(run.connection.IBServerOptions.GetScriptCharSet(), "");
+  EXPECT_EQ(Logged(run.log, kReadAgain), 0);
+  EXPECT_NE(o.FindTable("\xCA\xEB\xE8\xE5\xED\xF2\xFB"), nullptr) << "\"Клиенты\" in WIN1251";
 }
 
 }  // namespace
