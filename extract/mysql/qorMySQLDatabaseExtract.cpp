@@ -40,6 +40,14 @@ std::string Str(TQORQuery& q, E c) {
   return f.IsNull() ? std::string() : f.AsString();
 }
 
+// Whether the answer has the column: older servers answer some SHOW
+// statements with fewer.
+template <class E>
+bool Has(TQORQuery& q, E c) {
+  TFields* fields = q.GetFields();
+  return fields && static_cast<int>(c) < fields->Count();
+}
+
 using xread::Done;
 
 // The statement exactly as given, as one line: a name may hold a line
@@ -63,10 +71,10 @@ bool TextIsIn(std::string_view charset, std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// A view's or routine's character set and collation, as the server
-// reports them. The client character set is kept only where the text we
-// hold is in it; the collation alone still gives the literals their
-// character set.
+// A view's, routine's or trigger's character set and collation, as the
+// server reports them. The client character set is kept only where the
+// text we hold is in it; the collation alone still gives the literals
+// their character set.
 void KeepCharset(TMySQLCreateSettings& s, const std::string& charset, const std::string& collation,
                  std::string_view text) {
   s.CharsetClient = TextIsIn(charset, text) ? charset : std::string();
@@ -401,6 +409,13 @@ void TMySQLDBExtract::ExtractTriggers() {
     // The table as the model names it, so that the trigger finds it.
     trigger->SetTableName(ModelName(TrimCtl(Str(q, TC::Table))));
     trigger->SetText(TrimCtl(NormalizeLineBreaks(Str(q, TC::Statement))));
+    // The session the trigger was made in: its body is read and written
+    // under that mode, its literals take that character set.
+    TMySQLCreateSettings& session = trigger->MySQL;
+    if (Has(q, TC::SqlMode)) session.SqlMode = Str(q, TC::SqlMode);
+    if (Has(q, TC::CollationConnection))
+      KeepCharset(session, Str(q, TC::CharsetClient), Str(q, TC::CollationConnection),
+                  trigger->GetText());
     const std::string timing = TrimCtl(Str(q, TC::Timing));
     if (timing == "BEFORE") trigger->Timing = ttBefore;
     else if (timing == "AFTER") trigger->Timing = ttAfter;
@@ -411,9 +426,7 @@ void TMySQLDBExtract::ExtractTriggers() {
     if (trigger->Timing != 0 && trigger->Events != 0)
       trigger->TriggerType = (trigger->Timing == ttBefore ? 0 : 1) + (code << 1) - 1;
     LogLine("Parse trigger: " + trigger->GetName());
-    // Read under no mode of its own (the model keeps none for a trigger):
-    // an error here is the parser's report, not a trigger left unread.
-    parser_->ParseObjectSource(trigger.get());
+    if (!ParseStored(*trigger)) StepFailed = true;
     if (AcceptObj(trigger.get())) objs.AddObject(trigger, /*freeOnFail=*/true);
   }
   Done(q);

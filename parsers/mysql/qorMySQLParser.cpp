@@ -1168,7 +1168,7 @@ void TMySQLParser::ParseSet() {
   }
   if (IsNameToken()) {
     // name = value {, name = value}: of the session's settings, those a
-    // view or routine keeps are followed; the rest are passed.
+    // view, routine or trigger keeps are followed; the rest are passed.
     for (;;) {
       const std::size_t before = TokenStart();
       ParseSetAssignment();
@@ -1190,6 +1190,11 @@ void TMySQLParser::ResetSession() {
 
 void TMySQLParser::TakeSession(TDbObj& obj) const {
   if (TMySQLCreateSettings* s = obj.MySQLSettings()) *s = session_;
+}
+
+void TMySQLParser::TakeSessionFrom(const TMySQLCreateSettings& settings) {
+  session_ = settings;
+  SetSessionMode(settings.SqlMode);
 }
 
 std::optional<std::string> TMySQLParser::ReadSetValue() {
@@ -1298,6 +1303,10 @@ void TMySQLParser::ParseObjectSource(TDbObj* obj) {
   }
   reparsed_ = obj;
   ResetSession();
+  // A trigger's body comes without the SET of the session it was made in:
+  // it is read under the mode the object already holds (the extractor's,
+  // from SHOW TRIGGERS).
+  if (trigger) TakeSessionFrom(trigger->MySQL);
   SetSource(std::move(source));
   const bool routine = dynamic_cast<TPrcData*>(obj) != nullptr;
   if (!routine) {

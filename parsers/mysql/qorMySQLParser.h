@@ -284,8 +284,10 @@ class TMySQLParser : public TCustomSQLParser {
   std::optional<std::string> ReadSetValue();
   // A fresh session: mode, character set and variables unknown.
   void ResetSession();
-  // A view or routine takes what the session holds.
+  // A view, routine or trigger takes what the session holds.
   void TakeSession(TDbObj& obj) const;
+  // The session becomes what an object was made in.
+  void TakeSessionFrom(const TMySQLCreateSettings& settings);
   void ParseDelimiter();
   void ParseUse();
   // INSERT, UPDATE, DELETE: the table named, the rest passed.
