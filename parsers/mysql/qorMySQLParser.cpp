@@ -1136,23 +1136,35 @@ void TMySQLParser::ParseSet() {
       SkipStatement();
       return;
     }
-    NextToken();
+    // The client character set of what is created next; the collation is
+    // the one named, else the character set's default, which the server
+    // knows and we do not.
+    const std::optional<std::string> charset = CharsetValue();
+    std::string collation;
     // SET NAMES x COLLATE y
     if (TokenKind() == myk::Collate) {
       NextToken();
-      if (!AtStatementEnd()) NextToken();
+      if (!AtStatementEnd()) collation = CharsetValue().value_or(std::string());
     }
+    session_.CharsetClient = charset.value_or(std::string());
+    session_.CollationConnection = charset ? collation : std::string();
     Notify(10, options->Names, 0, 0);
+    FinishSetList();
     return;
   }
-  if (TokenKind() == myk::Char) {
+  // CHARACTER SET x, or CHARSET x: the client's character set; the
+  // connection's becomes the database's, whose collation we do not know.
+  const bool charsetWord = IsWord("CHARSET");
+  if (TokenKind() == myk::Char || charsetWord) {
     NextToken();
-    if (TokenKind() != myk::Set) {
-      Error("Unknown/Invalid SET CHARACTER SET-statement.");
-      SkipStatement();
-      return;
+    if (!charsetWord) {
+      if (TokenKind() != myk::Set) {
+        Error("Unknown/Invalid SET CHARACTER SET-statement.");
+        SkipStatement();
+        return;
+      }
+      NextToken();
     }
-    NextToken();
     if (TokenKind() == tk::String) {
       options->CharSet = TokenText();
     } else if (IsNameToken()) {
@@ -1162,8 +1174,10 @@ void TMySQLParser::ParseSet() {
       SkipStatement();
       return;
     }
-    NextToken();
+    session_.CharsetClient = CharsetValue().value_or(std::string());
+    session_.CollationConnection.clear();
     Notify(11, options->CharSet, 0, 0);
+    FinishSetList();
     return;
   }
   if (IsNameToken()) {
@@ -1180,6 +1194,25 @@ void TMySQLParser::ParseSet() {
   }
   Error("Unknown/Invalid SET-statement.");
   SkipStatement();
+}
+
+std::optional<std::string> TMySQLParser::CharsetValue() {
+  // As written: the case rule is for names, not for character sets.
+  std::optional<std::string> value;
+  if (TokenKind() == tk::String) value = TokenText();
+  else if (TokenKind() != myk::Default) value = RawTokenText();
+  NextToken();
+  return value;
+}
+
+void TMySQLParser::FinishSetList() {
+  // SET NAMES x, sql_mode = ...: the assignments after it.
+  while (TokenKind() == tk::Comma) {
+    NextToken();
+    const std::size_t before = TokenStart();
+    ParseSetAssignment();
+    if (TokenStart() == before) break;
+  }
 }
 
 void TMySQLParser::ResetSession() {

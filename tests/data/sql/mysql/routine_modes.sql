@@ -7,6 +7,9 @@
 -- the setting unknown again; a GLOBAL setting is not the session's. The
 -- executable comments after a change of mode are found under the new one:
 -- the backslash before ";" does not hide the one that puts the mode back.
+-- SET NAMES gives the client character set and the collation it names
+-- (none named: the character set's default, not known here), SET
+-- CHARACTER SET the client character set alone.
 /*!50003 SET @saved_sql_mode       = @@sql_mode */ ;
 /*!50003 SET sql_mode              = 'NO_BACKSLASH_ESCAPES' */ ;
 DELIMITER ;;
@@ -38,3 +41,12 @@ SET @@session.sql_mode = '';
 CREATE PROCEDURE p_empty_mode() SELECT 1;
 SET GLOBAL sql_mode = @@GLOBAL.sql_mode;
 CREATE PROCEDURE p_global_untouched() SELECT "a string";
+SET NAMES latin1;
+CREATE VIEW v_names AS SELECT 'x' AS x;
+CREATE TRIGGER tr_names AFTER DELETE ON words FOR EACH ROW SET @gone = OLD.w;
+SET NAMES 'utf8mb3' COLLATE 'utf8mb3_bin', sql_mode = 'ANSI_QUOTES';
+CREATE PROCEDURE p_names_collate() SELECT "w" FROM words;
+SET CHARACTER SET cp1251;
+CREATE FUNCTION f_charset() RETURNS INT RETURN 1;
+SET NAMES DEFAULT;
+CREATE PROCEDURE p_names_default() SELECT 1;
