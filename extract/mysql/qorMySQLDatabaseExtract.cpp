@@ -323,7 +323,9 @@ void TMySQLDBExtract::ExtractProcedures() {
   SetExactSQL(q, myq::kRoutines);
   q.Open();
   for (; !q.Eof(); q.Next()) {
-    const std::string serverName = TrimCtl(Str(q, RC::RoutineName));
+    // As stored: it goes back to the server in SHOW CREATE, and a name
+    // may begin with a blank or hold a line break.
+    const std::string serverName = Str(q, RC::RoutineName);
     auto routine = std::make_unique<TPrcData>(&objs);
     routine->SetName(serverName);
     routine->IsFunction = TrimCtl(Str(q, RC::RoutineType)) == "FUNCTION";
@@ -401,13 +403,15 @@ void TMySQLDBExtract::ExtractTriggers() {
   q.Open();
   for (; !q.Eof(); q.Next()) {
     auto trigger = std::make_unique<TTrgData>(&objs);
-    trigger->SetName(TrimCtl(Str(q, TC::Trigger)));
+    // Names as stored: a trigger's may begin with a blank or hold a line
+    // break, a table's hold one.
+    trigger->SetName(Str(q, TC::Trigger));
     const std::string event = TrimCtl(Str(q, TC::Event));
     if (event == "INSERT") trigger->Events |= teInsert;
     else if (event == "UPDATE") trigger->Events |= teUpdate;
     else if (event == "DELETE") trigger->Events |= teDelete;
     // The table as the model names it, so that the trigger finds it.
-    trigger->SetTableName(ModelName(TrimCtl(Str(q, TC::Table))));
+    trigger->SetTableName(ModelName(Str(q, TC::Table)));
     trigger->SetText(TrimCtl(NormalizeLineBreaks(Str(q, TC::Statement))));
     // The session the trigger was made in: its body is read and written
     // under that mode, its literals take that character set.
