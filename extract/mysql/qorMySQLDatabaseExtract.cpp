@@ -62,13 +62,27 @@ void SetExactSQL(TQORQuery& q, std::string_view sql) {
   text->Add(std::string(sql));
 }
 
-// Whether a text read over the connection (in UTF-8) is also the bytes
-// it has in `charset`, so that the script may hand it to the server as
-// that character set.
+// A character set's name as the server compares it: utf8 is utf8mb3.
+std::string CharsetKey(std::string_view charset) {
+  const std::string key = UpperAscii(charset);
+  return key == "UTF8" ? "UTF8MB3" : key;
+}
+
+// Whether a text read over the connection is also the bytes it has in
+// `charset`, so that the script may hand it to the server as that
+// character set. The binding hands over every text in UTF-8, whatever
+// character set the session declares: the driver decodes the server's
+// answers from that one (latin1 text comes as UTF-8 too).
 bool TextIsIn(std::string_view charset, std::string_view text) {
-  if (StartsWith(UpperAscii(charset), "UTF8")) return true;
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  auto below = [text](unsigned char limit) {
+    return std::all_of(text.begin(), text.end(),
+                       [limit](char c) { return static_cast<unsigned char>(c) < limit; });
+  };
+  const std::string key = CharsetKey(charset);
+  if (key == "UTF8MB4") return true;
+  // utf8mb3 lacks the characters of four bytes.
+  if (key == "UTF8MB3") return below(0xF0);
+  return below(0x80);
 }
 
 // A view's, routine's or trigger's character set and collation, as the
