@@ -76,15 +76,30 @@ std::size_t PassLiteralOrComment(const std::string& src, std::size_t i, bool* op
 
 namespace {
 
+// The characters a literal, a quoted name or a comment opens with: the
+// scans of raw text below pass every other one without a closer look.
+const TCharSet& Openers() {
+  static const TCharSet set = TCharSet::Of("'\"`#-/");
+  return set;
+}
+
+// The first index from `i` on and before `end` whose character is in
+// `set`; `end` when there is none.
+std::size_t NextOf(const std::string& src, std::size_t i, std::size_t end, const TCharSet& set) {
+  while (i < end && !set.Contains(static_cast<unsigned char>(src[i]))) ++i;
+  return i;
+}
+
 // The "*/" that ends the executable comment whose text starts at `from`:
 // literals, quoted names and comments inside are passed whole, so a "*/"
 // in a quoted name ends nothing. npos when there is none.
 std::size_t FindExecClose(const std::string& src, std::size_t from, TMySQLQuoting quoting) {
-  std::size_t i = from;
+  static const TCharSet stops = TCharSet(Openers()).Include('*');
+  std::size_t i = NextOf(src, from, src.size(), stops);
   while (i < src.size()) {
     if (src[i] == '*' && i + 1 < src.size() && src[i + 1] == '/') return i;
     const std::size_t past = PassLiteralOrComment(src, i, nullptr, quoting);
-    i = past > i ? past : i + 1;
+    i = past > i ? past : NextOf(src, i + 1, src.size(), stops);
   }
   return std::string::npos;
 }
@@ -413,6 +428,18 @@ std::string TMySQLParser::ReadRawBody(bool toSemicolon, bool block) {
       if (UpperAsciiChar(src[at + k]) != UpperAsciiChar(term[k])) return false;
     return true;
   };
+  // Where anything below may happen; the characters between are passed
+  // without a look.
+  TCharSet stops = Openers();
+  if (!term.empty()) {
+    // The delimiter is matched in either case.
+    const char first = UpperAsciiChar(term[0]);
+    stops.Include(first);
+    if (first >= 'A' && first <= 'Z') stops.Include(static_cast<char>(first - 'A' + 'a'));
+  }
+  if (toSemicolon) stops.Include(';');
+  if (!reparsed_) stops.Include('\n');
+  const std::size_t end = std::min(limit, src.size());
   while (i < src.size()) {
     // A query or a single statement ends at its ";" also under another
     // delimiter, as the server ends it there.
@@ -440,7 +467,7 @@ std::string TMySQLParser::ReadRawBody(bool toSemicolon, bool block) {
     bool unclosed = false;
     const std::size_t past = PassLiteralOrComment(src, i, &unclosed, Quoting());
     if (unclosed) open = i;
-    i = past > i ? past : i + 1;
+    i = past > i ? past : NextOf(src, i + 1, end, stops);
   }
   if (stop > src.size()) stop = src.size();
   if (block && open == std::string::npos) stop = std::min(stop, BlockEnd(start, stop));
@@ -598,13 +625,14 @@ void TMySQLParser::FindExecComments(std::size_t from) {
     Messages().AddMsg(text, ScriptName, static_cast<std::int32_t>(at) - lineStart + 1, line,
                       kMsgNote);
   };
-  std::size_t i = from;
+  const TCharSet& openers = Openers();
+  std::size_t i = NextOf(src, from, src.size(), openers);
   while (i < src.size()) {
     const bool opens = src[i] == '/' && CharAt(i + 1) == '*' &&
                        (CharAt(i + 2) == '!' || (CharAt(i + 2) == 'M' && CharAt(i + 3) == '!'));
     if (!opens) {
       const std::size_t past = PassLiteralOrComment(src, i, nullptr, quoting_);
-      i = past > i ? past : i + 1;
+      i = past > i ? past : NextOf(src, i + 1, src.size(), openers);
       continue;
     }
     // "/*!" with five digits runs from that MySQL version on, "/*M!" only
