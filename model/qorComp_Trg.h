@@ -165,6 +165,10 @@ class TTrgData : public TDbObj {
   bool WithAppend = false;
   bool NotForReplication = false;
   std::string EventText;
+  // The mode and character set a MySQL trigger was created under: its body
+  // is read and run under them.
+  TMySQLCreateSettings MySQL;
+  TMySQLCreateSettings* MySQLSettings() override { return &MySQL; }
 
  protected:
   // The statement names the trigger's table.

@@ -1160,12 +1160,15 @@ void TObjs::GenerateTableScript(std::vector<std::string>& dest, std::string_view
         dest.push_back("SET TERM ; " + term);
       } else if (st == DB::dbMySQL) {
         // As in the whole script: the body holds ";", which would end the
-        // statement for the client.
+        // statement for the client, and is read under its own session.
         dest.emplace_back();
+        const TMySQLSessionStatements session = MySQLSessionStatements(*trg);
+        if (!session.Before.empty()) dest.push_back(session.Before);
         const std::string delimiter = RoutineDelimiter(text);
         dest.push_back("DELIMITER " + delimiter);
         dest.push_back(text + "\r\n" + delimiter);
         dest.emplace_back("DELIMITER ;");
+        if (!session.After.empty()) dest.push_back(session.After);
       } else if (st == DB::dbOracle) {
         // A PL/SQL block ends with its own ";" and runs on a "/" line.
         dest.emplace_back();

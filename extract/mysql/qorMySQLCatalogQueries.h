@@ -48,8 +48,14 @@ enum class RoutinesCol {
 };
 // clang-format on
 
-// The triggers of the current database.
+// The triggers of the current database. A server before 5.1.21 answers
+// without the character set columns.
 extern const std::string_view kTriggers;
-enum class TriggersCol { Trigger, Event, Table, Statement, Timing };
+// clang-format off
+enum class TriggersCol {
+  Trigger, Event, Table, Statement, Timing, Created, SqlMode, Definer, CharsetClient,
+  CollationConnection, DatabaseCollation
+};
+// clang-format on
 
 }  // namespace qor::myq

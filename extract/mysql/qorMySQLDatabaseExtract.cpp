@@ -40,6 +40,14 @@ std::string Str(TQORQuery& q, E c) {
   return f.IsNull() ? std::string() : f.AsString();
 }
 
+// Whether the answer has the column: older servers answer some SHOW
+// statements with fewer.
+template <class E>
+bool Has(TQORQuery& q, E c) {
+  TFields* fields = q.GetFields();
+  return fields && static_cast<int>(c) < fields->Count();
+}
+
 using xread::Done;
 
 // The statement exactly as given, as one line: a name may hold a line
@@ -54,19 +62,33 @@ void SetExactSQL(TQORQuery& q, std::string_view sql) {
   text->Add(std::string(sql));
 }
 
-// Whether a text read over the connection (in UTF-8) is also the bytes
-// it has in `charset`, so that the script may hand it to the server as
-// that character set.
-bool TextIsIn(std::string_view charset, std::string_view text) {
-  if (StartsWith(UpperAscii(charset), "UTF8")) return true;
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+// A character set's name as the server compares it: utf8 is utf8mb3.
+std::string CharsetKey(std::string_view charset) {
+  const std::string key = UpperAscii(charset);
+  return key == "UTF8" ? "UTF8MB3" : key;
 }
 
-// A view's or routine's character set and collation, as the server
-// reports them. The client character set is kept only where the text we
-// hold is in it; the collation alone still gives the literals their
-// character set.
+// Whether a text read over the connection is also the bytes it has in
+// `charset`, so that the script may hand it to the server as that
+// character set. The binding hands over every text in UTF-8, whatever
+// character set the session declares: the driver decodes the server's
+// answers from that one (latin1 text comes as UTF-8 too).
+bool TextIsIn(std::string_view charset, std::string_view text) {
+  auto below = [text](unsigned char limit) {
+    return std::all_of(text.begin(), text.end(),
+                       [limit](char c) { return static_cast<unsigned char>(c) < limit; });
+  };
+  const std::string key = CharsetKey(charset);
+  if (key == "UTF8MB4") return true;
+  // utf8mb3 lacks the characters of four bytes.
+  if (key == "UTF8MB3") return below(0xF0);
+  return below(0x80);
+}
+
+// A view's, routine's or trigger's character set and collation, as the
+// server reports them. The client character set is kept only where the
+// text we hold is in it; the collation alone still gives the literals
+// their character set.
 void KeepCharset(TMySQLCreateSettings& s, const std::string& charset, const std::string& collation,
                  std::string_view text) {
   s.CharsetClient = TextIsIn(charset, text) ? charset : std::string();
@@ -315,7 +337,9 @@ void TMySQLDBExtract::ExtractProcedures() {
   SetExactSQL(q, myq::kRoutines);
   q.Open();
   for (; !q.Eof(); q.Next()) {
-    const std::string serverName = TrimCtl(Str(q, RC::RoutineName));
+    // As stored: it goes back to the server in SHOW CREATE, and a name
+    // may begin with a blank or hold a line break.
+    const std::string serverName = Str(q, RC::RoutineName);
     auto routine = std::make_unique<TPrcData>(&objs);
     routine->SetName(serverName);
     routine->IsFunction = TrimCtl(Str(q, RC::RoutineType)) == "FUNCTION";
@@ -393,14 +417,23 @@ void TMySQLDBExtract::ExtractTriggers() {
   q.Open();
   for (; !q.Eof(); q.Next()) {
     auto trigger = std::make_unique<TTrgData>(&objs);
-    trigger->SetName(TrimCtl(Str(q, TC::Trigger)));
+    // Names as stored: a trigger's may begin with a blank or hold a line
+    // break, a table's hold one.
+    trigger->SetName(Str(q, TC::Trigger));
     const std::string event = TrimCtl(Str(q, TC::Event));
     if (event == "INSERT") trigger->Events |= teInsert;
     else if (event == "UPDATE") trigger->Events |= teUpdate;
     else if (event == "DELETE") trigger->Events |= teDelete;
     // The table as the model names it, so that the trigger finds it.
-    trigger->SetTableName(ModelName(TrimCtl(Str(q, TC::Table))));
+    trigger->SetTableName(ModelName(Str(q, TC::Table)));
     trigger->SetText(TrimCtl(NormalizeLineBreaks(Str(q, TC::Statement))));
+    // The session the trigger was made in: its body is read and written
+    // under that mode, its literals take that character set.
+    TMySQLCreateSettings& session = trigger->MySQL;
+    if (Has(q, TC::SqlMode)) session.SqlMode = Str(q, TC::SqlMode);
+    if (Has(q, TC::CollationConnection))
+      KeepCharset(session, Str(q, TC::CharsetClient), Str(q, TC::CollationConnection),
+                  trigger->GetText());
     const std::string timing = TrimCtl(Str(q, TC::Timing));
     if (timing == "BEFORE") trigger->Timing = ttBefore;
     else if (timing == "AFTER") trigger->Timing = ttAfter;
@@ -411,9 +444,7 @@ void TMySQLDBExtract::ExtractTriggers() {
     if (trigger->Timing != 0 && trigger->Events != 0)
       trigger->TriggerType = (trigger->Timing == ttBefore ? 0 : 1) + (code << 1) - 1;
     LogLine("Parse trigger: " + trigger->GetName());
-    // Read under no mode of its own (the model keeps none for a trigger):
-    // an error here is the parser's report, not a trigger left unread.
-    parser_->ParseObjectSource(trigger.get());
+    if (!ParseStored(*trigger)) StepFailed = true;
     if (AcceptObj(trigger.get())) objs.AddObject(trigger, /*freeOnFail=*/true);
   }
   Done(q);

@@ -76,15 +76,30 @@ std::size_t PassLiteralOrComment(const std::string& src, std::size_t i, bool* op
 
 namespace {
 
+// The characters a literal, a quoted name or a comment opens with: the
+// scans of raw text below pass every other one without a closer look.
+const TCharSet& Openers() {
+  static const TCharSet set = TCharSet::Of("'\"`#-/");
+  return set;
+}
+
+// The first index from `i` on and before `end` whose character is in
+// `set`; `end` when there is none.
+std::size_t NextOf(const std::string& src, std::size_t i, std::size_t end, const TCharSet& set) {
+  while (i < end && !set.Contains(static_cast<unsigned char>(src[i]))) ++i;
+  return i;
+}
+
 // The "*/" that ends the executable comment whose text starts at `from`:
 // literals, quoted names and comments inside are passed whole, so a "*/"
 // in a quoted name ends nothing. npos when there is none.
 std::size_t FindExecClose(const std::string& src, std::size_t from, TMySQLQuoting quoting) {
-  std::size_t i = from;
+  static const TCharSet stops = TCharSet(Openers()).Include('*');
+  std::size_t i = NextOf(src, from, src.size(), stops);
   while (i < src.size()) {
     if (src[i] == '*' && i + 1 < src.size() && src[i + 1] == '/') return i;
     const std::size_t past = PassLiteralOrComment(src, i, nullptr, quoting);
-    i = past > i ? past : i + 1;
+    i = past > i ? past : NextOf(src, i + 1, src.size(), stops);
   }
   return std::string::npos;
 }
@@ -413,6 +428,18 @@ std::string TMySQLParser::ReadRawBody(bool toSemicolon, bool block) {
       if (UpperAsciiChar(src[at + k]) != UpperAsciiChar(term[k])) return false;
     return true;
   };
+  // Where anything below may happen; the characters between are passed
+  // without a look.
+  TCharSet stops = Openers();
+  if (!term.empty()) {
+    // The delimiter is matched in either case.
+    const char first = UpperAsciiChar(term[0]);
+    stops.Include(first);
+    if (first >= 'A' && first <= 'Z') stops.Include(static_cast<char>(first - 'A' + 'a'));
+  }
+  if (toSemicolon) stops.Include(';');
+  if (!reparsed_) stops.Include('\n');
+  const std::size_t end = std::min(limit, src.size());
   while (i < src.size()) {
     // A query or a single statement ends at its ";" also under another
     // delimiter, as the server ends it there.
@@ -440,7 +467,7 @@ std::string TMySQLParser::ReadRawBody(bool toSemicolon, bool block) {
     bool unclosed = false;
     const std::size_t past = PassLiteralOrComment(src, i, &unclosed, Quoting());
     if (unclosed) open = i;
-    i = past > i ? past : i + 1;
+    i = past > i ? past : NextOf(src, i + 1, end, stops);
   }
   if (stop > src.size()) stop = src.size();
   if (block && open == std::string::npos) stop = std::min(stop, BlockEnd(start, stop));
@@ -598,13 +625,14 @@ void TMySQLParser::FindExecComments(std::size_t from) {
     Messages().AddMsg(text, ScriptName, static_cast<std::int32_t>(at) - lineStart + 1, line,
                       kMsgNote);
   };
-  std::size_t i = from;
+  const TCharSet& openers = Openers();
+  std::size_t i = NextOf(src, from, src.size(), openers);
   while (i < src.size()) {
     const bool opens = src[i] == '/' && CharAt(i + 1) == '*' &&
                        (CharAt(i + 2) == '!' || (CharAt(i + 2) == 'M' && CharAt(i + 3) == '!'));
     if (!opens) {
       const std::size_t past = PassLiteralOrComment(src, i, nullptr, quoting_);
-      i = past > i ? past : i + 1;
+      i = past > i ? past : NextOf(src, i + 1, src.size(), openers);
       continue;
     }
     // "/*!" with five digits runs from that MySQL version on, "/*M!" only
@@ -1136,23 +1164,35 @@ void TMySQLParser::ParseSet() {
       SkipStatement();
       return;
     }
-    NextToken();
+    // The client character set of what is created next; the collation is
+    // the one named, else the character set's default, which the server
+    // knows and we do not.
+    const std::optional<std::string> charset = CharsetValue();
+    std::string collation;
     // SET NAMES x COLLATE y
     if (TokenKind() == myk::Collate) {
       NextToken();
-      if (!AtStatementEnd()) NextToken();
+      if (!AtStatementEnd()) collation = CharsetValue().value_or(std::string());
     }
+    session_.CharsetClient = charset.value_or(std::string());
+    session_.CollationConnection = charset ? collation : std::string();
     Notify(10, options->Names, 0, 0);
+    FinishSetList();
     return;
   }
-  if (TokenKind() == myk::Char) {
+  // CHARACTER SET x, or CHARSET x: the client's character set; the
+  // connection's becomes the database's, whose collation we do not know.
+  const bool charsetWord = IsWord("CHARSET");
+  if (TokenKind() == myk::Char || charsetWord) {
     NextToken();
-    if (TokenKind() != myk::Set) {
-      Error("Unknown/Invalid SET CHARACTER SET-statement.");
-      SkipStatement();
-      return;
+    if (!charsetWord) {
+      if (TokenKind() != myk::Set) {
+        Error("Unknown/Invalid SET CHARACTER SET-statement.");
+        SkipStatement();
+        return;
+      }
+      NextToken();
     }
-    NextToken();
     if (TokenKind() == tk::String) {
       options->CharSet = TokenText();
     } else if (IsNameToken()) {
@@ -1162,13 +1202,15 @@ void TMySQLParser::ParseSet() {
       SkipStatement();
       return;
     }
-    NextToken();
+    session_.CharsetClient = CharsetValue().value_or(std::string());
+    session_.CollationConnection.clear();
     Notify(11, options->CharSet, 0, 0);
+    FinishSetList();
     return;
   }
   if (IsNameToken()) {
     // name = value {, name = value}: of the session's settings, those a
-    // view or routine keeps are followed; the rest are passed.
+    // view, routine or trigger keeps are followed; the rest are passed.
     for (;;) {
       const std::size_t before = TokenStart();
       ParseSetAssignment();
@@ -1182,6 +1224,25 @@ void TMySQLParser::ParseSet() {
   SkipStatement();
 }
 
+std::optional<std::string> TMySQLParser::CharsetValue() {
+  // As written: the case rule is for names, not for character sets.
+  std::optional<std::string> value;
+  if (TokenKind() == tk::String) value = TokenText();
+  else if (TokenKind() != myk::Default) value = RawTokenText();
+  NextToken();
+  return value;
+}
+
+void TMySQLParser::FinishSetList() {
+  // SET NAMES x, sql_mode = ...: the assignments after it.
+  while (TokenKind() == tk::Comma) {
+    NextToken();
+    const std::size_t before = TokenStart();
+    ParseSetAssignment();
+    if (TokenStart() == before) break;
+  }
+}
+
 void TMySQLParser::ResetSession() {
   session_ = {};
   userVars_.clear();
@@ -1190,6 +1251,11 @@ void TMySQLParser::ResetSession() {
 
 void TMySQLParser::TakeSession(TDbObj& obj) const {
   if (TMySQLCreateSettings* s = obj.MySQLSettings()) *s = session_;
+}
+
+void TMySQLParser::TakeSessionFrom(const TMySQLCreateSettings& settings) {
+  session_ = settings;
+  SetSessionMode(settings.SqlMode);
 }
 
 std::optional<std::string> TMySQLParser::ReadSetValue() {
@@ -1298,6 +1364,10 @@ void TMySQLParser::ParseObjectSource(TDbObj* obj) {
   }
   reparsed_ = obj;
   ResetSession();
+  // A trigger's body comes without the SET of the session it was made in:
+  // it is read under the mode the object already holds (the extractor's,
+  // from SHOW TRIGGERS).
+  if (trigger) TakeSessionFrom(trigger->MySQL);
   SetSource(std::move(source));
   const bool routine = dynamic_cast<TPrcData*>(obj) != nullptr;
   if (!routine) {

@@ -282,10 +282,18 @@ class TMySQLParser : public TCustomSQLParser {
   // name, DEFAULT (none) or a variable; none for an expression, which is
   // passed.
   std::optional<std::string> ReadSetValue();
+  // The character set or collation of SET NAMES or SET CHARACTER SET at
+  // the current token, which it passes: none for DEFAULT (the server's,
+  // not known).
+  std::optional<std::string> CharsetValue();
+  // The assignments that follow SET NAMES or CHARACTER SET in its list.
+  void FinishSetList();
   // A fresh session: mode, character set and variables unknown.
   void ResetSession();
-  // A view or routine takes what the session holds.
+  // A view, routine or trigger takes what the session holds.
   void TakeSession(TDbObj& obj) const;
+  // The session becomes what an object was made in.
+  void TakeSessionFrom(const TMySQLCreateSettings& settings);
   void ParseDelimiter();
   void ParseUse();
   // INSERT, UPDATE, DELETE: the table named, the rest passed.

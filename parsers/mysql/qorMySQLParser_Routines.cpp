@@ -348,6 +348,9 @@ void TMySQLParser::ParseCreateTrigger(TTrgData* given) {
     SkipStatement();
     return;
   }
+  // The server keeps the session a trigger was made in and runs its body
+  // under that mode, as it does a routine's.
+  TakeSession(*trigger);
   // Any statement is a body: BEGIN ... END, a single SET, a labelled block.
   if (AtStatementEnd()) Error("Missing: trigger body");
   else trigger->SetText(ReadBody());

@@ -438,13 +438,20 @@ TEST_F(ScriptTest, RoutineSeparatorsPerDialect) {
   }
 }
 
-// A MySQL view or routine runs under the session it was made in: the
-// settings it keeps are set before it, saving the session's, and put back
-// after it (the DELIMITER lines inside, since the client reads the text
-// under the mode too); an object that keeps none is written bare. Under
-// NO_BACKSLASH_ESCAPES the routine's comment doubles its quote only.
+// A MySQL view, routine or trigger runs under the session it was made in:
+// the settings it keeps are set before it, saving the session's, and put
+// back after it (the DELIMITER lines inside, since the client reads the
+// text under the mode too), in the whole script and in its table's; an
+// object that keeps none is written bare. Under NO_BACKSLASH_ESCAPES the
+// routine's comment doubles its quote only.
 TEST_F(ScriptTest, MySQLObjectsRunUnderTheSessionTheyWereMadeIn) {
   Server(DB::dbMySQL);
+  Table("t");
+  TTrgData* trg = Add<TTrgData>("tr");
+  trg->SetTableName("t");
+  trg->Timing = 1, trg->Events = 2;
+  trg->SetText("SET NEW.\"a\" = 'C:\\'");
+  trg->MySQL.SqlMode = "ANSI_QUOTES,NO_BACKSLASH_ESCAPES";
   TPrcData* p = Add<TPrcData>("p");
   p->SetText("BEGIN SELECT 'C:\\'; END");
   p->SetDescriptionAsStored(" it's C:\\\nnext ");
@@ -480,9 +487,20 @@ TEST_F(ScriptTest, MySQLObjectsRunUnderTheSessionTheyWereMadeIn) {
   const auto plain = at("CREATE PROCEDURE `bare`");
   ASSERT_NE(plain, s.end()) << js;
   EXPECT_EQ(*(plain - 1), "DELIMITER //");
+  const std::string setMode =
+      "SET @saved_sql_mode = @@sql_mode, sql_mode = 'ANSI_QUOTES,NO_BACKSLASH_ESCAPES';";
+  for (const std::vector<std::string>& script : {s, TableScript("t")}) {
+    const auto trigger = std::find(script.begin(), script.end(),
+                                   "CREATE TRIGGER `tr` BEFORE INSERT ON `t`\r\n     FOR EACH "
+                                   "ROW\r\nSET NEW.\"a\" = 'C:\\'\r\n//");
+    ASSERT_NE(trigger, script.end()) << JoinLines(script);
+    EXPECT_THAT(std::vector<std::string>(trigger - 2, trigger + 3),
+                ElementsAre(setMode, "DELIMITER //", *trigger, "DELIMITER ;",
+                            "SET sql_mode = @saved_sql_mode;"));
+  }
   EXPECT_EQ(
       std::count_if(s.begin(), s.end(), [](const std::string& l) { return StartsWith(l, "SET "); }),
-      4);
+      6);
 }
 
 // DB2's command-line client ends a statement at ";" unless the script sets

@@ -364,7 +364,7 @@ class TDumper {
     if (opt_.Bodies) Line("expression", OneLine(i.GetText()));
   }
 
-  // The session a MySQL view or routine was created under; a mode known
+  // The session a MySQL view, routine or trigger was created under; a mode known
   // to be empty shows as "sql-mode=[]".
   static void MySQLSession(TAttrs& a, const TMySQLCreateSettings& s) {
     if (s.SqlMode) a.Word("sql-mode=[" + OneLine(*s.SqlMode) + "]");
@@ -408,6 +408,7 @@ class TDumper {
         .Quoted("ddl-events", t.IsIBDDLTrigger() ? IBDDLEventText(t.TriggerType) : "")
         .Quoted("when", t.WhenCondition)
         .Word("for-each-row", t.ForEachRow);
+    MySQLSession(a, t.MySQL);
     Line("is", a.Str());
     Fields("update-of", t.Columns);
     Block("body", t.GetText());

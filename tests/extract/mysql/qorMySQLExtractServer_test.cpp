@@ -45,10 +45,11 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 std::string ConnectionString(const std::string& database,
-                             const std::string& password = QOR_MARIADB_PASSWORD) {
+                             const std::string& password = QOR_MARIADB_PASSWORD,
+                             const std::string& charset = "utf8mb4") {
   return std::string("Driver=") + test::kMariaDBDriver +
          ";Server=127.0.0.1;Port=" + std::to_string(QOR_MARIADB_PORT) + ";Database=" + database +
-         ";UID=" + QOR_MARIADB_USER + ";PWD=" + password + ";CHARSET=utf8mb4;";
+         ";UID=" + QOR_MARIADB_USER + ";PWD=" + password + ";CHARSET=" + charset + ";";
 }
 
 template <class L>
@@ -397,7 +398,8 @@ std::vector<std::string> ShowCreateAll(test::TMariaDbReplayDatabase& db) {
       "DTD_IDENTIFIER, CHARACTER_SET_NAME, COLLATION_NAME FROM information_schema.PARAMETERS "
       "WHERE SPECIFIC_SCHEMA = DATABASE() ORDER BY 1, 2, 3",
       "SELECT TRIGGER_NAME, EVENT_MANIPULATION, EVENT_OBJECT_TABLE, ACTION_STATEMENT, "
-      "ACTION_TIMING, ACTION_ORIENTATION, ACTION_ORDER FROM information_schema.TRIGGERS "
+      "ACTION_TIMING, ACTION_ORIENTATION, ACTION_ORDER, SQL_MODE, CHARACTER_SET_CLIENT, "
+      "COLLATION_CONNECTION FROM information_schema.TRIGGERS "
       "WHERE TRIGGER_SCHEMA = DATABASE() ORDER BY 1",
   };
   for (const char* sql : kCatalog)
@@ -495,6 +497,45 @@ TEST(MariaDbMySQLExtract, TheServersOwnModeChangesNothingInTheModel) {
   EXPECT_GT(usual.Objs().Tables.Count(), 10);
   EXPECT_EQ(test::DumpModel(ansi.Objs()), test::DumpModel(usual.Objs()));
   EXPECT_EQ(ansi.Script(), usual.Script());
+}
+
+// The binding hands over every text in UTF-8, whatever character set the
+// connection declares: over a latin1 connection as over a utf8mb4 one, a
+// view and a trigger made under latin1 whose text holds "\xE9" keep that
+// text in UTF-8 and their collation, but not latin1 as their client
+// character set, which our UTF-8 script would be misread under; one whose
+// text is ASCII keeps both.
+TEST(MariaDbMySQLExtract, TextsComeInUTF8WhateverCharacterSetTheConnectionDeclares) {
+  test::TMariaDbReplayDatabase db;
+  ASSERT_TRUE(db.Ready()) << db.Error();
+  const test::TServerReplayResult loaded = db.Run(
+      "CREATE TABLE t (a VARCHAR(10) CHARACTER SET latin1);\n"
+      "SET NAMES latin1;\n"
+      "CREATE VIEW v_cafe AS SELECT 'caf\xE9' AS c;\n"
+      "CREATE VIEW v_plain AS SELECT 'cafe' AS c;\n"
+      "CREATE TRIGGER tr_cafe BEFORE INSERT ON t FOR EACH ROW SET NEW.a = 'caf\xE9';\n"
+      "SET NAMES utf8mb4;\n");
+  ASSERT_TRUE(loaded.Ok()) << loaded.Errors << loaded.Report();
+  std::string model;
+  for (const char* charset : {"utf8mb4", "latin1"}) {
+    SCOPED_TRACE(charset);
+    LiveRun run(ConnectionString(db.Name(), QOR_MARIADB_PASSWORD, charset));
+    ASSERT_TRUE(run.extract.ExtractDatabase()) << JoinLines(run.errors);
+    TObjs& o = run.Objs();
+    ASSERT_NE(o.FindView("v_cafe"), nullptr);
+    ASSERT_NE(o.FindView("v_plain"), nullptr);
+    ASSERT_NE(o.FindTrigger("tr_cafe"), nullptr);
+    EXPECT_NE(o.FindView("v_cafe")->GetText().find("caf\xC3\xA9"), std::string::npos);
+    EXPECT_EQ(o.FindTrigger("tr_cafe")->GetText(), "SET NEW.a = 'caf\xC3\xA9'");
+    for (const TMySQLCreateSettings* s :
+         {&o.FindView("v_cafe")->MySQL, &o.FindTrigger("tr_cafe")->MySQL}) {
+      EXPECT_EQ(s->CharsetClient, "");
+      EXPECT_EQ(s->CollationConnection, "latin1_swedish_ci");
+    }
+    EXPECT_EQ(o.FindView("v_plain")->MySQL.CharsetClient, "latin1");
+    if (model.empty()) model = test::DumpModel(o);
+    else EXPECT_EQ(test::DumpModel(o), model);
+  }
 }
 
 // CREATE TABLE forms the parser once refused ("Missing: (", "Invalid
