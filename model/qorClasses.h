@@ -35,27 +35,8 @@ class TDependObj;
 class TExtractorHost;
 class TScriptWriter;
 
-class TSchData;
-class TDmnData;
-class TUdfData;
-class TTrgData;
-class TPrcData;
-class TTblData;
-class TExcData;
-class TGnrData;
-class TIdxData;
-class TViwData;
-class TRolData;
-class TGntData;
-class TCtrData;
-class TRulData;
-class TDefData;
-class TPkgData;
-class TPblData;
-class TOprData;
-class TOpcData;
-class TEvtData;
-class TCltData;
+#define QOR_OBJ_LIST(list, cls, kind, serverCase) class cls;
+#include "model/qorObjLists.def"
 class TFldData;
 
 using TDependList = TOwnedNameList<TDependObj>;
@@ -466,29 +447,10 @@ class TCustomObjs : public TObject {
   TAccept_ObjEvent AcceptCallback;
   bool UseLinkedServerType = false;
 
-  // The per-kind lists, keyed by GetKeyName. Columns and parameters live in
-  // their table, view or routine.
-  TOwnedNameList<TSchData> Schemas;
-  TOwnedNameList<TDmnData> Domains;
-  TOwnedNameList<TUdfData> Udfs;
-  TOwnedNameList<TTrgData> Triggers;
-  TOwnedNameList<TPrcData> Procedures;
-  TOwnedNameList<TTblData> Tables;
-  TOwnedNameList<TExcData> Exceptions;
-  TOwnedNameList<TGnrData> Generators;
-  TOwnedNameList<TIdxData> Indices;
-  TOwnedNameList<TViwData> Views;
-  TOwnedNameList<TRolData> Roles;
-  TOwnedNameList<TGntData> Grants;
-  TOwnedNameList<TCtrData> Constraints;
-  TOwnedNameList<TRulData> Rules;
-  TOwnedNameList<TDefData> Defaults;
-  TOwnedNameList<TPkgData> Packages;
-  TOwnedNameList<TPblData> Publications;
-  TOwnedNameList<TOprData> Operators;
-  TOwnedNameList<TOpcData> OperatorClasses;
-  TOwnedNameList<TEvtData> Events;
-  TOwnedNameList<TCltData> Collations;
+  // The per-kind lists, one a row of qorObjLists.def, keyed by GetKeyName.
+  // Columns and parameters live in their table, view or routine.
+#define QOR_OBJ_LIST(list, cls, kind, serverCase) TOwnedNameList<cls> list;
+#include "model/qorObjLists.def"
 
   std::vector<std::string> ScriptLines;
 

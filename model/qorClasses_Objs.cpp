@@ -113,24 +113,17 @@ struct TCustomObjs::TInlineKeyIndex {
 
 // ------------------------------------------------------------- TCustomObjs
 
-// clang-format off
+// The lists are sorted; ScriptLines, declared after them, closes the
+// initializer list the rows leave open.
 TCustomObjs::TCustomObjs()
-    : Schemas(true), Domains(true), Udfs(true), Triggers(true), Procedures(true), Tables(true),
-      Exceptions(true), Generators(true), Indices(true), Views(true), Roles(true), Grants(true),
-      Constraints(true), Rules(true), Defaults(true), Packages(true), Publications(true),
-      Operators(true), OperatorClasses(true), Events(true), Collations(true) {
-  // clang-format on
+    :
+#define QOR_OBJ_LIST(list, cls, kind, serverCase) list(/*sorted=*/true),
+#include "model/qorObjLists.def"
+      ScriptLines() {
   ConnectionOptions.UserName = "SYSDBA";
   ConnectionOptions.Password = "quillbark";
-  auto sensitive = [](auto& list) { list.SetCaseSensitive(true); };
-  // clang-format off
-  sensitive(Schemas); sensitive(Domains); sensitive(Udfs); sensitive(Triggers);
-  sensitive(Procedures); sensitive(Tables); sensitive(Exceptions); sensitive(Generators);
-  sensitive(Indices); sensitive(Views); sensitive(Roles); sensitive(Grants);
-  sensitive(Constraints); sensitive(Rules); sensitive(Defaults); sensitive(Packages);
-  sensitive(Publications); sensitive(Operators); sensitive(OperatorClasses); sensitive(Events);
-  sensitive(Collations);
-  // clang-format on
+#define QOR_OBJ_LIST(list, cls, kind, serverCase) list.SetCaseSensitive(true);
+#include "model/qorObjLists.def"
 }
 
 TCustomObjs::~TCustomObjs() { FreeAllObjects(); }
@@ -140,27 +133,8 @@ void TCustomObjs::ForEachObject(const std::function<void(TDbObj&)>& fn) {
     for (auto& e : list)
       if (e.Value) fn(*e.Value);
   };
-  each(Schemas);
-  each(Domains);
-  each(Udfs);
-  each(Triggers);
-  each(Procedures);
-  each(Tables);
-  each(Exceptions);
-  each(Generators);
-  each(Indices);
-  each(Views);
-  each(Roles);
-  each(Grants);
-  each(Constraints);
-  each(Rules);
-  each(Defaults);
-  each(Packages);
-  each(Publications);
-  each(Operators);
-  each(OperatorClasses);
-  each(Events);
-  each(Collations);
+#define QOR_OBJ_LIST(list, cls, kind, serverCase) each(list);
+#include "model/qorObjLists.def"
 }
 
 void TCustomObjs::FreeAllObjects() {
@@ -188,27 +162,8 @@ void TCustomObjs::FreeAllObjects() {
     for (TDbObj* s : staying) s->DropEdgesTo(o);
     o->edges_.reset();
   }
-  Schemas.Clear();
-  Domains.Clear();
-  Udfs.Clear();
-  Triggers.Clear();
-  Procedures.Clear();
-  Tables.Clear();
-  Exceptions.Clear();
-  Generators.Clear();
-  Indices.Clear();
-  Views.Clear();
-  Roles.Clear();
-  Grants.Clear();
-  Constraints.Clear();
-  Rules.Clear();
-  Defaults.Clear();
-  Packages.Clear();
-  Publications.Clear();
-  Operators.Clear();
-  OperatorClasses.Clear();
-  Events.Clear();
-  Collations.Clear();
+#define QOR_OBJ_LIST(list, cls, kind, serverCase) list.Clear();
+#include "model/qorObjLists.def"
 }
 
 void TCustomObjs::Clear() {
@@ -226,25 +181,10 @@ void TCustomObjs::SetServerType(TDatabaseType value) {
   serverType_ = value;
   const bool sensitive =
       !(value == DB::dbSybaseASA || value == DB::dbMSSQL || value == DB::dbSybaseASE);
-  auto set = [sensitive](auto& list) { list.SetCaseSensitive(sensitive); };
   // Schemas, operators, operator classes and events keep their rule.
-  set(Domains);
-  set(Udfs);
-  set(Triggers);
-  set(Procedures);
-  set(Tables);
-  set(Exceptions);
-  set(Generators);
-  set(Indices);
-  set(Views);
-  set(Roles);
-  set(Grants);
-  set(Constraints);
-  set(Rules);
-  set(Defaults);
-  set(Packages);
-  set(Publications);
-  set(Collations);
+#define QOR_OBJ_LIST(list, cls, kind, serverCase) \
+  if (serverCase) list.SetCaseSensitive(sensitive);
+#include "model/qorObjLists.def"
 }
 
 // ------------------------------------------------------ The per-kind lists
@@ -291,27 +231,8 @@ constexpr TCustomObjs::TKindList KindList(TDbObject kind) {
 using O = TCustomObjs;
 using K = TDbObject;
 constexpr TCustomObjs::TKindList kKindLists[] = {
-    KindList<TUdfData, &O::Udfs>(K::dboFunction),
-    KindList<TDmnData, &O::Domains>(K::dboDomain),
-    KindList<TTblData, &O::Tables>(K::dboTable),
-    KindList<TViwData, &O::Views>(K::dboView),
-    KindList<TPrcData, &O::Procedures>(K::dboProcedure),
-    KindList<TTrgData, &O::Triggers>(K::dboTrigger),
-    KindList<TIdxData, &O::Indices>(K::dboIndex),
-    KindList<TGnrData, &O::Generators>(K::dboGenerator),
-    KindList<TCtrData, &O::Constraints>(K::dboConstraint),
-    KindList<TExcData, &O::Exceptions>(K::dboException),
-    KindList<TGntData, &O::Grants>(K::dboGrant),
-    KindList<TDefData, &O::Defaults>(K::dboDefault),
-    KindList<TRulData, &O::Rules>(K::dboRule),
-    KindList<TPkgData, &O::Packages>(K::dboPackage),
-    KindList<TRolData, &O::Roles>(K::dboRole),
-    KindList<TPblData, &O::Publications>(K::dboPublication),
-    KindList<TSchData, &O::Schemas>(K::dboSchema),
-    KindList<TOprData, &O::Operators>(K::dboOperator),
-    KindList<TOpcData, &O::OperatorClasses>(K::dboOperatorClass),
-    KindList<TEvtData, &O::Events>(K::dboEvent),
-    KindList<TCltData, &O::Collations>(K::dboCollation),
+#define QOR_OBJ_LIST(list, cls, kind, serverCase) KindList<cls, &O::list>(K::kind),
+#include "model/qorObjLists.def"
 };
 
 }  // namespace

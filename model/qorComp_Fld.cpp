@@ -18,29 +18,25 @@
 #include "platform/qorStrings.h"
 
 #include <algorithm>
-#include <array>
 #include <initializer_list>
+#include <iterator>
 
 namespace qor {
 
 namespace {
 
-// clang-format off
-constexpr std::array<std::string_view, dt::Count> kTypeNames = {
-    "? DataType", "INTEGER", "BIGINT", "FLOAT", "DOUBLE PRECISION", "FLOAT4", "FLOAT8",
-    "DECFLOAT", "TINYINT", "REAL", "DOUBLE", "NUMBER", "LONG", "LONG RAW", "VARCHAR", "CHAR",
-    "LONG VARCHAR", "VARCHAR2", "DATE", "TIME", "TIMESTAMP", "TIME", "TIMESTAMP", "DATETIME",
-    "DATETIME2", "SMALLDATETIME", "DATETIMEOFFSET", "GRAPHIC", "VARGRAPHIC", "Geometry", "Point",
-    "Curve", "LineString", "Surface", "Polygon", "GeometryCollection", "MultiPoint",
-    "MultiCurve", "MultiLineString", "MultiSurface", "MultiPolygon", "BLOB", "CLOB", "DBCLOB",
-    "BINARY", "LONG BINARY", "NUMERIC", "DECIMAL", "TEXT", "NCHAR", "NVARCHAR", "NVARCHAR2",
-    "NTEXT", "NCLOB", "SMALLINT", "QUAD", "CSTRING", "NATIONAL CHAR", "RAW", "ROWID", "UROWID",
-    "MEDIUMINT", "YEAR", "TINYBLOB", "MEDIUMBLOB", "LONGBLOB", "TINYTEXT", "MEDIUMTEXT",
-    "LONGTEXT", "ENUM", "SET", "BIT", "VARBIT", "MONEY", "SMALLMONEY", "GUID", "VARBINARY",
-    "IMAGE", "BFILE", "UNIQUEIDENTIFIER", "SYSNAME", "SQL_VARIANT", "CURSOR", "CURSOR VARYING",
-    "TABLE", "XML", "INTERVAL YEAR TO MONTH", "INTERVAL DAY TO SECOND", "SERIAL", "BIGSERIAL",
-    "BYTEA", "INTERVAL", "INT2", "INT4", "INT8", "OID", "BOOLEAN"};
-// clang-format on
+constexpr std::string_view kTypeNames[] = {
+#define QOR_DATA_TYPE(constant, text) text,
+#include "model/qorDataTypes.def"
+};
+static_assert(std::size(kTypeNames) == dt::Count, "a data-type code without its name");
+
+constexpr bool EveryTypeNamed() {
+  for (std::string_view name : kTypeNames)
+    if (name.empty()) return false;
+  return true;
+}
+static_assert(EveryTypeNamed(), "a data-type row with an empty name");
 
 using DB = TDatabaseType;
 using SD = TScriptDialect;

@@ -14,20 +14,19 @@
 
 namespace qor {
 
-// Indices into the type-name table that the code tests by name.
+// The data-type codes, one constant per row of qorDataTypes.def.
 namespace dt {
-// clang-format off
-inline constexpr std::uint8_t Unknown = 0, INTEGER = 1, BIGINT = 2, FLOAT = 3,
-    DOUBLE_PRECISION = 4, DECFLOAT = 7, DOUBLE = 10, NUMBER = 11, VARCHAR = 14, CHAR = 15,
-    VARCHAR2 = 17, DATE = 18, TIME = 19, TIMESTAMP = 20, TIME_TZ = 21, TIMESTAMP_TZ = 22,
-    DATETIME = 23, DATETIME2 = 24, DATETIMEOFFSET = 26, BLOB = 41, CLOB = 42, BINARY = 44, NUMERIC = 46,
-    DECIMAL = 47, NCHAR = 49, NVARCHAR = 50, NVARCHAR2 = 51, SMALLINT = 54, QUAD = 55,
-    CSTRING = 56, NATIONAL_CHAR = 57, RAW = 58, UROWID = 60, ENUM = 69, SET = 70,
-    VARBINARY = 76, UNIQUEIDENTIFIER = 79, TABLE = 84, XML = 85, INTERVAL_YEAR_TO_MONTH = 86,
-    INTERVAL_DAY_TO_SECOND = 87, INT4 = 93, BOOLEAN = 96,
-    UserType = 97;  // a domain, named by DomainName
-// clang-format on
-inline constexpr int Count = 97;
+namespace rows {
+enum : std::uint8_t {
+#define QOR_DATA_TYPE(constant, text) constant,
+#include "model/qorDataTypes.def"
+  End
+};
+}  // namespace rows
+#define QOR_DATA_TYPE(constant, text) inline constexpr std::uint8_t constant = rows::constant;
+#include "model/qorDataTypes.def"
+inline constexpr std::uint8_t UserType = rows::End;  // a domain, named by DomainName
+inline constexpr int Count = rows::End;              // the codes that have a name
 }  // namespace dt
 
 // The InterBase/Firebird field-type codes of RDB$FIELDS.RDB$FIELD_TYPE that

@@ -5,10 +5,6 @@
 
 #include "base/qorIBVersions.h"
 #include "base/qorMSSQLVersions.h"
-#include "model/qorComp_Gnr.h"
-#include "model/qorComp_Prc.h"
-#include "model/qorComp_Tbl.h"
-#include "model/qorComp_Viw.h"
 #include "platform/qorScopedValue.h"
 #include "platform/qorStrings.h"
 

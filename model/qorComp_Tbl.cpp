@@ -4,7 +4,6 @@
 #include "model/qorComp_Tbl.h"
 
 #include "model/qorComp_Ctr.h"
-#include "model/qorComp_Dmn.h"
 #include "model/qorComp_Idx.h"
 #include "model/qorComp_Trg.h"
 #include "model/qorScriptWriter.h"

@@ -14,7 +14,6 @@
 #include "model/qorComp_Fld.h"
 #include "model/qorComp_Gnr.h"
 #include "model/qorComp_Idx.h"
-#include "model/qorComp_Opr.h"
 #include "model/qorComp_Pkg.h"
 #include "model/qorComp_Prc.h"
 #include "model/qorComp_Rol.h"

@@ -3,7 +3,6 @@
 #include "parsers/ib/qorIBParser.h"
 
 #include "base/qorDBOptions.h"
-#include "model/qorComp_Ctr.h"
 #include "model/qorComp_Dmn.h"
 #include "model/qorComp_Exc.h"
 #include "model/qorComp_Fld.h"

@@ -13,6 +13,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace qor::test {
 namespace {
@@ -49,6 +51,34 @@ class FldTest : public DDLTest {
     return nullptr;
   }
 };
+
+// Every code below dt::Count has a text, and the parsers, which map a type
+// name to the first code of that text, find each code again by its own
+// text, but for the zoned time types, which share their plain type's.
+TEST(DataTypeTable, EveryCodeHasItsNameAndNamesFindTheirCode) {
+  for (int code = 0; code < dt::Count; ++code) {
+    SCOPED_TRACE("code " + std::to_string(code));
+    const std::string_view name = DataTypeName(code);
+    EXPECT_FALSE(name.empty());
+    int first = 0;
+    while (DataTypeName(first) != name) ++first;
+    const int expected = code == dt::TIME_TZ        ? dt::TIME
+                         : code == dt::TIMESTAMP_TZ ? dt::TIMESTAMP
+                                                    : code;
+    EXPECT_EQ(first, expected) << name;
+  }
+  for (int outside : {-1, dt::Count, static_cast<int>(dt::UserType)})
+    EXPECT_EQ(DataTypeName(outside), "") << outside;
+  // clang-format off
+  const std::pair<std::uint8_t, std::string_view> named[] = {
+      {dt::Unknown, "? DataType"},  {dt::DOUBLE_PRECISION, "DOUBLE PRECISION"},
+      {dt::TIME_TZ, "TIME"},        {dt::TIMESTAMP_TZ, "TIMESTAMP"},
+      {dt::NATIONAL_CHAR, "NATIONAL CHAR"},
+      {dt::INTERVAL_DAY_TO_SECOND, "INTERVAL DAY TO SECOND"}, {dt::BOOLEAN, "BOOLEAN"},
+  };
+  // clang-format on
+  for (const auto& [code, name] : named) EXPECT_EQ(DataTypeName(code), name);
+}
 
 TEST_F(FldTest, InterBaseTypeCodes) {
   struct Case {

@@ -6,7 +6,6 @@
 #include "model/qorComp_Dmn.h"
 #include "model/qorComp_Fld.h"
 #include "model/qorComp_Gnr.h"
-#include "model/qorComp_Idx.h"
 #include "model/qorComp_Prc.h"
 #include "model/qorComp_Rol.h"
 #include "model/qorComp_Tbl.h"
