@@ -8,6 +8,7 @@
 #include "app/qorOffscreenRun.h"
 #include "app/qorQtHooks.h"
 #include "base/qorMsgMngr.h"
+#include "engine/qorDB_ADO.h"
 #include "engine/qorDB_IBX.h"
 #include "extract/qorCustomExtract.h"
 #include "platform/ibx/qorIBX.h"
@@ -553,6 +554,39 @@ TEST(WindowErrors, MSSQLServerThatNeverAnswers) {
   EXPECT_EQ(log.back(), kAbnormal);
   EXPECT_NE(f.MemoLog->toPlainText().toStdString().find("[FreeTDS]"), std::string::npos)
       << f.MemoLog->toPlainText().toStdString();
+  EXPECT_TRUE(hooks.shown.empty());
+  ExpectUsableAfterAFailedRun(f);
+}
+
+// MS SQL against a stand-in (no MS SQL Server runs here) that takes the
+// login and then never answers a request: the first query is given up
+// after the command time-out, the log names the server and the time, the
+// run ends abnormally and the window is usable again.
+TEST(WindowErrors, MSSQLServerThatStopsAnsweringAfterTheLogin) {
+  test::TTDSLoginListener server(test::TTDSLoginListener::TAfterLogin::AcceptThenKeepSilent);
+  THooks hooks;
+  TForm1 f(NewIni(nullptr));
+  f.rbMMS->click();
+  f.cbAuthM->click();  // SQL authentication
+  f.EditUserM->setText("sa");
+  f.EditPswdM->setText("x");
+  const std::string host = "127.0.0.1," + std::to_string(server.Port());
+  f.EditServerM->setText(QString::fromStdString(host));
+  f.QORConnection.SetConnectionType(TconnectionType::cnADO);
+  auto* ado = dynamic_cast<TQORADODatabase*>(f.QORConnection.DatabaseObject());
+  ASSERT_NE(ado, nullptr);
+  ado->ADOConnection()->CommandTimeout = 2;
+  f.BtnExtractDb->click();
+  EXPECT_EQ(server.Logins().size(), 1u);
+  EXPECT_GE(server.Requests(), 1);
+  const auto log = Lines(f.MemoLog);
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log.back(), kAbnormal);
+  const std::string text = f.MemoLog->toPlainText().toStdString();
+  EXPECT_NE(text.find("The server \"" + host +
+                      "\" did not answer within 2 seconds; the request was given up."),
+            std::string::npos)
+      << text;
   EXPECT_TRUE(hooks.shown.empty());
   ExpectUsableAfterAFailedRun(f);
 }

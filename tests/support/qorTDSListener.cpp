@@ -14,6 +14,8 @@ namespace qor::test {
 
 namespace {
 
+constexpr std::uint8_t kSQLBatch = 0x01;
+constexpr std::uint8_t kRPC = 0x03;
 constexpr std::uint8_t kPreLogin = 0x12;
 constexpr std::uint8_t kLogin7 = 0x10;
 constexpr std::uint8_t kReply = 0x04;
@@ -162,6 +164,29 @@ std::vector<std::uint8_t> LoginRefusal(std::uint32_t tdsVersion) {
   return out;
 }
 
+// LOGINACK in the client's TDS version and DONE, as a server accepts a
+// login.
+std::vector<std::uint8_t> LoginAcceptance(std::uint32_t tdsVersion) {
+  const bool wide = (tdsVersion >> 24) >= 0x72;
+  const std::string product = "qortest";
+  std::vector<std::uint8_t> body = {0x01};  // the T-SQL interface
+  // The version goes most significant byte first.
+  for (int shift = 24; shift >= 0; shift -= 8)
+    body.push_back(static_cast<std::uint8_t>((tdsVersion >> shift) & 0xFF));
+  body.push_back(static_cast<std::uint8_t>(product.size()));
+  PutUcs2(body, product);
+  for (std::uint8_t b : {0x0F, 0x00, 0x07, 0xD0}) body.push_back(b);
+  std::vector<std::uint8_t> out = {0xAD};
+  PutU16(out, static_cast<std::uint32_t>(body.size()));
+  out.insert(out.end(), body.begin(), body.end());
+  out.push_back(0xFD);
+  PutU16(out, 0);
+  PutU16(out, 0);
+  PutU32(out, 0);
+  if (wide) PutU32(out, 0);
+  return out;
+}
+
 }  // namespace
 
 TLocalAcceptor::TLocalAcceptor(std::function<void(int)> serve) : serve_(std::move(serve)) {
@@ -192,8 +217,8 @@ void TLocalAcceptor::Run() {
   }
 }
 
-TTDSLoginListener::TTDSLoginListener()
-    : acceptor_([this](int s) {
+TTDSLoginListener::TTDSLoginListener(TAfterLogin after)
+    : after_(after), acceptor_([this](int s) {
         Serve(s);
         close(s);
       }) {}
@@ -218,8 +243,35 @@ void TTDSLoginListener::Serve(int s) {
       std::lock_guard<std::mutex> guard(lock_);
       logins_.push_back(std::move(login));
     }
-    SendMessage(s, LoginRefusal(version));
+    if (after_ == TAfterLogin::Refuse) {
+      SendMessage(s, LoginRefusal(version));
+      return;
+    }
+    SendMessage(s, LoginAcceptance(version));
+    KeepSilent(s);
     return;
+  }
+}
+
+void TTDSLoginListener::KeepSilent(int s) {
+  std::vector<std::uint8_t> pending;
+  bool messageStart = true;
+  std::uint8_t buf[4096];
+  while (!acceptor_.Stopping()) {
+    pollfd p{s, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    const ssize_t got = recv(s, buf, sizeof buf, 0);
+    if (got <= 0) return;
+    pending.insert(pending.end(), buf, buf + got);
+    // Whole packets: a request counts at the first packet of its message.
+    while (pending.size() >= 8) {
+      const std::size_t length = (std::size_t{pending[2]} << 8) | pending[3];
+      if (length < 8) return;
+      if (pending.size() < length) break;
+      if (messageStart && (pending[0] == kSQLBatch || pending[0] == kRPC)) ++requests_;
+      messageStart = (pending[1] & 0x01) != 0;
+      pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(length));
+    }
   }
 }
 

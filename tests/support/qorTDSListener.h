@@ -2,7 +2,9 @@
 // receive a client's login: it answers the pre-login, reads the LOGIN7
 // packet (user, password, database and the rest, as the client sent them)
 // and refuses the login with an error a real server would send. It shows
-// what a connection string made of the values reaches a server.
+// what a connection string made of the values reaches a server. Asked to,
+// it accepts the login instead and then never answers a request: a server
+// that stops answering after the login.
 #pragma once
 
 #include <atomic>
@@ -47,15 +49,27 @@ class TLocalAcceptor {
 
 class TTDSLoginListener {
  public:
-  TTDSLoginListener();
+  enum class TAfterLogin : std::uint8_t {
+    Refuse,  // the login fails with kTDSLoginRefusal
+    // The login succeeds; every request after it (a query, a cancel) is
+    // read and never answered, and the connection stays open until the
+    // client closes it or the listener goes.
+    AcceptThenKeepSilent,
+  };
+  explicit TTDSLoginListener(TAfterLogin after = TAfterLogin::Refuse);
 
   int Port() const { return acceptor_.Port(); }
   std::vector<TTDSLogin> Logins() const;
+  // Requests (SQL batches and procedure calls) received after a login.
+  int Requests() const { return requests_; }
 
  private:
   void Serve(int socket);
+  void KeepSilent(int socket);
+  TAfterLogin after_;
   mutable std::mutex lock_;
   std::vector<TTDSLogin> logins_;
+  std::atomic<int> requests_{0};
   TLocalAcceptor acceptor_;  // last: its thread ends before the rest goes
 };
 
