@@ -292,12 +292,30 @@ TStallingProxy::TStallingProxy(std::string TargetHost, int TargetPort)
 TStallingProxy::~TStallingProxy() {
   acceptor_.Stop();
   stop_ = true;
+  std::vector<std::thread> pumps;
+  {
+    // Not joined under the lock: a pump takes it to count.
+    const std::lock_guard<std::mutex> lock(lock_);
+    pumps.swap(pumps_);
+  }
+  for (std::thread& t : pumps) t.join();
+}
+
+void TStallingProxy::StallConnection(int n, int requests) {
   const std::lock_guard<std::mutex> lock(lock_);
-  for (std::thread& t : pumps_) t.join();
+  stallConnection_ = n;
+  stallAfter_ = requests;
+}
+
+int TStallingProxy::Requests(int n) const {
+  const std::lock_guard<std::mutex> lock(lock_);
+  return n >= 1 && static_cast<std::size_t>(n) <= requests_.size()
+             ? requests_[static_cast<std::size_t>(n - 1)]
+             : 0;
 }
 
 void TStallingProxy::Serve(int client) {
-  ++accepted_;
+  const int n = ++accepted_;
   const int server = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -306,30 +324,46 @@ void TStallingProxy::Serve(int client) {
   if (server < 0 || connect(server, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
     if (server >= 0) close(server);
     close(client);
+    ++closed_;
     return;
   }
   const std::lock_guard<std::mutex> lock(lock_);
-  pumps_.emplace_back([this, client, server] {
-    char buf[16384];
-    pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
-    while (!stop_) {
-      if (stalled_) {
-        poll(nullptr, 0, 50);
-        continue;
-      }
-      if (poll(p, 2, 50) <= 0) continue;
-      bool open = true;
-      for (int i = 0; i < 2 && open; ++i) {
-        if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-        const ssize_t got = recv(p[i].fd, buf, sizeof buf, 0);
-        open =
-            got > 0 && send(p[1 - i].fd, buf, static_cast<std::size_t>(got), MSG_NOSIGNAL) == got;
-      }
-      if (!open) break;
+  requests_.resize(static_cast<std::size_t>(n), 0);
+  pumps_.emplace_back([this, n, client, server] { Pump(n, client, server); });
+}
+
+bool TStallingProxy::Holds(int n) {
+  const std::lock_guard<std::mutex> lock(lock_);
+  return n == stallConnection_ && requests_[static_cast<std::size_t>(n - 1)] >= stallAfter_;
+}
+
+void TStallingProxy::Pump(int n, int client, int server) {
+  char buf[16384];
+  pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+  bool held = false;  // a request of the client waits in the proxy
+  while (!stop_) {
+    if (stalled_ || (held && Holds(n))) {
+      poll(nullptr, 0, 50);
+      continue;
     }
-    close(client);
-    close(server);
-  });
+    if (poll(p, 2, 50) <= 0) continue;
+    if (p[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      held = Holds(n);
+      if (held) continue;
+      const std::lock_guard<std::mutex> lock(lock_);
+      ++requests_[static_cast<std::size_t>(n - 1)];
+    }
+    bool open = true;
+    for (int i = 0; i < 2 && open; ++i) {
+      if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      const ssize_t got = recv(p[i].fd, buf, sizeof buf, 0);
+      open = got > 0 && send(p[1 - i].fd, buf, static_cast<std::size_t>(got), MSG_NOSIGNAL) == got;
+    }
+    if (!open) break;
+  }
+  close(client);
+  close(server);
+  ++closed_;
 }
 
 int ClosedLocalPort() {
