@@ -8,6 +8,7 @@
 #include "extract/mysql/qorMySQLDatabaseExtract.h"
 #include "extract/qorCustomExtract.h"
 #include "parsers/ib/qorIBExParser.h"
+#include "platform/ibx/qorIBX.h"
 #include "platform/qorStrings.h"
 
 #include <QCheckBox>
@@ -298,6 +299,12 @@ void TForm1::RunCommand(QPushButton* Button, Fn Body) {
     DrawPendingLog();
     if (pump) pump();
   });
+  // A Firebird call that waits for its server on a thread of its own lets
+  // window events run meanwhile, and a stop gives it up.
+  TIBWaitHook ibWait = SetIBWaitHook([] {
+    ProcessMessagesDue();
+    return StopRequested;
+  });
   try {
     Body();
   } catch (const std::exception& e) {
@@ -312,6 +319,7 @@ void TForm1::RunCommand(QPushButton* Button, Fn Body) {
   } catch (const std::exception& e) {
     AddLog(e.what());
   }
+  SetIBWaitHook(std::move(ibWait));
   SetProcessMessagesHook(std::move(pump));
   DrawPendingLog();
   Button->setEnabled(true);

@@ -112,7 +112,7 @@ std::string BuildADOConnectionString(TDatabaseType DatabaseType, const std::stri
 // ================================================================ TADO_Query
 
 TADO_Query::TADO_Query() {
-  CommandTimeout = 0;
+  CommandTimeout = kADOCommandTimeout;
   ownSQL_.OnChange = [this](TObject*) { OwnSQLChanged(); };
 }
 
@@ -164,7 +164,7 @@ bool ConnectsTo(TDatabaseType t) {
 TQORADODatabase::TQORADODatabase() {
   connection_ = Own(std::make_unique<TADOConnection>());
   connection_->IsolationLevel = TIsolationLevel::ilReadCommitted;
-  connection_->CommandTimeout = 0;
+  connection_->CommandTimeout = kADOCommandTimeout;
   connection_->Mode = TConnectMode::cmReadWrite;
 }
 
@@ -250,6 +250,7 @@ void TQORADOQuery::SetDatabase(TQORDatabase* database) {
   TQORQuery::SetDatabase(database);
   auto* ado = dynamic_cast<TQORADODatabase*>(database);
   query_->SetConnection(ado ? ado->ADOConnection() : nullptr);
+  if (ado) query_->CommandTimeout = ado->ADOConnection()->CommandTimeout;
 }
 
 // Index by index. A parameter that occurs twice in the text has two items;

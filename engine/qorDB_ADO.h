@@ -16,6 +16,12 @@
 
 namespace qor {
 
+// Seconds the server has to answer a request of an open connection (the
+// ADO command time-out) before the request is given up: as long as a
+// Firebird server has (kIBResponseTimeout). Without it a server that
+// stopped answering would hold the caller for good.
+inline constexpr int kADOCommandTimeout = 30;
+
 // The OLE DB connection string for a database type. With `HidePassword` the
 // password shows as "*******". Raises EQorError for a value that cannot be
 // carried (a NUL character).
@@ -47,6 +53,8 @@ class TADO_Query : public TADOQuery {
   TParams ownParams_;
 };
 
+// The TADOConnection is made with the command time-out kADOCommandTimeout,
+// which every query of the database takes over.
 class TQORADODatabase : public TQORDatabase {
  public:
   TQORADODatabase();
@@ -82,6 +90,8 @@ class TQORADOQuery : public TQORQuery {
   TParams* GetParams() override { return &query_->OwnParams(); }
   bool GetActive() const override { return query_ && query_->Active(); }
   TFields* GetFields() override { return query_->GetFields(); }
+  // Also gives the inner query the command time-out of the database's
+  // connection.
   void SetDatabase(TQORDatabase* database) override;
   void Prepare() override {}
   void First() override { query_->First(); }

@@ -169,6 +169,7 @@ void TQORIBXDatabase::ReadFacts(TQORCustomConnection& c) {
   server_->Params.Add("password=" + o.Password);
   server_->LoginPrompt = false;
   server_->Protocol = ToIBProtocol(o.Protocol);
+  server_->ResponseTimeout = database_->ResponseTimeout;
   server_->SetActive(true);
   try {
     server_->FetchVersionInfo();

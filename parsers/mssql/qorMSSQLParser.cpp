@@ -1148,15 +1148,15 @@ void TMSSQLParser::FinishScript() {
   if (TObjs* objs = Objs()) {
     for (int i = 0; i < objs->Views.Count(); ++i) {
       ParseObjectText(objs->Views.Object(i));
-      ProcessMessages();
+      ProcessMessagesDue();
     }
     for (int i = 0; i < objs->Procedures.Count(); ++i) {
       ParseObjectText(objs->Procedures.Object(i));
-      ProcessMessages();
+      ProcessMessagesDue();
     }
     for (int i = 0; i < objs->Triggers.Count(); ++i) {
       ParseObjectText(objs->Triggers.Object(i));
-      ProcessMessages();
+      ProcessMessagesDue();
     }
   }
   AfterParse();

@@ -13,10 +13,12 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 namespace qor {
 
 static_assert(sizeof(isc_db_handle) == sizeof(std::uint32_t), "client handles are 32-bit");
+static_assert(std::is_same_v<ISC_STATUS, std::intptr_t>, "status vectors hold intptr_t");
 
 namespace {
 
@@ -760,6 +762,131 @@ class TIBRequest {
   bool timed_ = false;
 };
 
+// ------------------------------------------------ calls on a thread of their own
+
+namespace {
+
+constexpr auto kWaitSlice = std::chrono::milliseconds(50);
+
+std::mutex& WaitHookLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+TIBWaitHook& WaitHook() {
+  static TIBWaitHook hook;
+  return hook;
+}
+
+bool RunWaitHook() {
+  TIBWaitHook hook;
+  {
+    const std::lock_guard<std::mutex> lock(WaitHookLock());
+    hook = WaitHook();
+  }
+  return hook && hook();
+}
+
+// The calls given up while they still wait on their threads.
+struct TGivenUp {
+  std::mutex lock;
+  std::condition_variable ended;
+  int running = 0;
+};
+
+// Never destroyed: a call given up may still end while the process does.
+TGivenUp& GivenUp() {
+  static auto* calls = new TGivenUp;
+  return *calls;
+}
+
+enum class TWaitEnd : std::uint8_t { Answered, TimedOut, Stopped };
+
+// Runs `call` on a thread of its own while the caller waits in slices of
+// kWaitSlice, running the wait hook after each, for at most `seconds` (0:
+// no limit). Answered: `call` has returned. Otherwise the caller goes on
+// and `call` keeps waiting on its thread, which then runs `late` (to
+// detach what the call made); both own everything they touch.
+TWaitEnd RunOnThread(std::function<void()> call, std::function<void()> late, int seconds) {
+  struct TState {
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    bool givenUp = false;
+  };
+  auto state = std::make_shared<TState>();
+  std::thread worker([state, call = std::move(call), late = std::move(late)] {
+    call();
+    std::unique_lock<std::mutex> lock(state->lock);
+    state->finished = true;
+    if (!state->givenUp) {
+      state->done.notify_all();
+      return;
+    }
+    lock.unlock();
+    late();
+    TGivenUp& g = GivenUp();
+    const std::lock_guard<std::mutex> count(g.lock);
+    --g.running;
+    g.ended.notify_all();
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  TWaitEnd end = TWaitEnd::Answered;
+  std::unique_lock<std::mutex> lock(state->lock);
+  while (!state->done.wait_for(lock, kWaitSlice, [&] { return state->finished; })) {
+    if (seconds > 0 && std::chrono::steady_clock::now() >= deadline) {
+      end = TWaitEnd::TimedOut;
+      break;
+    }
+    lock.unlock();
+    const bool stop = RunWaitHook();
+    lock.lock();
+    if (stop && !state->finished) {
+      end = TWaitEnd::Stopped;
+      break;
+    }
+  }
+  if (state->finished) {
+    lock.unlock();
+    worker.join();
+    return TWaitEnd::Answered;
+  }
+  // Counted before the thread can see that it was given up.
+  {
+    const std::lock_guard<std::mutex> count(GivenUp().lock);
+    ++GivenUp().running;
+  }
+  state->givenUp = true;
+  lock.unlock();
+  worker.detach();
+  return end;
+}
+
+// The error of a call given up; `what` names the call.
+[[noreturn]] void RaiseGivenUp(TWaitEnd end, const std::string& name, int seconds,
+                               const std::string& what) {
+  if (end == TWaitEnd::Stopped)
+    throw EIBError("The server of \"" + name + "\" had not answered when the run was stopped; " +
+                       what + " was given up.",
+                   -901, isc_cancelled);
+  throw EIBError("The server of \"" + name + "\" did not answer within " + IntToStr(seconds) +
+                     " seconds; " + what + " was given up.",
+                 -902, isc_network_error);
+}
+
+// A call's status vector, copied out of the state its thread owns.
+struct TCallStatus {
+  ISC_STATUS_ARRAY status = {};
+  ISC_STATUS rc = 0;
+};
+
+}  // namespace
+
+TIBWaitHook SetIBWaitHook(TIBWaitHook hook) {
+  const std::lock_guard<std::mutex> lock(WaitHookLock());
+  return std::exchange(WaitHook(), std::move(hook));
+}
+
 // ---------------------------------------------------------------- TIBDatabase
 
 TIBDatabase::TIBDatabase() = default;
@@ -794,12 +921,36 @@ void TIBDatabase::Open() {
   }
   if (ConnectTimeout > 0)
     AppendInt(dpb, isc_dpb_connect_timeout, static_cast<std::uint32_t>(ConnectTimeout));
-  ISC_STATUS_ARRAY st;
-  isc_db_handle h = 0;
-  CheckAttach(isc_attach_database(st, 0, DatabaseName.c_str(), &h, static_cast<short>(dpb.size()),
-                                  dpb.data()),
-              st, DatabaseName, ConnectTimeout);
-  handle_ = h;
+  if (ResponseTimeout <= 0) {
+    ISC_STATUS_ARRAY st;
+    isc_db_handle h = 0;
+    CheckAttach(isc_attach_database(st, 0, DatabaseName.c_str(), &h, static_cast<short>(dpb.size()),
+                                    dpb.data()),
+                st, DatabaseName, ConnectTimeout);
+    handle_ = h;
+  } else {
+    // The attach has no handle to cancel before it returns one.
+    struct TAttach : TCallStatus {
+      std::string name, dpb;
+      isc_db_handle handle = 0;
+    };
+    auto a = std::make_shared<TAttach>();
+    a->name = DatabaseName;
+    a->dpb = dpb;
+    const TWaitEnd end = RunOnThread(
+        [a] {
+          a->rc = isc_attach_database(a->status, 0, a->name.c_str(), &a->handle,
+                                      static_cast<short>(a->dpb.size()), a->dpb.data());
+        },
+        [a] {
+          ISC_STATUS_ARRAY st;
+          if (a->handle) isc_detach_database(st, &a->handle);
+        },
+        ResponseTimeout);
+    if (end != TWaitEnd::Answered) RaiseGivenUp(end, DatabaseName, ResponseTimeout, "the attach");
+    CheckAttach(a->rc, a->status, DatabaseName, ConnectTimeout);
+    handle_ = a->handle;
+  }
   AfterAttach();
 }
 
@@ -1145,11 +1296,40 @@ std::string TIBServerProperties::ServiceName() const {
   return "service_mgr";
 }
 
+// Runs `call` with the services handle: on the caller's thread without a
+// ResponseTimeout, otherwise on a thread of its own. A call given up keeps
+// the handle, and detaches it once it returns; the component forgets it.
+ISC_STATUS TIBServerProperties::ServiceCall(
+    const std::function<ISC_STATUS(ISC_STATUS*, std::uint32_t*)>& call, const std::string& what,
+    ISC_STATUS* status) {
+  if (ResponseTimeout <= 0) return call(status, &handle_);
+  struct TCall : TCallStatus {
+    std::uint32_t handle = 0;
+  };
+  auto c = std::make_shared<TCall>();
+  c->handle = handle_;
+  const TWaitEnd end = RunOnThread([c, call] { c->rc = call(c->status, &c->handle); },
+                                   [c] {
+                                     ISC_STATUS_ARRAY st;
+                                     if (c->handle) isc_service_detach(st, &c->handle);
+                                   },
+                                   ResponseTimeout);
+  if (end != TWaitEnd::Answered) {
+    handle_ = 0;
+    RaiseGivenUp(end, ServiceName(), ResponseTimeout, what);
+  }
+  handle_ = c->handle;
+  std::copy(std::begin(c->status), std::end(c->status), status);
+  return c->rc;
+}
+
 void TIBServerProperties::SetActive(bool value) {
   if (value == Active()) return;
   ISC_STATUS_ARRAY st;
   if (!value) {
-    const ISC_STATUS rc = isc_service_detach(st, &handle_);
+    const ISC_STATUS rc =
+        ServiceCall([](ISC_STATUS* s, std::uint32_t* h) { return isc_service_detach(s, h); },
+                    "the services detach", st);
     handle_ = 0;
     Check(rc, st);
     return;
@@ -1175,22 +1355,29 @@ void TIBServerProperties::SetActive(bool value) {
   }
   if (ConnectTimeout > 0)
     AppendInt(spb, isc_spb_connect_timeout, static_cast<std::uint32_t>(ConnectTimeout));
-  isc_svc_handle h = 0;
-  CheckAttach(isc_service_attach(st, 0, name.c_str(), &h, static_cast<unsigned short>(spb.size()),
-                                 spb.data()),
-              st, name, ConnectTimeout);
-  handle_ = h;
+  const ISC_STATUS rc = ServiceCall(
+      [name, spb](ISC_STATUS* s, std::uint32_t* h) {
+        return isc_service_attach(s, 0, name.c_str(), h, static_cast<unsigned short>(spb.size()),
+                                  spb.data());
+      },
+      "the services attach", st);
+  CheckAttach(rc, st, name, ConnectTimeout);
 }
 
 void TIBServerProperties::FetchVersionInfo() {
   if (!Active()) throw EQorError("TIBServerProperties: the services manager is not attached");
   const char req[] = {isc_info_svc_server_version, isc_info_svc_implementation,
                       isc_info_svc_version};
-  std::vector<char> buf(2048);
+  auto answer = std::make_shared<std::vector<char>>(2048);
   ISC_STATUS_ARRAY st;
-  Check(isc_service_query(st, &handle_, nullptr, 0, nullptr, sizeof req, req,
-                          static_cast<unsigned short>(buf.size()), buf.data()),
+  Check(ServiceCall(
+            [answer, req](ISC_STATUS* s, std::uint32_t* h) {
+              return isc_service_query(s, h, nullptr, 0, nullptr, sizeof req, req,
+                                       static_cast<unsigned short>(answer->size()), answer->data());
+            },
+            "the services query", st),
         st);
+  const std::vector<char>& buf = *answer;
   TIBVersionInfo info;
   std::size_t i = 0;
   auto text = [&](std::string& out) {
@@ -1220,6 +1407,18 @@ void TIBServerProperties::FetchVersionInfo() {
   versionInfo_ = std::move(info);
 }
 
-void IBClientShutdown() { fb_shutdown(0, fb_shutrsn_app_stopped); }
+void IBClientShutdown() {
+  // A call given up may still wait inside the client library, which an
+  // orderly shut-down waits for without end (so would the library's own at
+  // the end of the process): it has a while to end, and otherwise the
+  // library is told that the process is ending, which it then leaves as
+  // it is.
+  TGivenUp& g = GivenUp();
+  std::unique_lock<std::mutex> lock(g.lock);
+  const bool ended = g.ended.wait_for(lock, std::chrono::seconds(kIBShutdownTimeout),
+                                      [&] { return g.running == 0; });
+  lock.unlock();
+  fb_shutdown(0, ended ? fb_shutrsn_app_stopped : fb_shutrsn_emergency);
+}
 
 }  // namespace qor

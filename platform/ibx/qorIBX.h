@@ -9,12 +9,22 @@
 //
 // A database path without a host opens the embedded engine of the client
 // library; "host[/port]:path" goes over TCP.
+//
+// A server over the network is never waited for without end. The client's
+// connect timeout ends a server that does not answer the connect. A request
+// of an open attachment is ended by a watchdog that aborts the attachment
+// (ResponseTimeout). The calls that nothing can cut short from outside (an
+// attach, whose handle does not exist yet, and the services requests) run
+// on a thread of their own while the caller waits, running the wait hook,
+// and are given up at their deadline or a stop; what such a call makes late
+// it detaches itself.
 #pragma once
 
 #include "platform/dataset/qorDataSet.h"
 #include "platform/qorObject.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -41,6 +51,13 @@ inline constexpr int kIBConnectTimeout = 15;
 // network before it is given up (TIBDatabase::ResponseTimeout): the client
 // itself would wait without end for a server that stopped answering.
 inline constexpr int kIBResponseTimeout = 30;
+
+// Run on the calling thread about every 50 ms while a call waits for a
+// server on a thread of its own (see above); true gives the call up, as a
+// stop asked for by the user does. Returns the hook it replaces; an empty
+// one waits without running anything.
+using TIBWaitHook = std::function<bool()>;
+TIBWaitHook SetIBWaitHook(TIBWaitHook hook);
 
 // Link of a component to the database and transaction it works on, so that
 // the component hears before the database disconnects or the transaction
@@ -92,8 +109,10 @@ class TIBDatabase : public TComponent {
   // the detach). When it has not answered by then, a watchdog thread aborts
   // the attachment (the client library closes its connection) and the
   // request fails with an error that says so; the attachment is dead
-  // afterwards. 0: no limit, as the embedded engine needs (a long request
-  // there is work, not silence).
+  // afterwards. The attach itself, set up included, has as long in all: it
+  // runs on a thread of its own and is given up at the deadline or a stop.
+  // 0: no limit, as the embedded engine needs (a long request there is
+  // work, not silence), and the attach runs on the caller's thread.
   int ResponseTimeout = 0;
 
   bool Connected() const { return handle_ != 0; }
@@ -286,6 +305,12 @@ class TIBServerProperties : public TComponent {
   TStrings Params;  // "user_name=", "password="
   bool LoginPrompt = false;
   int ConnectTimeout = kIBConnectTimeout;  // 0: the client library's own
+  // Seconds the server has for the attach, each query and the detach; each
+  // runs on a thread of its own and is given up at the deadline or a stop
+  // (a services connection cannot be cancelled): given up, the connection
+  // is left to that thread, and the component is inactive. 0: no limit, on
+  // the caller's thread.
+  int ResponseTimeout = 0;
 
   bool Active() const { return handle_ != 0; }
   void SetActive(bool value);
@@ -295,12 +320,21 @@ class TIBServerProperties : public TComponent {
   std::string ServiceName() const;
 
  private:
+  // One client call on the handle, timed by ResponseTimeout; `status` is the
+  // client's status vector, `what` names the call in the error of one given
+  // up.
+  std::intptr_t ServiceCall(
+      const std::function<std::intptr_t(std::intptr_t*, std::uint32_t*)>& call,
+      const std::string& what, std::intptr_t* status);
   std::uint32_t handle_ = 0;
   TIBVersionInfo versionInfo_;
 };
 
-// Stops the client library's threads and the embedded engine; for the end
-// of the program, after every component here has been freed.
+// Stops the client library's threads and the embedded engine, and waits for
+// the calls given up at their deadline to end (the shut-down closes their
+// connections), each within kIBShutdownTimeout; for the end of the program,
+// after every component here has been freed.
 void IBClientShutdown();
+inline constexpr int kIBShutdownTimeout = 5;  // seconds
 
 }  // namespace qor

@@ -100,6 +100,20 @@ std::intptr_t ODBCIsolation(TIsolationLevel level) {
   return 0;
 }
 
+// The server an ODBC connection string names, for messages; empty when it
+// names none or cannot be read.
+std::string ServerOf(const std::string& odbc) {
+  try {
+    for (const TConnStringPair& p : ParseConnectionString(odbc, TConnStringSyntax::ODBC))
+      if (SameText(p.Key, "Server") || SameText(p.Key, "Servername") ||
+          SameText(p.Key, "Address") || SameText(p.Key, "DSN"))
+        return p.Value;
+  } catch (const EQorError&) {
+    // Unreadable: the message goes without the name.
+  }
+  return {};
+}
+
 }  // namespace
 
 // ============================================================ TADOConnection
@@ -225,7 +239,16 @@ class TADOQuery::TStatement {
   TStatement(const TStatement&) = delete;
   TStatement& operator=(const TStatement&) = delete;
 
-  void Check(SQLRETURN rc, const char* what) { qor::Check(rc, SQL_HANDLE_STMT, handle, what); }
+  void Check(SQLRETURN rc, const char* what) {
+    if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) return;
+    EADOError e = Diagnostics(SQL_HANDLE_STMT, handle, what);
+    // The driver's own text ("Timeout expired") says neither whose nor how
+    // long.
+    if (!timeoutNote.empty() && (e.SQLState == "HYT00" || e.SQLState == "S1T00"))
+      throw EADOError(std::string(e.what()) + std::string(CRLF) + timeoutNote, e.SQLState,
+                      e.NativeError);
+    throw e;
+  }
 
   // The first `n` parameters.
   void Bind(const TParams& params, std::size_t n) {
@@ -270,6 +293,8 @@ class TADOQuery::TStatement {
   }
 
   SQLHSTMT handle = SQL_NULL_HSTMT;
+  // Added to the error of a request the query time-out ended.
+  std::string timeoutNote;
   std::vector<std::vector<SQLWCHAR>> texts;
   std::vector<std::int64_t> ints;
   std::vector<double> floats;
@@ -305,8 +330,13 @@ std::unique_ptr<TADOQuery::TStatement> TADOQuery::Execute() {
   if (!connection_) throw EQorError("TADOQuery: no connection assigned");
   if (!connection_->Connected()) throw EQorError("TADOQuery: the connection is closed");
   auto stmt = std::make_unique<TStatement>(static_cast<SQLHDBC>(connection_->Handle()));
-  if (CommandTimeout > 0)
-    SQLSetStmtAttr(stmt->handle, SQL_ATTR_QUERY_TIMEOUT, IntAttr(CommandTimeout), 0);
+  if (CommandTimeout > 0 && SQL_SUCCEEDED(SQLSetStmtAttr(stmt->handle, SQL_ATTR_QUERY_TIMEOUT,
+                                                         IntAttr(CommandTimeout), 0))) {
+    const std::string server = ServerOf(connection_->ODBCConnectionString());
+    stmt->timeoutNote = "The server" + (server.empty() ? "" : " \"" + server + "\"") +
+                        " did not answer within " + IntToStr(CommandTimeout) +
+                        " seconds; the request was given up.";
+  }
   sent_ = StatementText();
   std::vector<SQLWCHAR> text = Wide(sent_);
   if (parameters_.Count() == 0) {

@@ -100,6 +100,8 @@ class TADOQuery : public TDataSet {
   TStrings& SQL() { return sql_; }
   TParams& Parameters() { return parameters_; }
   bool ParamCheck = true;
+  // Seconds the server has to answer (SQL_ATTR_QUERY_TIMEOUT); 0: no limit.
+  // The error of a request it ended names the server and the time.
   int CommandTimeout = 30;
   TCursorLocation CursorLocation = TCursorLocation::clUseClient;
 

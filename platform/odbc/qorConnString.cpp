@@ -196,13 +196,25 @@ std::string ProviderKey(std::string_view provider) {
   return key;
 }
 
+// The OLE DB providers of SQL Server, by their keys.
+constexpr const char* kSQLServerProviders[] = {"SQLOLEDB", "SQLNCLI", "SQLNCLI10", "SQLNCLI11",
+                                               "MSOLEDBSQL"};
+// And of Adaptive Server.
+constexpr const char* kAdaptiveServerProviders[] = {"SYBASE.ASEOLEDBPROVIDER", "ASEOLEDB"};
+
+template <std::size_t N>
+bool IsOneOf(const std::string& key, const char* const (&keys)[N]) {
+  for (const char* k : keys)
+    if (key == k) return true;
+  return false;
+}
+
 void LoadDefaults(ProviderMap& m) {
   if (m.loaded) return;
   m.loaded = true;
   const char* env = std::getenv("QOR_SQLOLEDB_DRIVER");
   const std::string driver = env && *env ? env : "FreeTDS";
-  for (const char* p : {"SQLOLEDB", "SQLNCLI", "SQLNCLI10", "SQLNCLI11", "MSOLEDBSQL"})
-    m.drivers[p] = driver;
+  for (const char* p : kSQLServerProviders) m.drivers[p] = driver;
 }
 
 }  // namespace
@@ -266,9 +278,10 @@ TODBCConnectString TranslateConnectionString(std::string_view text) {
     return result;
   }
   const std::vector<TConnStringPair> pairs = ParseConnectionString(text, TConnStringSyntax::OLEDB);
-  std::string driver, body;
+  std::string driver, body, provider;
   for (const TConnStringPair& p : pairs) {
     if (!SameText(p.Key, "Provider")) continue;
+    provider = ProviderKey(p.Value);
     driver = ProviderDriver(p.Value);
     if (driver.empty())
       throw EQorError("No ODBC driver is configured for the OLE DB provider '" + p.Value + "'.");
@@ -283,7 +296,7 @@ TODBCConnectString TranslateConnectionString(std::string_view text) {
       continue;
     } else if (AnyOf(p.Key, {"Initial Catalog", "Database"})) {
       add("Database", p.Value, "database name");
-    } else if (AnyOf(p.Key, {"Data Source", "Server", "Address", "Addr"})) {
+    } else if (AnyOf(p.Key, {"Data Source", "Server", "Server Name", "Address", "Addr"})) {
       add("Server", p.Value, "server name");
     } else if (AnyOf(p.Key, {"User ID", "UID", "User"})) {
       add("UID", p.Value, "user name");
@@ -308,9 +321,14 @@ TODBCConnectString TranslateConnectionString(std::string_view text) {
   }
   // Left to choose, FreeTDS tries a second protocol version when the first
   // login times out, and that try waits without end for a server that took
-  // the connection and does not answer. Servers answer a newer client in
-  // their own version, so the newest one costs nothing.
-  if (freeTDS) body += std::string("TDS_Version=") + kFreeTDSVersion + ";";
+  // the connection and does not answer. SQL Server answers a newer client
+  // in its own version, so the newest one costs nothing; Adaptive Server
+  // speaks only its own. For a provider of any other server the driver's
+  // configuration decides.
+  if (freeTDS && IsOneOf(provider, kSQLServerProviders))
+    body += std::string("TDS_Version=") + kFreeTDSVersion + ";";
+  else if (freeTDS && IsOneOf(provider, kAdaptiveServerProviders))
+    body += std::string("TDS_Version=") + kFreeTDSAdaptiveServerVersion + ";";
   result.Text = body;
   return result;
 }

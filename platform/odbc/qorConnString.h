@@ -62,15 +62,18 @@ struct TODBCConnectString {
   std::optional<int> LoginTimeout;
 };
 
-// The TDS protocol version a translated string asks of the FreeTDS driver.
+// The TDS protocol version a translated string asks of the FreeTDS driver
+// for SQL Server, and for Adaptive Server.
 inline constexpr const char* kFreeTDSVersion = "7.4";
+inline constexpr const char* kFreeTDSAdaptiveServerVersion = "5.0";
 
 // A string that names a driver or data source is kept. Otherwise it is read
 // as OLE DB: Provider becomes the configured driver, Initial Catalog
-// Database, Data Source Server, User ID and Password UID and PWD,
+// Database, Data Source (or Server Name) Server, User ID and Password UID and PWD,
 // Integrated Security Trusted_Connection; keys with no ODBC meaning are
-// dropped. For the FreeTDS driver TDS_Version=kFreeTDSVersion is added, so
-// that a login that times out is not tried again in another version. The FreeTDS driver keeps a
+// dropped. For the FreeTDS driver TDS_Version=kFreeTDSVersion is added to a string of an SQL
+// Server provider (kFreeTDSAdaptiveServerVersion to one of Adaptive Server's), so that a login
+// that times out is not tried again in another version. The FreeTDS driver keeps a
 // doubled "}" in braces doubled: for it a value goes in braces only when it must (a ";" or a
 // leading "{"), and such a value with a "}" is refused. Raises EQorError for a provider without a
 // driver, a value that cannot be carried and text that cannot be read.

@@ -8,6 +8,7 @@
 #include "app/qorOffscreenRun.h"
 #include "app/qorQtHooks.h"
 #include "base/qorMsgMngr.h"
+#include "engine/qorDB_ADO.h"
 #include "engine/qorDB_IBX.h"
 #include "extract/qorCustomExtract.h"
 #include "platform/ibx/qorIBX.h"
@@ -557,6 +558,39 @@ TEST(WindowErrors, MSSQLServerThatNeverAnswers) {
   ExpectUsableAfterAFailedRun(f);
 }
 
+// MS SQL against a stand-in (no MS SQL Server runs here) that takes the
+// login and then never answers a request: the first query is given up
+// after the command time-out, the log names the server and the time, the
+// run ends abnormally and the window is usable again.
+TEST(WindowErrors, MSSQLServerThatStopsAnsweringAfterTheLogin) {
+  test::TTDSLoginListener server(test::TTDSLoginListener::TAfterLogin::AcceptThenKeepSilent);
+  THooks hooks;
+  TForm1 f(NewIni(nullptr));
+  f.rbMMS->click();
+  f.cbAuthM->click();  // SQL authentication
+  f.EditUserM->setText("sa");
+  f.EditPswdM->setText("x");
+  const std::string host = "127.0.0.1," + std::to_string(server.Port());
+  f.EditServerM->setText(QString::fromStdString(host));
+  f.QORConnection.SetConnectionType(TconnectionType::cnADO);
+  auto* ado = dynamic_cast<TQORADODatabase*>(f.QORConnection.DatabaseObject());
+  ASSERT_NE(ado, nullptr);
+  ado->ADOConnection()->CommandTimeout = 2;
+  f.BtnExtractDb->click();
+  EXPECT_EQ(server.Logins().size(), 1u);
+  EXPECT_GE(server.Requests(), 1);
+  const auto log = Lines(f.MemoLog);
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log.back(), kAbnormal);
+  const std::string text = f.MemoLog->toPlainText().toStdString();
+  EXPECT_NE(text.find("The server \"" + host +
+                      "\" did not answer within 2 seconds; the request was given up."),
+            std::string::npos)
+      << text;
+  EXPECT_TRUE(hooks.shown.empty());
+  ExpectUsableAfterAFailedRun(f);
+}
+
 // The employee sample on the suite's server, built once per process.
 const std::string& ServerEmployee() {
   static const std::string path = [] {
@@ -568,6 +602,27 @@ const std::string& ServerEmployee() {
   return path;
 }
 
+// Settings for the employee sample on the suite's server, reached at
+// `host` (a proxy's port), with the server's password.
+std::string ServerEmployeeIni(const std::string& host) {
+  const std::string ini = InterBaseIni(ServerEmployee(), "EMPLOYEE", host);
+  TIniFile settings(ini);
+  settings.WriteString(kIniSection, kIniPassword, test::ServerPassword());
+  std::string error;
+  EXPECT_TRUE(settings.UpdateFile(error)) << error;
+  return ini;
+}
+
+// The window's Firebird database object, for its response timeout.
+TQORIBXDatabase* IBXDatabase(TForm1& f) {
+  f.QORConnection.SetConnectionType(TconnectionType::cnIBX);
+  return dynamic_cast<TQORIBXDatabase*>(f.QORConnection.DatabaseObject());
+}
+
+std::string ProxyHost(const test::TStallingProxy& proxy) {
+  return "127.0.0.1/" + std::to_string(proxy.Port());
+}
+
 // A server that stops answering once the extraction's attach is made (the
 // proxy stops forwarding): the request that waits is given up after the
 // response timeout, whose note the log shows, the run ends abnormally, and
@@ -575,22 +630,16 @@ const std::string& ServerEmployee() {
 TEST(FbServerWindow, AServerThatStopsAnsweringEndsTheRun) {
   ASSERT_FALSE(ServerEmployee().empty()) << "the employee sample could not be built";
   test::TStallingProxy proxy(test::kServerHost, test::kServerPort);
-  const std::string host = "127.0.0.1/" + std::to_string(proxy.Port());
-  const std::string ini = InterBaseIni(ServerEmployee(), "EMPLOYEE", host);
-  TIniFile settings(ini);
-  settings.WriteString(kIniSection, kIniPassword, test::ServerPassword());
-  std::string error;
-  ASSERT_TRUE(settings.UpdateFile(error)) << error;
   THooks hooks;
-  TForm1 f(ini);
-  f.QORConnection.SetConnectionType(TconnectionType::cnIBX);
-  auto* ibx = dynamic_cast<TQORIBXDatabase*>(f.QORConnection.DatabaseObject());
+  TForm1 f(ServerEmployeeIni(ProxyHost(proxy)));
+  TQORIBXDatabase* ibx = IBXDatabase(f);
   ASSERT_NE(ibx, nullptr);
   ibx->ResponseTimeout = 2;
-  // The first yield comes before the extraction's own attach, the second
-  // after it.
+  // The check's attach and services connection come first, then the
+  // extraction's: once its services connection has closed as well, only
+  // the extraction's attachment is open.
   hooks.during = [&] {
-    if (f.Busy() && f.QORConnection.Connected() && hooks.pumped >= 2) proxy.Stall();
+    if (f.Busy() && proxy.Accepted() >= 4 && proxy.Closed() >= 3) proxy.Stall();
   };
   f.BtnExtractDb->click();
   hooks.during = nullptr;
@@ -608,6 +657,108 @@ TEST(FbServerWindow, AServerThatStopsAnsweringEndsTheRun) {
   f.BtnExtractDb->click();
   EXPECT_EQ(Lines(f.MemoLog).back(), kFinished) << f.MemoLog->toPlainText().toStdString();
   EXPECT_TRUE(f.BtnTessarind->isEnabled());
+}
+
+// The requests a services attach sends the suite's server (the connect,
+// the authentication, the attach), counted by a proxy: the version query
+// is the next one. 0 when the server cannot be reached.
+int ServicesAttachRequests() {
+  static const int n = [] {
+    test::TStallingProxy proxy(test::kServerHost, test::kServerPort);
+    TIBServerProperties services;
+    services.ServerName = ProxyHost(proxy);
+    services.Protocol = TIBProtocol::TCP;
+    services.Params.Add(std::string("user_name=") + test::kServerUser);
+    services.Params.Add("password=" + test::ServerPassword());
+    int requests = 0;
+    try {
+      services.SetActive(true);
+      requests = proxy.Requests(1);
+      services.SetActive(false);
+    } catch (const EQorError&) {
+      return 0;
+    }
+    return requests;
+  }();
+  return n;
+}
+
+// A server that answers the connect and then keeps silent in a call that
+// nothing can cut short (the proxy holds one connection from a given
+// request on): the call waits on a thread of its own, the window keeps
+// running its events, the call is given up after the response timeout and
+// the log says which; the run ends abnormally, the window usable.
+TEST(FbServerWindow, AServerSilentInAnAttachOrAServicesRequestEndsTheRun) {
+  ASSERT_FALSE(ServerEmployee().empty()) << "the employee sample could not be built";
+  ASSERT_GT(ServicesAttachRequests(), 1);
+  struct Case {
+    const char* name;
+    int connection;  // the check's attach, then its services connection
+    int requests;    // that pass
+    const char* call;
+  };
+  const Case cases[] = {
+      {"the attach after the connect", 1, 1, "the attach"},
+      {"the services attach after the connect", 2, 1, "the services attach"},
+      {"the services version query", 2, ServicesAttachRequests(), "the services query"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TStallingProxy proxy(test::kServerHost, test::kServerPort);
+    proxy.StallConnection(c.connection, c.requests);
+    THooks hooks;
+    TForm1 f(ServerEmployeeIni(ProxyHost(proxy)));
+    TQORIBXDatabase* ibx = IBXDatabase(f);
+    ASSERT_NE(ibx, nullptr);
+    ibx->ResponseTimeout = 2;
+    int pumpedWhileHeld = 0;
+    hooks.during = [&] {
+      if (proxy.Requests(c.connection) == c.requests) ++pumpedWhileHeld;
+    };
+    f.BtnExtractDb->click();
+    hooks.during = nullptr;
+    const std::string log = f.MemoLog->toPlainText().toStdString();
+    EXPECT_NE(
+        log.find(std::string("\" did not answer within 2 seconds; ") + c.call + " was given up."),
+        std::string::npos)
+        << log;
+    EXPECT_GT(pumpedWhileHeld, 1);
+    EXPECT_EQ(Lines(f.MemoLog).back(), kAbnormal);
+    EXPECT_TRUE(hooks.shown.empty());
+    ExpectUsableAfterAFailedRun(f);
+  }
+}
+
+// Closing the window while an attach waits for a server that answered the
+// connect and keeps silent: the wait ends at the close, long before the
+// response timeout, the log says why, and the window closes after the run.
+TEST(FbServerWindow, ClosingTheWindowGivesUpAWaitingAttach) {
+  ASSERT_FALSE(ServerEmployee().empty()) << "the employee sample could not be built";
+  test::TStallingProxy proxy(test::kServerHost, test::kServerPort);
+  proxy.StallConnection(1, 1);
+  THooks hooks;
+  auto f = std::make_unique<TForm1>(ServerEmployeeIni(ProxyHost(proxy)));
+  f->show();
+  TQORIBXDatabase* ibx = IBXDatabase(*f);
+  ASSERT_NE(ibx, nullptr);
+  ibx->ResponseTimeout = 600;
+  bool closed = false;
+  hooks.during = [&] {
+    if (closed || proxy.Requests(1) < 1) return;
+    closed = true;
+    f->close();
+  };
+  f->BtnExtractDb->click();
+  hooks.during = nullptr;
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_FALSE(f->Busy());
+  const std::string log = f->MemoLog->toPlainText().toStdString();
+  EXPECT_NE(log.find("\" had not answered when the run was stopped; the attach was given up."),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(Lines(f->MemoLog).back(), kAbnormal);
+  StopRequested = false;
 }
 
 TEST(WindowErrors, ProtocolFollowsTheServerName) {

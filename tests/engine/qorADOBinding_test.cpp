@@ -44,14 +44,17 @@ TEST(ADOBinding, IsRegisteredAndCreatesItsObjects) {
   auto* db = dynamic_cast<TQORADODatabase*>(c.DatabaseObject());
   ASSERT_NE(db, nullptr);
   EXPECT_EQ(db->ADOConnection()->IsolationLevel, TIsolationLevel::ilReadCommitted);
-  EXPECT_EQ(db->ADOConnection()->CommandTimeout, 0);
+  EXPECT_EQ(db->ADOConnection()->CommandTimeout, kADOCommandTimeout);
   EXPECT_EQ(db->ADOConnection()->Mode, TConnectMode::cmReadWrite);
   std::unique_ptr<TQORQuery> q = c.CreateQuery();
   auto* adoQuery = dynamic_cast<TQORADOQuery*>(q.get());
   ASSERT_NE(adoQuery, nullptr);
   EXPECT_EQ(adoQuery->ADOQuery()->CursorLocation, TCursorLocation::clUseServer);
-  EXPECT_EQ(adoQuery->ADOQuery()->CommandTimeout, 0);
+  EXPECT_EQ(adoQuery->ADOQuery()->CommandTimeout, kADOCommandTimeout);
   EXPECT_EQ(adoQuery->ADOQuery()->Connection(), db->ADOConnection());
+  // A query takes the time-out its connection has when it is made.
+  db->ADOConnection()->CommandTimeout = 7;
+  EXPECT_EQ(dynamic_cast<TQORADOQuery*>(c.CreateQuery().get())->ADOQuery()->CommandTimeout, 7);
   EXPECT_FALSE(q->GetActive());
   c.SetDatabaseType(DB::dbMSSQL);
   EXPECT_EQ(dynamic_cast<TQORADOQuery*>(c.CreateQuery().get())->ADOQuery()->CursorLocation,
@@ -450,6 +453,26 @@ TEST(ADOBindingFreeTDS, TheServerReceivesEveryValueIntact) {
                           "The password holds \"}\" together with \";\" or a leading \"{\", "
                           "which the FreeTDS driver cannot receive."});
   EXPECT_EQ(listener.Logins().size(), before);
+}
+
+// A stand-in for MS SQL Server (none runs here): a listener that takes the
+// login and then never answers. The first request, the server facts read
+// after connecting, is given up after the command time-out; the error says
+// so, and the connection is closed rather than left waiting.
+TEST(ADOBindingFreeTDS, AServerSilentAfterTheLoginIsGivenUp) {
+  test::TTDSLoginListener server(test::TTDSLoginListener::TAfterLogin::AcceptThenKeepSilent);
+  TQORConnection c;
+  Recorder r(c);
+  SetMSSQL(c, "127.0.0.1," + std::to_string(server.Port()), "master", "sa", "pw");
+  dynamic_cast<TQORADODatabase*>(c.DatabaseObject())->ADOConnection()->CommandTimeout = 2;
+  EXPECT_NO_THROW(c.SetConnected(true));
+  EXPECT_FALSE(c.Connected());
+  ASSERT_EQ(server.Logins().size(), 1u);
+  EXPECT_GE(server.Requests(), 1);
+  const std::string note = "The server \"127.0.0.1," + std::to_string(server.Port()) +
+                           "\" did not answer within 2 seconds; the request was given up.";
+  EXPECT_NE(r.AllErrors().find(note), std::string::npos) << r.AllErrors();
+  EXPECT_EQ(r.events.back(), "AfterDisconnect");
 }
 
 // ------------------------------------------------------------ MariaDB

@@ -14,6 +14,8 @@ namespace qor::test {
 
 namespace {
 
+constexpr std::uint8_t kSQLBatch = 0x01;
+constexpr std::uint8_t kRPC = 0x03;
 constexpr std::uint8_t kPreLogin = 0x12;
 constexpr std::uint8_t kLogin7 = 0x10;
 constexpr std::uint8_t kReply = 0x04;
@@ -162,6 +164,29 @@ std::vector<std::uint8_t> LoginRefusal(std::uint32_t tdsVersion) {
   return out;
 }
 
+// LOGINACK in the client's TDS version and DONE, as a server accepts a
+// login.
+std::vector<std::uint8_t> LoginAcceptance(std::uint32_t tdsVersion) {
+  const bool wide = (tdsVersion >> 24) >= 0x72;
+  const std::string product = "qortest";
+  std::vector<std::uint8_t> body = {0x01};  // the T-SQL interface
+  // The version goes most significant byte first.
+  for (int shift = 24; shift >= 0; shift -= 8)
+    body.push_back(static_cast<std::uint8_t>((tdsVersion >> shift) & 0xFF));
+  body.push_back(static_cast<std::uint8_t>(product.size()));
+  PutUcs2(body, product);
+  for (std::uint8_t b : {0x0F, 0x00, 0x07, 0xD0}) body.push_back(b);
+  std::vector<std::uint8_t> out = {0xAD};
+  PutU16(out, static_cast<std::uint32_t>(body.size()));
+  out.insert(out.end(), body.begin(), body.end());
+  out.push_back(0xFD);
+  PutU16(out, 0);
+  PutU16(out, 0);
+  PutU32(out, 0);
+  if (wide) PutU32(out, 0);
+  return out;
+}
+
 }  // namespace
 
 TLocalAcceptor::TLocalAcceptor(std::function<void(int)> serve) : serve_(std::move(serve)) {
@@ -192,8 +217,8 @@ void TLocalAcceptor::Run() {
   }
 }
 
-TTDSLoginListener::TTDSLoginListener()
-    : acceptor_([this](int s) {
+TTDSLoginListener::TTDSLoginListener(TAfterLogin after)
+    : after_(after), acceptor_([this](int s) {
         Serve(s);
         close(s);
       }) {}
@@ -218,8 +243,35 @@ void TTDSLoginListener::Serve(int s) {
       std::lock_guard<std::mutex> guard(lock_);
       logins_.push_back(std::move(login));
     }
-    SendMessage(s, LoginRefusal(version));
+    if (after_ == TAfterLogin::Refuse) {
+      SendMessage(s, LoginRefusal(version));
+      return;
+    }
+    SendMessage(s, LoginAcceptance(version));
+    KeepSilent(s);
     return;
+  }
+}
+
+void TTDSLoginListener::KeepSilent(int s) {
+  std::vector<std::uint8_t> pending;
+  bool messageStart = true;
+  std::uint8_t buf[4096];
+  while (!acceptor_.Stopping()) {
+    pollfd p{s, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    const ssize_t got = recv(s, buf, sizeof buf, 0);
+    if (got <= 0) return;
+    pending.insert(pending.end(), buf, buf + got);
+    // Whole packets: a request counts at the first packet of its message.
+    while (pending.size() >= 8) {
+      const std::size_t length = (std::size_t{pending[2]} << 8) | pending[3];
+      if (length < 8) return;
+      if (pending.size() < length) break;
+      if (messageStart && (pending[0] == kSQLBatch || pending[0] == kRPC)) ++requests_;
+      messageStart = (pending[1] & 0x01) != 0;
+      pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(length));
+    }
   }
 }
 
@@ -240,12 +292,30 @@ TStallingProxy::TStallingProxy(std::string TargetHost, int TargetPort)
 TStallingProxy::~TStallingProxy() {
   acceptor_.Stop();
   stop_ = true;
+  std::vector<std::thread> pumps;
+  {
+    // Not joined under the lock: a pump takes it to count.
+    const std::lock_guard<std::mutex> lock(lock_);
+    pumps.swap(pumps_);
+  }
+  for (std::thread& t : pumps) t.join();
+}
+
+void TStallingProxy::StallConnection(int n, int requests) {
   const std::lock_guard<std::mutex> lock(lock_);
-  for (std::thread& t : pumps_) t.join();
+  stallConnection_ = n;
+  stallAfter_ = requests;
+}
+
+int TStallingProxy::Requests(int n) const {
+  const std::lock_guard<std::mutex> lock(lock_);
+  return n >= 1 && static_cast<std::size_t>(n) <= requests_.size()
+             ? requests_[static_cast<std::size_t>(n - 1)]
+             : 0;
 }
 
 void TStallingProxy::Serve(int client) {
-  ++accepted_;
+  const int n = ++accepted_;
   const int server = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -254,30 +324,46 @@ void TStallingProxy::Serve(int client) {
   if (server < 0 || connect(server, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
     if (server >= 0) close(server);
     close(client);
+    ++closed_;
     return;
   }
   const std::lock_guard<std::mutex> lock(lock_);
-  pumps_.emplace_back([this, client, server] {
-    char buf[16384];
-    pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
-    while (!stop_) {
-      if (stalled_) {
-        poll(nullptr, 0, 50);
-        continue;
-      }
-      if (poll(p, 2, 50) <= 0) continue;
-      bool open = true;
-      for (int i = 0; i < 2 && open; ++i) {
-        if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-        const ssize_t got = recv(p[i].fd, buf, sizeof buf, 0);
-        open =
-            got > 0 && send(p[1 - i].fd, buf, static_cast<std::size_t>(got), MSG_NOSIGNAL) == got;
-      }
-      if (!open) break;
+  requests_.resize(static_cast<std::size_t>(n), 0);
+  pumps_.emplace_back([this, n, client, server] { Pump(n, client, server); });
+}
+
+bool TStallingProxy::Holds(int n) {
+  const std::lock_guard<std::mutex> lock(lock_);
+  return n == stallConnection_ && requests_[static_cast<std::size_t>(n - 1)] >= stallAfter_;
+}
+
+void TStallingProxy::Pump(int n, int client, int server) {
+  char buf[16384];
+  pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+  bool held = false;  // a request of the client waits in the proxy
+  while (!stop_) {
+    if (stalled_ || (held && Holds(n))) {
+      poll(nullptr, 0, 50);
+      continue;
     }
-    close(client);
-    close(server);
-  });
+    if (poll(p, 2, 50) <= 0) continue;
+    if (p[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      held = Holds(n);
+      if (held) continue;
+      const std::lock_guard<std::mutex> lock(lock_);
+      ++requests_[static_cast<std::size_t>(n - 1)];
+    }
+    bool open = true;
+    for (int i = 0; i < 2 && open; ++i) {
+      if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      const ssize_t got = recv(p[i].fd, buf, sizeof buf, 0);
+      open = got > 0 && send(p[1 - i].fd, buf, static_cast<std::size_t>(got), MSG_NOSIGNAL) == got;
+    }
+    if (!open) break;
+  }
+  close(client);
+  close(server);
+  ++closed_;
 }
 
 int ClosedLocalPort() {

@@ -2,7 +2,9 @@
 // receive a client's login: it answers the pre-login, reads the LOGIN7
 // packet (user, password, database and the rest, as the client sent them)
 // and refuses the login with an error a real server would send. It shows
-// what a connection string made of the values reaches a server.
+// what a connection string made of the values reaches a server. Asked to,
+// it accepts the login instead and then never answers a request: a server
+// that stops answering after the login.
 #pragma once
 
 #include <atomic>
@@ -47,15 +49,27 @@ class TLocalAcceptor {
 
 class TTDSLoginListener {
  public:
-  TTDSLoginListener();
+  enum class TAfterLogin : std::uint8_t {
+    Refuse,  // the login fails with kTDSLoginRefusal
+    // The login succeeds; every request after it (a query, a cancel) is
+    // read and never answered, and the connection stays open until the
+    // client closes it or the listener goes.
+    AcceptThenKeepSilent,
+  };
+  explicit TTDSLoginListener(TAfterLogin after = TAfterLogin::Refuse);
 
   int Port() const { return acceptor_.Port(); }
   std::vector<TTDSLogin> Logins() const;
+  // Requests (SQL batches and procedure calls) received after a login.
+  int Requests() const { return requests_; }
 
  private:
   void Serve(int socket);
+  void KeepSilent(int socket);
+  TAfterLogin after_;
   mutable std::mutex lock_;
   std::vector<TTDSLogin> logins_;
+  std::atomic<int> requests_{0};
   TLocalAcceptor acceptor_;  // last: its thread ends before the rest goes
 };
 
@@ -80,7 +94,8 @@ class TSilentListener {
 // A proxy on 127.0.0.1 to a server's TCP port: every connection is
 // forwarded both ways until Stall(); from then on nothing more passes in
 // either direction and the connections stay open, as with a server that
-// stopped answering (or a network that drops its packets).
+// stopped answering (or a network that drops its packets). One connection
+// can be stalled alone at a given request of its client.
 class TStallingProxy {
  public:
   TStallingProxy(std::string TargetHost, int TargetPort);
@@ -90,16 +105,33 @@ class TStallingProxy {
 
   int Port() const { return acceptor_.Port(); }
   void Stall() { stalled_ = true; }
+  // Connection `n` (1: the first accepted) passes `requests` requests of
+  // its client (0: none) and their answers; from its next request on
+  // nothing more passes either way, until StallConnection(0, 0) lets it
+  // go on.
+  void StallConnection(int n, int requests);
   int Accepted() const { return accepted_; }
+  // Connections that one side has closed.
+  int Closed() const { return closed_; }
+  // Requests the client of connection `n` has sent through: each read of
+  // its data counts as one, since a client waits for each answer.
+  int Requests(int n) const;
 
  private:
   void Serve(int client);
+  void Pump(int n, int client, int server);
+  // Connection `n` is to hold its client's next request.
+  bool Holds(int n);
   std::string host_;
   int port_;
   std::atomic<bool> stalled_{false};
   std::atomic<bool> stop_{false};
   std::atomic<int> accepted_{0};
-  std::mutex lock_;
+  std::atomic<int> closed_{0};
+  mutable std::mutex lock_;
+  int stallConnection_ = 0;
+  int stallAfter_ = 0;
+  std::vector<int> requests_;  // per connection, from the first
   std::vector<std::thread> pumps_;
   TLocalAcceptor acceptor_;  // last: its thread ends before the rest goes
 };

@@ -156,6 +156,31 @@ TEST(ConnString, TranslatesOLEDBToTheConfiguredDriver) {
   EXPECT_THROW(TranslateConnectionString("Provider=SQLOLEDB;Connect Timeout=soon"), EQorError);
 }
 
+// FreeTDS is held to one protocol version where it would try a second one
+// after a login timed out: SQL Server's newest, Adaptive Server's only one;
+// for a provider of another server the driver's own configuration decides.
+TEST(ConnString, FreeTDSSpeaksTheVersionOfTheProvidersServer) {
+  SetProviderDriver("Sybase.ASEOLEDBProvider", "FreeTDS");
+  SetProviderDriver("MyProvider", "FreeTDS");
+  // clang-format off
+  const std::pair<std::string, std::string> cases[] = {
+      {"Provider=SQLNCLI11;Data Source=srv;", "Driver=FreeTDS;Server=srv;TDS_Version=7.4;"},
+      {"Provider=MSOLEDBSQL;Data Source=srv;", "Driver=FreeTDS;Server=srv;TDS_Version=7.4;"},
+      // As the ADO binding builds it for Adaptive Server.
+      {"Provider=Sybase.ASEOLEDBProvider;Server Name=srv,5000;Initial Catalog=db;"
+       "Optimize Prepare=Partial;User ID=sa;Password=\"\";",
+       "Driver=FreeTDS;Server=srv,5000;Database=db;UID=sa;PWD=;TDS_Version=5.0;"},
+      {"Provider=MyProvider;Data Source=srv;", "Driver=FreeTDS;Server=srv;"},
+  };
+  // clang-format on
+  for (const auto& [text, odbc] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(TranslateConnectionString(text).Text, odbc);
+  }
+  SetProviderDriver("Sybase.ASEOLEDBProvider", "");
+  SetProviderDriver("MyProvider", "");
+}
+
 TEST(ConnString, AProviderWithoutADriverIsAnErrorAndTheDriverIsConfigurable) {
   try {
     TranslateConnectionString("Provider=OraOLEDB.Oracle;Data Source=h;");
