@@ -24,7 +24,10 @@ test: deps
 bench: deps
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQOR_BUILD_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
-	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && [ "$${b##*/}" != bench_IBExtract ] && [ "$${b##*/}" != bench_Window ] && "$$b"; done
+	@for b in build/bench/bench/bench_*; do \
+	  case "$${b##*/}" in bench_IBExtract|bench_Window) continue ;; esac; \
+	  if [ -x "$$b" ]; then "$$b" || exit 1; fi; \
+	done
 	# The extractor's whole job and the window need the suite's Firebird server too.
 	cd build/bench && ctest -L bench --output-on-failure -V
 

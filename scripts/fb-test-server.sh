@@ -27,8 +27,6 @@ cmd=${1:?start, stop or embedded}
 package=/usr/lib/x86_64-linux-gnu/firebird/3.0
 
 . "$(dirname "$0")/test-server-lib.sh"
-# The server runs as user firebird and its folders are made by root.
-as_root "$@"
 
 as_firebird() { setpriv --reuid=firebird --regid=firebird --init-groups "$@"; }
 
@@ -172,10 +170,15 @@ stop() {
   return "$changed"
 }
 
+
+# The embedded root belongs to whoever runs the tests: the engine in their
+# processes writes its security database.
 if [ "$cmd" = embedded ]; then
   embedded "${2:?root folder}"
   exit 0
 fi
+# The server runs as user firebird and its folders are made by root.
+as_root "$@"
 
 data=${2:?data folder}
 port=${3:?port}
