@@ -763,16 +763,19 @@ TEST(FbServerWindow, ClosingTheWindowGivesUpAWaitingAttach) {
 
 TEST(WindowErrors, ProtocolFollowsTheServerName) {
   struct Case {
-    const char* server;
+    std::string server;
     TQORProtocol expected;
   };
-  const Case cases[] = {{"", TQORProtocol::ptLocal}, {"127.0.0.1", TQORProtocol::ptTCP}};
+  // A closed port: the machine's own Firebird may listen on the default one.
+  const Case cases[] = {
+      {"", TQORProtocol::ptLocal},
+      {"127.0.0.1/" + std::to_string(test::ClosedLocalPort()), TQORProtocol::ptTCP}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.server);
     THooks hooks;
     TForm1 f(NewIni(nullptr));
     f.EditDBNameM->setText(QString::fromStdString(test::FreshTestFile("absent.fdb")));
-    f.EditServerM->setText(c.server);
+    f.EditServerM->setText(QString::fromStdString(c.server));
     f.BtnExtractDb->click();
     EXPECT_EQ(f.QORConnection.ConnectionOptions.Protocol, c.expected);
     EXPECT_EQ(f.QORConnection.ConnectionOptions.HostName, c.server);

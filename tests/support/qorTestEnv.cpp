@@ -15,10 +15,27 @@ std::string& Folder() {
   return folder;
 }
 
+// Without FIREBIRD the engine would read the machine's own configuration
+// and open its security database (every attach checks its mappings there),
+// which the suite must leave alone: CTest names the tree's root, and a test
+// program started by hand makes and names it itself.
+void UseTheTreesFirebirdRoot() {
+  if (std::getenv("FIREBIRD")) return;
+  const std::string root = QOR_FB_EMBEDDED_ROOT;
+  if (!std::filesystem::exists(root + "/security3.fdb")) {
+    const std::string make =
+        std::string("'") + QOR_FB_ROOT_SCRIPT + "' embedded '" + root + "' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0)
+      throw std::runtime_error("cannot make the embedded engine's root " + root);
+  }
+  setenv("FIREBIRD", root.c_str(), /*overwrite=*/1);
+}
+
 }  // namespace
 
 void PrepareFirebirdEnvironment() {
   if (!Folder().empty()) return;
+  UseTheTreesFirebirdRoot();
   std::string pattern = (std::filesystem::temp_directory_path() / "qor-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a test folder");
   Folder() = pattern;

@@ -10,7 +10,8 @@
 namespace qor::test {
 
 // First thing in a test main, before any client-library call: makes the
-// folder and points FIREBIRD_LOCK at a folder inside it.
+// folder and points FIREBIRD_LOCK at a folder inside it, and FIREBIRD at
+// the tree's embedded root when the caller names none.
 void PrepareFirebirdEnvironment();
 // Last thing in a test main.
 void RemoveTestFolder();
