@@ -15,17 +15,20 @@
 // databases and server objects), _Tables.cpp (tables, columns,
 // constraints, indexes), _Routines.cpp (views, routines, triggers, rules,
 // defaults), _Grants.cpp (grants and the system procedures),
-// _Roles.cpp (role membership through sp_addrolemember) and _Changes.cpp (what
+// _Roles.cpp (role membership through sp_addrolemember), _Changes.cpp (what
 // a script's later statements do to what it made: DROP, ALTER, CREATE OR
-// ALTER, sp_rename).
+// ALTER, sp_rename) and _Options.cpp (the option lists of all of these, one
+// table of rules per family).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "base/qorTypes.h"
@@ -39,6 +42,7 @@ namespace qor {
 class TCtrData;
 class TDbObj;
 class TDmnData;
+class TGnrData;
 class TFldData;
 class TIdxData;
 class TPrcData;
@@ -360,6 +364,12 @@ class TMSSQLParser : public TCustomSQLParser {
   bool InBody(TDbObj* context, const std::string& kind);
   void ParseCreateDatabase();
   void ParseAlterDatabase();
+  // ALTER DATABASE's clauses: WITH ROLLBACK ... / NO_WAIT after SET;
+  // after MODIFY: FILE / NAME / FILEGROUP; after ADD or REMOVE: files and
+  // filegroups. False after an error (the statement's clauses end there).
+  void ParseTermination();
+  bool ParseModifyDatabase();
+  bool ParseDatabaseFiles(bool add);
   void ParseFileSpecs();
   void ParseCreateStatistics(TDbObj* context);
   void ParseAssembly(bool alter);
@@ -374,6 +384,44 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseFullTextCatalog();
   // ON or OFF; "Must be: ON / OFF" otherwise.
   void ParseOnOff();
+
+  // ---- Option lists (qorMSSQLParser_Options.cpp) ----
+  // Each family of options is a table of rules there ({word, how its
+  // value is written, what reads or records it}), read by ParseOptionList:
+  // separated by "," (`commas`), or one after another up to a token that
+  // no rule names. False when a rule stopped the list after an error.
+  template <class Target>
+  struct TOptionRule;
+  struct TOptionTables;
+  template <class Target>
+  bool ParseOptionList(std::span<const TOptionRule<std::type_identity_t<Target>>> rules,
+                       Target& target, bool commas = true);
+  // The clauses of ALTER DATABASE and CREATE DATABASE after the name.
+  void ParseAlterDatabaseClauses();
+  void ParseCreateDatabaseClauses();
+  // CREATE SEQUENCE options, in any order.
+  void ParseSequenceOptions(TGnrData& sequence);
+  // The clauses of CREATE FULLTEXT CATALOG after the name.
+  void ParseFullTextCatalogClauses();
+  // ALTER DATABASE ... SET options, kept in `options` (when given).
+  void ParseDatabaseSetOptions(TMSSQLDatabaseOptions* options);
+  // CREATE DATABASE ... WITH options.
+  void ParseDatabaseWithOptions();
+  // WITH SCHEMABINDING, ENCRYPTION, VIEW_METADATA of a view.
+  void ParseViewOptions(TViwData& view);
+  // WITH options of a routine, and of a trigger.
+  void ParseRoutineOptions();
+  void ParseTriggerOptions();
+  // CREATE / ALTER QUEUE ... WITH options, ACTIVATION (...) among them.
+  void ParseQueueOptions();
+  // CREATE LOGIN ... WITH options.
+  void ParseLoginOptions();
+  // CREATE / ALTER ASSEMBLY ... WITH options.
+  void ParseAssemblyOptions();
+  // BEGIN DIALOG ... WITH options, read in `context`'s body.
+  void ParseDialogOptions(TDbObj* context);
+  // UPDATE STATISTICS ... WITH options.
+  void ParseStatisticsOptions();
   // name = value, ... of server-object options.
   void ParseNamedValues();
   // The plain word `word`, passed; "Missing: " otherwise.
@@ -475,6 +523,9 @@ class TMSSQLParser : public TCustomSQLParser {
   // the name has no class.
   std::string ReadSecurableClass();
   void ParseGrantees();
+  // Names separated by "," (a privilege's columns), folded; none when no
+  // name stands here.
+  void ParseNameList(std::vector<std::string>& names);
   void ParseGranteeTail();
   // The privileges of GRANT, DENY and REVOKE. A permission the model has no
   // member for is read and its text put in `notKept` (when given); `ok` is

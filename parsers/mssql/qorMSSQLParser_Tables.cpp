@@ -580,10 +580,10 @@ void TMSSQLParser::ParseNamedConstraint(bool add, std::unique_ptr<TCtrData> ctr,
 
 void TMSSQLParser::ParseColumnList(TFieldList* target) {
   if (!ExpectAndNext(tk::LParen)) return;
-  for (;;) {
+  ParseCommaList([&] {
     if (scan_.Kind != tk::Ident) {
       Expect(tk::Ident);
-      break;
+      return false;
     }
     const std::string name = FoldName(IdentText());
     NextToken();
@@ -601,9 +601,8 @@ void TMSSQLParser::ParseColumnList(TFieldList* target) {
       f->SortOrder = order;
       target->Add(name, std::move(f));
     }
-    if (scan_.Kind != tk::Comma) break;
-    NextToken();
-  }
+    return true;
+  });
   while (scan_.Kind != tk::RParen && !AtStatementEnd()) NextToken();
   ExpectAndNext(tk::RParen);
 }
@@ -977,49 +976,6 @@ void TMSSQLParser::ParseCreateXmlIndex(bool primary, TDbObj* context) {
   Objs()->AddObject(idx, /*freeOnFail=*/true);
 }
 
-void TMSSQLParser::ParseFullTextOptions(TFullTextIndexOptions& o) {
-  const bool parens = scan_.Kind == tk::LParen;
-  if (parens) NextToken();
-  for (;;) {
-    if (IsPlainWord("CHANGE_TRACKING")) {
-      NextToken();
-      if (scan_.Kind == tk::Equal) NextToken();
-      if (scan_.Kind == msk::Off || IsPlainWord("AUTO") || IsPlainWord("MANUAL")) {
-        o.ChangeTracking = scan_.Kind == msk::Off ? "OFF" : UpperAscii(IdentText());
-        NextToken();
-      } else {
-        Error("Must be: CHANGE TRACKING [=] AUTO / MANUAL / OFF");
-      }
-    } else if (IsPlainWord("STOPLIST")) {
-      NextToken();
-      if (scan_.Kind == tk::Equal) NextToken();
-      if (scan_.Kind == msk::Off) {
-        o.StopListOff = true;
-        NextToken();
-      } else if (IsPlainWord("SYSTEM")) {
-        o.SystemStopList = true;
-        NextToken();
-      } else {
-        o.StopListName = FormatName(IdentText());
-        ExpectAndNext(tk::Ident);
-      }
-    } else if (IsPlainWord("SEARCH")) {
-      NextToken();
-      if (IsPlainWord("PROPERTY")) NextToken();
-      if (IsPlainWord("LIST")) NextToken();
-      if (scan_.Kind == tk::Equal) NextToken();
-      o.SearchPropertyList = FormatName(IdentText());
-      ExpectAndNext(tk::Ident);
-    } else {
-      Error("Unknown FillText-index option directive");
-      NextToken();
-    }
-    if (scan_.Kind != tk::Comma) break;
-    NextToken();
-  }
-  if (parens) ExpectAndNext(tk::RParen);
-}
-
 void TMSSQLParser::ParseCreateFullTextIndex(TDbObj* context) {
   auto idx = std::make_unique<TIdxData>(Objs());
   idx->FullText = true;
@@ -1031,7 +987,8 @@ void TMSSQLParser::ParseCreateFullTextIndex(TDbObj* context) {
   if (scan_.Kind == tk::LParen) {
     // Column [TYPE COLUMN t] [LANGUAGE l] ...: the names only.
     NextToken();
-    while (!AtStatementEnd()) {
+    ParseCommaList([&] {
+      if (AtStatementEnd()) return false;
       if (scan_.Kind == tk::Ident) {
         const std::string name = FoldName(IdentText());
         idx->Columns.Add(name, nullptr);
@@ -1039,9 +996,8 @@ void TMSSQLParser::ParseCreateFullTextIndex(TDbObj* context) {
         while (scan_.Kind != tk::Comma && scan_.Kind != tk::RParen && !AtStatementEnd())
           NextToken();
       }
-      if (scan_.Kind != tk::Comma) break;
-      NextToken();
-    }
+      return true;
+    });
     ExpectAndNext(tk::RParen);
   }
   if (ExpectAndNext(msk::Key)) {
