@@ -466,6 +466,10 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseCreateFullTextIndex(TDbObj* context);
   void ParseFullTextOptions(TFullTextIndexOptions& options);
   void ParseAlterTable(TDbObj* context);
+  // One element of ALTER TABLE ... ADD: a column, a constraint, a period or
+  // a template placeholder. False after an error that passed the rest of
+  // the statement.
+  bool ParseAddedElement(TTblData& table, bool add);
   // [ADD] PERIOD FOR SYSTEM_TIME (...), or DROP's: passed, with a note when
   // `note` (the table is one of the collection's).
   void ParsePeriod(bool add, bool note);

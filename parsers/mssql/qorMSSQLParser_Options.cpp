@@ -730,9 +730,7 @@ void TMSSQLParser::ParseFullTextOptions(TFullTextIndexOptions& o) {
   if (parens) ExpectAndNext(tk::RParen);
 }
 
-void TMSSQLParser::ParseViewOptions(TViwData& view) {
-  ParseOptionList(TOptionTables::kView, view);
-}
+void TMSSQLParser::ParseViewOptions(TViwData& view) { ParseOptionList(TOptionTables::kView, view); }
 
 void TMSSQLParser::ParseRoutineOptions() {
   TNone none;
