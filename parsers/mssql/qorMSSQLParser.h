@@ -420,6 +420,8 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseAssemblyOptions();
   // BEGIN DIALOG ... WITH options, read in `context`'s body.
   void ParseDialogOptions(TDbObj* context);
+  // The options after FOR XML / JSON and its mode.
+  void ParseForOptions();
   // UPDATE STATISTICS ... WITH options.
   void ParseStatisticsOptions();
   // name = value, ... of server-object options.

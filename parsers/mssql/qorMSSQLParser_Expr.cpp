@@ -1158,34 +1158,9 @@ void TMSSQLParser::ParseForClause() {
     Error("Must be: RAW / AUTO / EXPLICIT / PATH");
     return;
   }
-  while (scan_.Kind == tk::Comma) {
-    NextToken();
-    if (IsPlainWord("BINARY")) {
-      NextToken();
-      if (IsPlainWord("BASE64")) NextToken();
-      else Error("Must be: BINARY BASE54 / TYPE / ROOT [ ('RootName') ]");
-    } else if (IsPlainWord("TYPE") || IsPlainWord("XMLDATA") ||
-               IsPlainWord("INCLUDE_NULL_VALUES") || IsPlainWord("WITHOUT_ARRAY_WRAPPER")) {
-      NextToken();
-    } else if (IsPlainWord("ROOT")) {
-      NextToken();
-      if (scan_.Kind == tk::LParen) {
-        NextToken();
-        ExpectAndNext(tk::String);
-        ExpectAndNext(tk::RParen);
-      }
-    } else if (IsPlainWord("XMLSCHEMA")) {
-      NextToken();
-      if (scan_.Kind == tk::String) NextToken();
-    } else if (IsPlainWord("ELEMENTS")) {
-      NextToken();
-      if (IsPlainWord("XSINIL") || IsPlainWord("ABSENT")) NextToken();
-      else if (scan_.Kind == tk::Ident) Error("Must be: XSINIL / ABSENT");
-    } else {
-      Error("Must be: XMLDATA / XMLSCHEMA / ELEMENTS");
-      return;
-    }
-  }
+  if (scan_.Kind != tk::Comma) return;
+  NextToken();
+  ParseForOptions();
 }
 
 }  // namespace qor

@@ -686,6 +686,45 @@ struct TMSSQLParser::TOptionTables {
        }},
   };
 
+  // FOR XML / JSON mode, then these.
+  static constexpr TOptionRule<TNone> kFor[] = {
+      {"BINARY", 0, TValueForm::Word,
+       [](TMSSQLParser& p, TNone&, const std::string&) {
+         if (p.IsPlainWord("BASE64")) p.NextToken();
+         else p.Error("Must be: BINARY BASE54 / TYPE / ROOT [ ('RootName') ]");
+         return true;
+       }},
+      {"TYPE", 0, TValueForm::Word, nullptr},
+      {"XMLDATA", 0, TValueForm::Word, nullptr},
+      {"INCLUDE_NULL_VALUES", 0, TValueForm::Word, nullptr},
+      {"WITHOUT_ARRAY_WRAPPER", 0, TValueForm::Word, nullptr},
+      {"ROOT", 0, TValueForm::Word,
+       [](TMSSQLParser& p, TNone&, const std::string&) {
+         if (p.scan_.Kind == tk::LParen) {
+           p.NextToken();
+           p.ExpectAndNext(tk::String);
+           p.ExpectAndNext(tk::RParen);
+         }
+         return true;
+       }},
+      {"XMLSCHEMA", 0, TValueForm::Word,
+       [](TMSSQLParser& p, TNone&, const std::string&) {
+         if (p.scan_.Kind == tk::String) p.NextToken();
+         return true;
+       }},
+      {"ELEMENTS", 0, TValueForm::Word,
+       [](TMSSQLParser& p, TNone&, const std::string&) {
+         if (p.IsPlainWord("XSINIL") || p.IsPlainWord("ABSENT")) p.NextToken();
+         else if (p.scan_.Kind == tk::Ident) p.Error("Must be: XSINIL / ABSENT");
+         return true;
+       }},
+      {"", 0, TValueForm::Word,
+       [](TMSSQLParser& p, TNone&, const std::string&) {
+         p.Error("Must be: XMLDATA / XMLSCHEMA / ELEMENTS");
+         return false;
+       }},
+  };
+
   // name = value, ... of server objects.
   static constexpr TOptionRule<TNone> kNamedValues[] = {
       {"", tk::Ident, TValueForm::Value, nullptr},
@@ -776,6 +815,11 @@ void TMSSQLParser::ParseQueryHints(TDbObj* context) {
   if (!ExpectAndNext(tk::LParen)) return;
   ParseOptionList(TOptionTables::kQueryHints, context);
   ExpectAndNext(tk::RParen);
+}
+
+void TMSSQLParser::ParseForOptions() {
+  TNone none;
+  ParseOptionList(TOptionTables::kFor, none);
 }
 
 void TMSSQLParser::ParseNamedValues() {
