@@ -337,7 +337,6 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseFetch(TDbObj* context);
   void ParseWaitFor(TDbObj* context);
   void ParseBackupRestore(bool backup);
-  void ParseBackupOptions();
   void ParseSend(TDbObj* context);
   void ParseReceive(TDbObj* context);
   void ParseEnableTrigger(TDbObj* context);
@@ -396,36 +395,34 @@ class TMSSQLParser : public TCustomSQLParser {
   template <class Target>
   bool ParseOptionList(std::span<const TOptionRule<std::type_identity_t<Target>>> rules,
                        Target& target, bool commas = true);
-  // The clauses of ALTER DATABASE and CREATE DATABASE after the name.
+  // The families that only read their options, by the statement part
+  // they follow.
+  enum class TOptionFamily : std::uint8_t {
+    CreateDatabase,   // the clauses of CREATE DATABASE after the name
+    DatabaseWith,     // CREATE DATABASE ... WITH
+    FullTextCatalog,  // the clauses of CREATE FULLTEXT CATALOG after the name
+    Routine,          // WITH of a routine
+    Trigger,          // WITH of a trigger
+    Queue,            // CREATE / ALTER QUEUE ... WITH, ACTIVATION (...) among them
+    Login,            // CREATE LOGIN ... WITH
+    Assembly,         // CREATE / ALTER ASSEMBLY ... WITH
+    Statistics,       // UPDATE STATISTICS ... WITH
+    Backup,           // BACKUP / RESTORE ... WITH
+    For,              // after FOR XML / JSON and its mode
+    NamedValues,      // name = value, ... of server objects
+  };
+  void ParseOptions(TOptionFamily family);
+  // The families that keep what they read, from here on. The clauses of
+  // ALTER DATABASE after the name:
   void ParseAlterDatabaseClauses();
-  void ParseCreateDatabaseClauses();
-  // CREATE SEQUENCE options, in any order.
-  void ParseSequenceOptions(TGnrData& sequence);
-  // The clauses of CREATE FULLTEXT CATALOG after the name.
-  void ParseFullTextCatalogClauses();
   // ALTER DATABASE ... SET options, kept in `options` (when given).
   void ParseDatabaseSetOptions(TMSSQLDatabaseOptions* options);
-  // CREATE DATABASE ... WITH options.
-  void ParseDatabaseWithOptions();
+  // CREATE SEQUENCE options, in any order.
+  void ParseSequenceOptions(TGnrData& sequence);
   // WITH SCHEMABINDING, ENCRYPTION, VIEW_METADATA of a view.
   void ParseViewOptions(TViwData& view);
-  // WITH options of a routine, and of a trigger.
-  void ParseRoutineOptions();
-  void ParseTriggerOptions();
-  // CREATE / ALTER QUEUE ... WITH options, ACTIVATION (...) among them.
-  void ParseQueueOptions();
-  // CREATE LOGIN ... WITH options.
-  void ParseLoginOptions();
-  // CREATE / ALTER ASSEMBLY ... WITH options.
-  void ParseAssemblyOptions();
   // BEGIN DIALOG ... WITH options, read in `context`'s body.
   void ParseDialogOptions(TDbObj* context);
-  // The options after FOR XML / JSON and its mode.
-  void ParseForOptions();
-  // UPDATE STATISTICS ... WITH options.
-  void ParseStatisticsOptions();
-  // name = value, ... of server-object options.
-  void ParseNamedValues();
   // The plain word `word`, passed; "Missing: " otherwise.
   bool WordAndNext(std::string_view word);
   // TOP (n) [PERCENT] of a data statement; WITH (hints) after its target.

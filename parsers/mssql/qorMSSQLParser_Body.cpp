@@ -723,7 +723,7 @@ void TMSSQLParser::ParseUpdateStatistics(TDbObj* context) {
   else if (scan_.Kind == tk::Ident) NextToken();
   if (scan_.Kind != msk::With) return;
   NextToken();
-  ParseStatisticsOptions();
+  ParseOptions(TOptionFamily::Statistics);
 }
 
 void TMSSQLParser::ParseDelete(TDbObj* context) {
@@ -918,7 +918,7 @@ void TMSSQLParser::ParseBackupRestore(bool backup) {
   if (scan_.Kind != (backup ? msk::To : msk::From)) {
     if (scan_.Kind == msk::With) {
       NextToken();
-      ParseBackupOptions();
+      ParseOptions(TOptionFamily::Backup);
     }
     return;
   }
@@ -940,7 +940,7 @@ devices:
   if (!read) return;
   if (scan_.Kind == msk::With) {
     NextToken();
-    ParseBackupOptions();
+    ParseOptions(TOptionFamily::Backup);
   }
 }
 

@@ -1160,7 +1160,7 @@ void TMSSQLParser::ParseForClause() {
   }
   if (scan_.Kind != tk::Comma) return;
   NextToken();
-  ParseForOptions();
+  ParseOptions(TOptionFamily::For);
 }
 
 }  // namespace qor

@@ -255,7 +255,7 @@ struct TMSSQLParser::TOptionTables {
       // WITH options (FILESTREAM, DB_CHAINING, TRUSTWORTHY ...)
       {"", msk::With, TValueForm::Word,
        [](TMSSQLParser& p, TNone&, const std::string&) {
-         p.ParseDatabaseWithOptions();
+         p.ParseOptions(TOptionFamily::DatabaseWith);
          return true;
        }},
       // FOR ATTACH / FOR ATTACH_REBUILD_LOG
@@ -733,8 +733,32 @@ struct TMSSQLParser::TOptionTables {
 
 // --------------------------------------------------------- the families
 
-void TMSSQLParser::ParseDatabaseSetOptions(TMSSQLDatabaseOptions* options) {
-  ParseOptionList(TOptionTables::kDatabaseSet, options);
+void TMSSQLParser::ParseOptions(TOptionFamily family) {
+  using T = TOptionTables;
+  std::span<const TOptionRule<TNone>> rules;
+  bool commas = true;
+  switch (family) {
+    case TOptionFamily::CreateDatabase:
+      rules = T::kCreateDatabase;
+      commas = false;
+      break;
+    case TOptionFamily::DatabaseWith: rules = T::kDatabaseWith; break;
+    case TOptionFamily::FullTextCatalog:
+      rules = T::kFullTextCatalog;
+      commas = false;
+      break;
+    case TOptionFamily::Routine: rules = T::kRoutine; break;
+    case TOptionFamily::Trigger: rules = T::kTrigger; break;
+    case TOptionFamily::Queue: rules = T::kQueue; break;
+    case TOptionFamily::Login: rules = T::kLogin; break;
+    case TOptionFamily::Assembly: rules = T::kAssembly; break;
+    case TOptionFamily::Statistics: rules = T::kStatistics; break;
+    case TOptionFamily::Backup: rules = T::kBackup; break;
+    case TOptionFamily::For: rules = T::kFor; break;
+    case TOptionFamily::NamedValues: rules = T::kNamedValues; break;
+  }
+  TNone none;
+  ParseOptionList(rules, none, commas);
 }
 
 void TMSSQLParser::ParseAlterDatabaseClauses() {
@@ -743,23 +767,12 @@ void TMSSQLParser::ParseAlterDatabaseClauses() {
   ParseOptionList(TOptionTables::kAlterDatabase, options, /*commas=*/false);
 }
 
-void TMSSQLParser::ParseCreateDatabaseClauses() {
-  TNone none;
-  ParseOptionList(TOptionTables::kCreateDatabase, none, /*commas=*/false);
+void TMSSQLParser::ParseDatabaseSetOptions(TMSSQLDatabaseOptions* options) {
+  ParseOptionList(TOptionTables::kDatabaseSet, options);
 }
 
 void TMSSQLParser::ParseSequenceOptions(TGnrData& sequence) {
   ParseOptionList(TOptionTables::kSequence, sequence, /*commas=*/false);
-}
-
-void TMSSQLParser::ParseFullTextCatalogClauses() {
-  TNone none;
-  ParseOptionList(TOptionTables::kFullTextCatalog, none, /*commas=*/false);
-}
-
-void TMSSQLParser::ParseDatabaseWithOptions() {
-  TNone none;
-  ParseOptionList(TOptionTables::kDatabaseWith, none);
 }
 
 void TMSSQLParser::ParseFullTextOptions(TFullTextIndexOptions& o) {
@@ -771,43 +784,8 @@ void TMSSQLParser::ParseFullTextOptions(TFullTextIndexOptions& o) {
 
 void TMSSQLParser::ParseViewOptions(TViwData& view) { ParseOptionList(TOptionTables::kView, view); }
 
-void TMSSQLParser::ParseRoutineOptions() {
-  TNone none;
-  ParseOptionList(TOptionTables::kRoutine, none);
-}
-
-void TMSSQLParser::ParseTriggerOptions() {
-  TNone none;
-  ParseOptionList(TOptionTables::kTrigger, none);
-}
-
-void TMSSQLParser::ParseQueueOptions() {
-  TNone none;
-  ParseOptionList(TOptionTables::kQueue, none);
-}
-
-void TMSSQLParser::ParseLoginOptions() {
-  TNone none;
-  ParseOptionList(TOptionTables::kLogin, none);
-}
-
-void TMSSQLParser::ParseAssemblyOptions() {
-  TNone none;
-  ParseOptionList(TOptionTables::kAssembly, none);
-}
-
-void TMSSQLParser::ParseBackupOptions() {
-  TNone none;
-  ParseOptionList(TOptionTables::kBackup, none);
-}
-
 void TMSSQLParser::ParseDialogOptions(TDbObj* context) {
   ParseOptionList(TOptionTables::kDialog, context);
-}
-
-void TMSSQLParser::ParseStatisticsOptions() {
-  TNone none;
-  ParseOptionList(TOptionTables::kStatistics, none);
 }
 
 void TMSSQLParser::ParseQueryHints(TDbObj* context) {
@@ -815,16 +793,6 @@ void TMSSQLParser::ParseQueryHints(TDbObj* context) {
   if (!ExpectAndNext(tk::LParen)) return;
   ParseOptionList(TOptionTables::kQueryHints, context);
   ExpectAndNext(tk::RParen);
-}
-
-void TMSSQLParser::ParseForOptions() {
-  TNone none;
-  ParseOptionList(TOptionTables::kFor, none);
-}
-
-void TMSSQLParser::ParseNamedValues() {
-  TNone none;
-  ParseOptionList(TOptionTables::kNamedValues, none);
 }
 
 }  // namespace qor

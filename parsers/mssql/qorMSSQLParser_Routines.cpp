@@ -119,7 +119,7 @@ void TMSSQLParser::ParseCreateRoutine(TDbObj* /*context*/, TPrcData* routine, bo
   if (scan_.Kind == msk::With) {
     NextToken();
     const std::size_t start = TokenStart();
-    ParseRoutineOptions();
+    ParseOptions(TOptionFamily::Routine);
     p->WithText = TextFrom(start);
   }
   if (scan_.Kind == msk::For) {
@@ -231,7 +231,7 @@ void TMSSQLParser::ParseCreateTrigger(TDbObj* /*context*/, TTrgData* trigger, bo
   }
   if (scan_.Kind == msk::With) {
     NextToken();
-    ParseTriggerOptions();
+    ParseOptions(TOptionFamily::Trigger);
   }
   if (scan_.Kind == msk::For) {
     t->Timing = ttFor;

@@ -345,7 +345,7 @@ void TMSSQLParser::ParseCreateDatabase() {
     name = NameObject;
   }
   ConnectionOptions.DatabaseName = name;
-  ParseCreateDatabaseClauses();
+  ParseOptions(TOptionFamily::CreateDatabase);
   SetStatement(TDbObject::dboDatabase, name, 1);
 }
 
@@ -480,7 +480,7 @@ void TMSSQLParser::ParseAssembly(bool alter) {
   for (;;) {
     if (scan_.Kind == msk::With) {
       NextToken();
-      ParseAssemblyOptions();
+      ParseOptions(TOptionFamily::Assembly);
     } else if (scan_.Kind == msk::Drop) {
       NextToken();
       ExpectAndNext(msk::File);
@@ -602,7 +602,7 @@ void TMSSQLParser::ParseCertificate(bool alter) {
     ParseOptionValue();
   }
   // SUBJECT = 'x', START_DATE = 'd', EXPIRY_DATE = 'd'
-  if (ExpectAndNext(msk::With)) ParseNamedValues();
+  if (ExpectAndNext(msk::With)) ParseOptions(TOptionFamily::NamedValues);
 }
 
 void TMSSQLParser::ParseContract() {
@@ -630,7 +630,7 @@ void TMSSQLParser::ParseQueue() {
   ParseObjectName(TDbObject::dboUnknown, false);
   if (scan_.Kind == msk::With) {
     NextToken();
-    ParseQueueOptions();
+    ParseOptions(TOptionFamily::Queue);
   }
   if (scan_.Kind == msk::On) {
     NextToken();
@@ -660,7 +660,7 @@ void TMSSQLParser::ParseCreateLogin() {
   ParseNamePart();
   if (scan_.Kind == msk::With) {
     NextToken();
-    ParseLoginOptions();
+    ParseOptions(TOptionFamily::Login);
     return;
   }
   if (scan_.Kind != msk::From) {
@@ -673,7 +673,7 @@ void TMSSQLParser::ParseCreateLogin() {
     if (IsPlainWord("PROVIDER")) NextToken();
     if (scan_.Kind == msk::With) {
       NextToken();
-      ParseLoginOptions();
+      ParseOptions(TOptionFamily::Login);
     }
   } else if (IsPlainWord("CERTIFICATE")) {
     NextToken();
@@ -712,7 +712,7 @@ void TMSSQLParser::ParseCreateUser() {
   if (scan_.Kind != msk::With) return;
   NextToken();
   // DEFAULT_SCHEMA = s, PASSWORD = 'p', ...
-  ParseNamedValues();
+  ParseOptions(TOptionFamily::NamedValues);
 }
 
 void TMSSQLParser::ParseAlterRole() {
@@ -737,7 +737,7 @@ void TMSSQLParser::ParseAlterRole() {
 void TMSSQLParser::ParseFullTextCatalog() {
   NextToken();  // CATALOG
   ParseNamePart();
-  ParseFullTextCatalogClauses();
+  ParseOptions(TOptionFamily::FullTextCatalog);
 }
 
 // ------------------------------------------------------------ ALTER, DROP
