@@ -374,6 +374,11 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseAssembly(bool alter);
   void ParseMessageType();
   void ParseCertificate(bool alter);
+  // After ALTER CERTIFICATE name: REMOVE PRIVATE KEY, WITH PRIVATE KEY
+  // (...), WITH ACTIVE FOR BEGIN_DIALOG = ON / OFF.
+  void ParseAlterCertificate();
+  // The ( ... ) of a certificate's private key.
+  void ParsePrivateKeyOptions();
   void ParseContract();
   void ParseQueue();
   void ParseService();

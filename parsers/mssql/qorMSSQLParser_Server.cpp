@@ -533,45 +533,8 @@ void TMSSQLParser::ParseMessageType() {
 void TMSSQLParser::ParseCertificate(bool alter) {
   NextToken();  // CERTIFICATE
   ParseNamePart();
-  // "( FILE = expr, ENCRYPTION BY PASSWORD = expr, ... )"
-  auto privateKeyOptions = [&] {
-    if (!ExpectAndNext(tk::LParen)) return;
-    while (scan_.Kind != tk::RParen && !AtStatementEnd()) {
-      if (scan_.Kind == tk::Equal) {
-        NextToken();
-        ParseOptionValue();
-      } else {
-        NextToken();  // FILE, ENCRYPTION, DECRYPTION, BY, PASSWORD, ","
-      }
-    }
-    ExpectAndNext(tk::RParen);
-  };
   if (alter) {
-    if (IsPlainWord("REMOVE")) {
-      NextToken();
-      if (IsPlainWord("PRIVATE")) NextToken();
-      ExpectAndNext(msk::Key);
-      return;
-    }
-    if (!ExpectAndNext(msk::With)) return;
-    if (IsPlainWord("PRIVATE")) {
-      NextToken();
-      ExpectAndNext(msk::Key);
-      privateKeyOptions();
-    } else if (IsPlainWord("ACTIVE")) {
-      NextToken();
-      ExpectAndNext(msk::For);
-      if (IsPlainWord("BEGIN_DIALOG")) {
-        NextToken();
-      } else {
-        ExpectAndNext(msk::Begin);
-        if (IsPlainWord("DIALOG")) NextToken();
-      }
-      ExpectAndNext(tk::Equal);
-      ParseOnOff();
-    } else {
-      Error("Must be: ACTIVE / PRIVATE");
-    }
+    ParseAlterCertificate();
     return;
   }
   ParseAuthorization();
@@ -590,7 +553,7 @@ void TMSSQLParser::ParseCertificate(bool alter) {
       NextToken();
       if (IsPlainWord("PRIVATE")) NextToken();
       ExpectAndNext(msk::Key);
-      privateKeyOptions();
+      ParsePrivateKeyOptions();
     }
     return;
   }
@@ -603,6 +566,49 @@ void TMSSQLParser::ParseCertificate(bool alter) {
   }
   // SUBJECT = 'x', START_DATE = 'd', EXPIRY_DATE = 'd'
   if (ExpectAndNext(msk::With)) ParseOptions(TOptionFamily::NamedValues);
+}
+
+void TMSSQLParser::ParseAlterCertificate() {
+  if (IsPlainWord("REMOVE")) {
+    NextToken();
+    if (IsPlainWord("PRIVATE")) NextToken();
+    ExpectAndNext(msk::Key);
+    return;
+  }
+  if (!ExpectAndNext(msk::With)) return;
+  if (IsPlainWord("PRIVATE")) {
+    NextToken();
+    ExpectAndNext(msk::Key);
+    ParsePrivateKeyOptions();
+  } else if (IsPlainWord("ACTIVE")) {
+    NextToken();
+    ExpectAndNext(msk::For);
+    if (IsPlainWord("BEGIN_DIALOG")) {
+      NextToken();
+    } else {
+      ExpectAndNext(msk::Begin);
+      if (IsPlainWord("DIALOG")) NextToken();
+    }
+    ExpectAndNext(tk::Equal);
+    ParseOnOff();
+  } else {
+    Error("Must be: ACTIVE / PRIVATE");
+  }
+}
+
+void TMSSQLParser::ParsePrivateKeyOptions() {
+  // "( FILE = expr, ENCRYPTION BY PASSWORD = expr, ... )": the words are
+  // passed, the values read.
+  if (!ExpectAndNext(tk::LParen)) return;
+  while (scan_.Kind != tk::RParen && !AtStatementEnd()) {
+    if (scan_.Kind == tk::Equal) {
+      NextToken();
+      ParseOptionValue();
+    } else {
+      NextToken();  // FILE, ENCRYPTION, DECRYPTION, BY, PASSWORD, ","
+    }
+  }
+  ExpectAndNext(tk::RParen);
 }
 
 void TMSSQLParser::ParseContract() {
