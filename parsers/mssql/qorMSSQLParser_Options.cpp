@@ -1,10 +1,13 @@
 // The option lists of T-SQL statements as data. Each family of options
-// (ALTER DATABASE SET, its FILESTREAM options, CREATE DATABASE WITH, the
-// options of full-text indexes, views, routines, queues and their
-// activation, logins, assemblies, BACKUP and RESTORE, and the name = value
-// lists of server objects) is one table of rules: the option's word, how
-// its value is written, and what reads the rest or records it. One rule,
-// ParseOptionList, reads every family.
+// (the clauses of CREATE and ALTER DATABASE, ALTER DATABASE SET and its
+// FILESTREAM options, CREATE DATABASE WITH, the options of full-text
+// indexes and catalogs, views, routines, triggers, sequences, queues and
+// their activation, logins, assemblies, dialogs, UPDATE STATISTICS, BACKUP
+// and RESTORE, query hints, FOR XML / JSON, and the name = value lists of
+// server objects) is one table of rules: the option's word, how its value
+// is written, and what reads the rest or records it. One rule,
+// ParseOptionList, reads every family, as a "," list or one option after
+// another.
 #include "parsers/mssql/qorMSSQLParser.h"
 
 #include "base/qorDBOptions.h"
@@ -102,8 +105,8 @@ bool TMSSQLParser::ParseOptionList(std::span<const TOptionRule<std::type_identit
   }
 }
 
-// The tables. Their readers are members' lambdas, so they reach the
-// parser's rules.
+// The tables. They are members of a class nested in the parser, so their
+// readers reach the parser's own rules.
 struct TMSSQLParser::TOptionTables {
   using TDatabase = TMSSQLDatabaseOptions*;
 
