@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -71,6 +72,20 @@ class TCustomSQLParser : public TCustomParser {
       const TTokenKind kind = TokenKind();
       if (!parseOne()) return;
       if (TokenStart() == before && TokenKind() == kind && !atEnd()) NextToken();
+    }
+  }
+  // ---- Lists ----
+  // The items of a "," list: `parseOne` reads one item (a bool result of
+  // false stops the list: the item reported why), and a "," after it is
+  // passed before the next. Every further round passes a ",", so no item
+  // rule can hold the list. False when an item stopped it.
+  template <class ParseOne>
+  bool ParseCommaList(ParseOne&& parseOne) {
+    for (;;) {
+      if constexpr (std::is_void_v<std::invoke_result_t<ParseOne&>>) parseOne();
+      else if (!parseOne()) return false;
+      if (TokenKind() != tk::Comma) return true;
+      NextToken();
     }
   }
   // Readies `nested` (an included file, a text read inside a statement) to

@@ -460,13 +460,12 @@ void TIbExParser::ParseRoutineDefinition(bool isFunction, bool block) {
   auto params = [&] {
     if (TokenKind() != tk::LParen) return;
     NextToken();
-    while (TokenKind() == tk::Ident) {
+    ParseCommaList([&] {
+      if (TokenKind() != tk::Ident) return false;
       LocalNames.Add(IdentText(), 0);
       NextToken();
-      if (!ParseDeclaredType()) break;
-      if (TokenKind() != tk::Comma) break;
-      NextToken();
-    }
+      return ParseDeclaredType();
+    });
     ExpectAndNext(tk::RParen);
   };
   params();
@@ -742,11 +741,7 @@ void TIbExParser::ParseForStatement() {
 
 void TIbExParser::ParseIntoList() {
   if (IsKw(ibk::Into)) NextToken();
-  for (;;) {
-    ParseFactor();
-    if (TokenKind() != tk::Comma) break;
-    NextToken();
-  }
+  ParseCommaList([&] { ParseFactor(); });
   if (IsKw(ibk::As)) ParseCursorName();
 }
 
@@ -836,15 +831,13 @@ void TIbExParser::ParseExecuteStatementOptions() {
   ParseExpression();
   if (TokenKind() == tk::LParen) {
     NextToken();
-    for (;;) {
+    ParseCommaList([&] {
       ParseExpression();
       if (TokenKind() == ibk::Assign) {
         NextToken();
         ParseExpression();
       }
-      if (TokenKind() != tk::Comma) break;
-      NextToken();
-    }
+    });
     ExpectAndNext(tk::RParen);
   }
   const bool from3 = IBBodyCaps(ServerVersion()).from3;

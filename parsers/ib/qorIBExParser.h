@@ -74,6 +74,8 @@ class TIbExParser : public TIbParser {
   void ParseSelect();
   void ParseWithSelect();
   void ParseValueList();
+  // Names separated by "," (column names that reference nothing), passed.
+  void PassNames();
   void ParseFromList();
   void ParseFromItem();
   void ParsePlan();

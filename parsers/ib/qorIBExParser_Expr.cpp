@@ -551,15 +551,13 @@ void TIbExParser::ParseIdentifierFactor(const std::string& name) {
 
 void TIbExParser::ParseArraySubscript() {
   if (!ExpectAndNext(tk::LBracket)) return;
-  for (;;) {
+  ParseCommaList([&] {
     ParseExpression();
     if (TokenKind() == tk::Colon) {  // a slice
       NextToken();
       ParseExpression();
     }
-    if (TokenKind() != tk::Comma) break;
-    NextToken();
-  }
+  });
   ExpectAndNext(tk::RBracket);
 }
 

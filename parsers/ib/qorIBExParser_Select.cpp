@@ -117,16 +117,12 @@ void TIbExParser::ParseWithSelect() {
   if (IsKw(ibk::With)) {
     NextToken();
     if (W("RECURSIVE")) NextToken();
-    for (;;) {
-      if (!Expect(tk::Ident)) return;
+    const bool read = ParseCommaList([&] {
+      if (!Expect(tk::Ident)) return false;
       NextToken();
       if (TokenKind() == tk::LParen) {  // the column names: no references
         NextToken();
-        while (TokenKind() == tk::Ident) {
-          NextToken();
-          if (TokenKind() != tk::Comma) break;
-          NextToken();
-        }
+        PassNames();
         ExpectAndNext(tk::RParen);
       }
       if (ExpectKw(ibk::As)) NextToken();
@@ -134,18 +130,26 @@ void TIbExParser::ParseWithSelect() {
         ParseWithSelect();
         ExpectAndNext(tk::RParen);
       }
-      if (TokenKind() != tk::Comma) break;
-      NextToken();
-    }
+      return true;
+    });
+    if (!read) return;
   }
   if (ExpectKw(ibk::Select)) ParseSelect();
 }
 
+void TIbExParser::PassNames() {
+  ParseCommaList([&] {
+    if (TokenKind() != tk::Ident) return false;
+    NextToken();
+    return true;
+  });
+}
+
 void TIbExParser::ParseValueList() {
-  for (;;) {
+  ParseCommaList([&] {
     ParseExpression();
     if (IsKw(ibk::As)) {
-      if (IsCursorAhead()) return;
+      if (IsCursorAhead()) return false;
       NextToken();
     }
     if (TokenKind() == tk::Ident && !W("NULLS") && !W("OFFSET")) NextToken();  // an alias
@@ -155,17 +159,12 @@ void TIbExParser::ParseValueList() {
       if (W("FIRST") || W("LAST")) NextToken();
       else Error("Must be: NULLS FIRST / NULLS LAST (order by clause).");
     }
-    if (TokenKind() != tk::Comma) return;
-    NextToken();
-  }
+    return true;
+  });
 }
 
 void TIbExParser::ParseFromList() {
-  for (;;) {
-    ParseFromItem();
-    if (TokenKind() != tk::Comma) return;
-    NextToken();
-  }
+  ParseCommaList([&] { ParseFromItem(); });
 }
 
 void TIbExParser::ParseFromItem() {
@@ -182,11 +181,7 @@ void TIbExParser::ParseFromItem() {
       if (TokenKind() == tk::Ident) NextToken();
       if (TokenKind() == tk::LParen) {
         NextToken();
-        while (TokenKind() == tk::Ident) {
-          NextToken();
-          if (TokenKind() != tk::Comma) break;
-          NextToken();
-        }
+        PassNames();
         ExpectAndNext(tk::RParen);
       }
     } else {
@@ -237,12 +232,12 @@ void TIbExParser::ParseFromItem() {
     } else if (caps.joinUsing && (IsKw(ibk::Using) || W("USING"))) {
       NextToken();
       if (ExpectAndNext(tk::LParen)) {
-        while (TokenKind() == tk::Ident) {
+        ParseCommaList([&] {
+          if (TokenKind() != tk::Ident) return false;
           AddColumnRef(obj_, {}, IdentText());
           NextToken();
-          if (TokenKind() != tk::Comma) break;
-          NextToken();
-        }
+          return true;
+        });
         ExpectAndNext(tk::RParen);
       }
     }
@@ -261,7 +256,7 @@ void TIbExParser::ParsePlan() {
         if (p.IsKw(ibk::Merge)) p.NextToken();
       }
       if (!p.ExpectAndNext(tk::LParen)) return;
-      for (;;) {
+      const bool read = p.ParseCommaList([&] {
         if (p.TokenKind() == tk::LParen || p.IsKw(ibk::Join) || p.IsKw(ibk::Sort) ||
             p.IsKw(ibk::Merge)) {
           Items(p);
@@ -282,13 +277,12 @@ void TIbExParser::ParsePlan() {
           }
         } else {
           p.Error("Invalid symbol in PLAN-expression: " + p.CurTokenName());
-          if (p.TokenKind() == tk::EOFKind || p.TokenKind() == tk::Terminator) return;
+          if (p.TokenKind() == tk::EOFKind || p.TokenKind() == tk::Terminator) return false;
           p.NextToken();
         }
-        if (p.TokenKind() != tk::Comma) break;
-        p.NextToken();
-      }
-      p.ExpectAndNext(tk::RParen);
+        return true;
+      });
+      if (read) p.ExpectAndNext(tk::RParen);
     }
   };
   Local::Items(*this);
@@ -310,11 +304,7 @@ void TIbExParser::PlanIndex() {
 
 void TIbExParser::PlanIndexList() {
   if (!ExpectAndNext(tk::LParen)) return;
-  for (;;) {
-    PlanIndex();
-    if (TokenKind() != tk::Comma) break;
-    NextToken();
-  }
+  ParseCommaList([&] { PlanIndex(); });
   ExpectAndNext(tk::RParen);
 }
 
@@ -410,14 +400,14 @@ void TIbExParser::ParseInsert(bool orInsert) {
 // SET column = value {, ...} of UPDATE and MERGE: each column is the
 // target's, then the assignment tail reads the value.
 void TIbExParser::ParseSetList(TDbObj* target) {
-  for (;;) {
-    if (!Expect(tk::Ident)) return;
+  ParseCommaList([&] {
+    if (!Expect(tk::Ident)) return false;
     std::string column = IdentText();
     std::string qualifier;
     NextToken();
     if (TokenKind() == tk::Dot) {
       NextToken();
-      if (!Expect(tk::Ident)) return;
+      if (!Expect(tk::Ident)) return false;
       qualifier = column;
       column = IdentText();
       NextToken();
@@ -428,11 +418,10 @@ void TIbExParser::ParseSetList(TDbObj* target) {
       ParseExpression();
     } else {
       Error("Invalid statement (? assignment)");
-      return;
+      return false;
     }
-    if (TokenKind() != tk::Comma) return;
-    NextToken();
-  }
+    return true;
+  });
 }
 
 TDbObj* TIbExParser::TopTarget() {

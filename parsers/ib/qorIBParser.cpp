@@ -248,17 +248,16 @@ bool TIbParser::ParseQualifiedName() {
 
 bool TIbParser::ParseColumnList(TFieldList& list, TDbObj* holder) {
   if (!ExpectAndNext(tk::LParen)) return false;
-  for (;;) {
+  const bool read = ParseCommaList([&] {
     std::string name;
     if (!ReadName(name)) return false;
     auto f = std::make_unique<TFldData>(Objs(), holder);
     f->SetName(name);
     list.Add(name, std::move(f));
     NextToken();
-    if (TokenKind() != tk::Comma) break;
-    NextToken();
-  }
-  return ExpectAndNext(tk::RParen);
+    return true;
+  });
+  return read && ExpectAndNext(tk::RParen);
 }
 
 bool TIbParser::ReadParenText(std::string& text) {

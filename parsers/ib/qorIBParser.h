@@ -136,6 +136,19 @@ class TIbParser : public TCustomSQLParser {
   // an error; the column is returned whenever its name was read.
   std::unique_ptr<TFldData> ParseColumn(TTblData* table, const std::string& tableName, bool& ok);
   bool ParseDataType(TFldData& column);
+  // The parts of ParseDataType, one per family of type words: false (with
+  // nothing read) when the current word starts none of the family; `ok`
+  // false after an error.
+  bool ParseNumberType(TFldData& column, bool& ok);
+  bool ParseDateTimeType(TFldData& column, bool& ok);
+  bool ParseCharacterType(TFldData& column, bool& ok);
+  bool ParseBlobType(TFldData& column, bool& ok);
+  // TYPE OF [COLUMN] ..., or a domain's name.
+  bool ParseTypeOfOrDomain(TFldData& column, bool& ok);
+  // "(" n ")" into both size fields; 1 without.
+  bool ParseTypeSize(TFldData& column);
+  // Array bounds and the character set after the type, in either order.
+  bool ParseTypeSuffix(TFldData& column);
   bool IsDataTypeStart();
   bool ParseArrayBounds(TFldData& column);
   // Column options; `domain` when the column is a domain's type holder.
@@ -166,6 +179,8 @@ class TIbParser : public TCustomSQLParser {
   bool ParseCreateRole();
   bool ParseCreateView();
   bool ParseParam(TFieldList& list, TDbObj* routine, std::uint8_t direction);
+  // The parameters after "(" up to and with ")"; "()" has none.
+  bool ParseParamList(TFieldList& list, TDbObj* routine);
   bool ParseCreateRoutine(bool isFunction, bool alter);
   bool ParseCreateTrigger(bool alter);
   // The events of a DDL trigger after BEFORE or AFTER (ANY DDL STATEMENT,
@@ -180,6 +195,26 @@ class TIbParser : public TCustomSQLParser {
   bool ParseSqlSecurity(const std::string& name, bool drop);
   bool ParseComment();
   bool ParseGrant();
+  // GRANT read in parts (qorIBParser_Grants.cpp): what is granted, on
+  // what, to whom, with which options; then one grant per grantee and per
+  // column list.
+  struct TGrantParts;
+  // The privileges, DDL privileges or granted roles up to ON, TO or the
+  // DDL kind.
+  bool ParseGrantPrivileges(TGrantParts& g);
+  // One privilege with its column list; false (nothing read) when no
+  // privilege word stands here.
+  bool ParseGrantPrivilege(TGrantParts& g, bool& ok);
+  // The kind word after DDL privileges (or ALL without ON), checked
+  // against the privileges read.
+  bool ParseGrantDDLKind(TGrantParts& g);
+  // ON [kind] name.
+  bool ParseGrantObject(TGrantParts& g);
+  // TO [kind] name, ...
+  bool ParseGrantees(TGrantParts& g);
+  // WITH GRANT / ADMIN OPTION, GRANTED BY / AS grantor, in any order.
+  bool ParseGrantOptions(TGrantParts& g);
+  void AddGrants(const TGrantParts& g);
   // The kind word of a DDL privilege (TABLE, CHARACTER SET, DATABASE ...);
   // the token after it is current.
   bool ParseDDLKind(TDDLKind& kind);

@@ -53,134 +53,161 @@ bool TIbParser::ParseDDLKind(TDDLKind& kind) {
   return true;
 }
 
-bool TIbParser::ParseGrant() {
-  NextToken();
-  TObjs* objs = Objs();
+// What a GRANT statement names, read part by part.
+struct TIbParser::TGrantParts {
   std::vector<TPrivilegeItem> items;
   std::vector<std::string> roles;
   // DDL privileges: CREATE, ALTER [ANY], DROP [ANY], then the kind.
   TPrivileges ddl;
   bool all = false, anyWord = false, bareWord = false;
+  TDDLKind ddlKind = TDDLKind::None;
+  std::string object;
+  TDbObject objectKind = TDbObject::dboRole;
+  std::vector<std::pair<std::string, TDbObject>> grantees;
+  std::vector<TCmpObjType> grantKinds;
+  int option = 0;
+  std::string grantor;
+};
+
+bool TIbParser::ParseGrant() {
+  NextToken();
+  TGrantParts g;
+  if (!ParseGrantPrivileges(g)) return false;
+  if (!g.ddl.Empty() || (g.all && g.roles.empty() && !IsKw(ibk::On))) {
+    if (!ParseGrantDDLKind(g)) return false;
+  }
+  if (g.ddlKind != TDDLKind::None) g.objectKind = TDbObject::dboUnknown;
+  else if (g.roles.empty() && !ParseGrantObject(g)) return false;
+  if (!ExpectKw(ibk::To)) return false;
+  NextToken();
+  if (!ParseGrantees(g) || !ParseGrantOptions(g)) return false;
+  AddGrants(g);
+  NotifyObject(ibs::Create, TDbObject::dboGrant, g.object);
+  return true;
+}
+
+bool TIbParser::ParseGrantPrivilege(TGrantParts& g, bool& ok) {
   // A privilege word, else the name of a granted role: USAGE is a
   // privilege, never a role named so.
-  auto privilegeOf = [&](TPrivilege& p) {
-    if (IsKw(ibk::Select)) p = TPrivilege::prSelect;
-    else if (IsKw(ibk::Insert)) p = TPrivilege::prInsert;
-    else if (IsKw(ibk::Update)) p = TPrivilege::prUpdate;
-    else if (IsKw(ibk::Delete)) p = TPrivilege::prDelete;
-    else if (IsKw(ibk::References)) p = TPrivilege::prReferences;
-    else if (IsKw(ibk::Execute)) p = TPrivilege::prExecute;
-    else if (IsWord("USAGE")) p = TPrivilege::prUsage;
-    else return false;
-    return true;
-  };
-  for (;;) {
-    TPrivilege p{};
+  TPrivilege p{};
+  if (IsKw(ibk::Select)) p = TPrivilege::prSelect;
+  else if (IsKw(ibk::Insert)) p = TPrivilege::prInsert;
+  else if (IsKw(ibk::Update)) p = TPrivilege::prUpdate;
+  else if (IsKw(ibk::Delete)) p = TPrivilege::prDelete;
+  else if (IsKw(ibk::References)) p = TPrivilege::prReferences;
+  else if (IsKw(ibk::Execute)) p = TPrivilege::prExecute;
+  else if (IsWord("USAGE")) p = TPrivilege::prUsage;
+  else return false;
+  NextToken();
+  TPrivilegeItem item{p, {}};
+  if (TokenKind() == tk::LParen) {
+    NextToken();
+    ok = ParseCommaList([&] {
+      std::string c;
+      if (!ReadName(c)) return false;
+      item.columns.push_back(c);
+      NextToken();
+      return true;
+    });
+    if (!ok || !ExpectAndNext(tk::RParen)) {
+      ok = false;
+      return true;
+    }
+  }
+  g.items.push_back(std::move(item));
+  return true;
+}
+
+bool TIbParser::ParseGrantPrivileges(TGrantParts& g) {
+  return ParseCommaList([&] {
+    bool ok = true;
     if (IsKw(ibk::All)) {
-      all = true;
+      g.all = true;
       NextToken();
       if (IsKw(ibk::Privileges)) NextToken();
       for (TPrivilege q : {TPrivilege::prInsert, TPrivilege::prUpdate, TPrivilege::prDelete,
                            TPrivilege::prSelect, TPrivilege::prReferences})
-        items.push_back({q, {}});
-    } else if (privilegeOf(p)) {
-      NextToken();
-      TPrivilegeItem item{p, {}};
-      if (TokenKind() == tk::LParen) {
-        NextToken();
-        for (;;) {
-          std::string c;
-          if (!ReadName(c)) return false;
-          item.columns.push_back(c);
-          NextToken();
-          if (TokenKind() != tk::Comma) break;
-          NextToken();
-        }
-        if (!ExpectAndNext(tk::RParen)) return false;
-      }
-      items.push_back(std::move(item));
-    } else if (items.empty() && roles.empty() &&
+        g.items.push_back({q, {}});
+    } else if (ParseGrantPrivilege(g, ok)) {
+      return ok;
+    } else if (g.items.empty() && g.roles.empty() &&
                (IsKw(ibk::Create) || IsKw(ibk::Alter) || IsKw(ibk::Drop))) {
-      ddl.Include(IsKw(ibk::Create)  ? TPrivilege::prDDLCreate
-                  : IsKw(ibk::Alter) ? TPrivilege::prDDLAlter
-                                     : TPrivilege::prDDLDrop);
+      g.ddl.Include(IsKw(ibk::Create)  ? TPrivilege::prDDLCreate
+                    : IsKw(ibk::Alter) ? TPrivilege::prDDLAlter
+                                       : TPrivilege::prDDLDrop);
       const bool create = IsKw(ibk::Create);
       NextToken();
       if (!create && IsKw(ibk::Any)) {
-        anyWord = true;
+        g.anyWord = true;
         NextToken();
       } else if (!create) {
-        bareWord = true;
+        g.bareWord = true;
       }
-    } else if (items.empty() && ddl.Empty() && TokenKind() == tk::Ident) {
-      roles.push_back(IdentText());
+    } else if (g.items.empty() && g.ddl.Empty() && TokenKind() == tk::Ident) {
+      g.roles.push_back(IdentText());
       NextToken();
     } else {
       Error("Must be: SELECT / INSERT / UPDATE / DELETE / REFERENCES / EXECUTE / USAGE / ALL");
       return false;
     }
-    if (TokenKind() != tk::Comma) break;
-    NextToken();
-  }
+    return true;
+  });
+}
 
-  TDDLKind ddlKind = TDDLKind::None;
-  if (!ddl.Empty() || (all && roles.empty() && !IsKw(ibk::On))) {
-    if (!ddl.Empty() && (!items.empty() || all)) {
-      Error("Must be: DDL privileges alone");
-      return false;
-    }
-    if (!ParseDDLKind(ddlKind)) return false;
-    const bool database = ddlKind == TDDLKind::Database;
-    // The database is altered and dropped as itself, other kinds ANY.
-    if ((database && anyWord) || (!database && bareWord)) {
-      Error(database ? "Must be: ALTER / DROP DATABASE" : "Must be: ALTER ANY / DROP ANY");
-      return false;
-    }
-    if (all) {
-      ddl = {TPrivilege::prDDLAlter, TPrivilege::prDDLDrop};
-      if (!database) ddl.Include(TPrivilege::prDDLCreate);
-      items.clear();
-    }
-    if (database && ddl.Contains(TPrivilege::prDDLCreate)) {
-      // Kept by the server's security database, not by this database.
-      Note("CREATE DATABASE is not kept with the database's grants");
-      ddl.Exclude(TPrivilege::prDDLCreate);
-    }
+bool TIbParser::ParseGrantDDLKind(TGrantParts& g) {
+  if (!g.ddl.Empty() && (!g.items.empty() || g.all)) {
+    Error("Must be: DDL privileges alone");
+    return false;
   }
-
-  std::string object;
-  TDbObject objectKind = TDbObject::dboRole;
-  if (ddlKind != TDDLKind::None) {
-    objectKind = TDbObject::dboUnknown;
-  } else if (roles.empty()) {
-    if (!ExpectKw(ibk::On)) return false;
-    NextToken();
-    objectKind = TDbObject::dboUnknown;
-    if (IsKw(ibk::Table)) objectKind = TDbObject::dboTable;
-    else if (IsKw(ibk::View)) objectKind = TDbObject::dboView;
-    else if (IsKw(ibk::Procedure)) objectKind = TDbObject::dboProcedure;
-    else if (IsKw(ibk::Function)) objectKind = TDbObject::dboFunction;
-    else if (IsKw(ibk::Trigger)) objectKind = TDbObject::dboTrigger;
-    else if (IsWord("PACKAGE")) objectKind = TDbObject::dboPackage;
-    else if (IsWord("SEQUENCE") || IsKw(ibk::Generator)) objectKind = TDbObject::dboGenerator;
-    else if (IsKw(ibk::Exception)) objectKind = TDbObject::dboException;
-    if (objectKind != TDbObject::dboUnknown) NextToken();
-    if (!ReadName(object)) return false;
-    NextToken();
-    if (objectKind == TDbObject::dboUnknown) {
-      // Without a kind word: a table, else a view; system tables are tables.
-      objectKind = TDbObject::dboTable;
-      if (objs && !objs->FindTable(object) && objs->FindView(object))
-        objectKind = TDbObject::dboView;
-    }
+  if (!ParseDDLKind(g.ddlKind)) return false;
+  const bool database = g.ddlKind == TDDLKind::Database;
+  // The database is altered and dropped as itself, other kinds ANY.
+  if ((database && g.anyWord) || (!database && g.bareWord)) {
+    Error(database ? "Must be: ALTER / DROP DATABASE" : "Must be: ALTER ANY / DROP ANY");
+    return false;
   }
+  if (g.all) {
+    g.ddl = {TPrivilege::prDDLAlter, TPrivilege::prDDLDrop};
+    if (!database) g.ddl.Include(TPrivilege::prDDLCreate);
+    g.items.clear();
+  }
+  if (database && g.ddl.Contains(TPrivilege::prDDLCreate)) {
+    // Kept by the server's security database, not by this database.
+    Note("CREATE DATABASE is not kept with the database's grants");
+    g.ddl.Exclude(TPrivilege::prDDLCreate);
+  }
+  return true;
+}
 
-  if (!ExpectKw(ibk::To)) return false;
+bool TIbParser::ParseGrantObject(TGrantParts& g) {
+  if (!ExpectKw(ibk::On)) return false;
   NextToken();
+  TDbObject kind = TDbObject::dboUnknown;
+  if (IsKw(ibk::Table)) kind = TDbObject::dboTable;
+  else if (IsKw(ibk::View)) kind = TDbObject::dboView;
+  else if (IsKw(ibk::Procedure)) kind = TDbObject::dboProcedure;
+  else if (IsKw(ibk::Function)) kind = TDbObject::dboFunction;
+  else if (IsKw(ibk::Trigger)) kind = TDbObject::dboTrigger;
+  else if (IsWord("PACKAGE")) kind = TDbObject::dboPackage;
+  else if (IsWord("SEQUENCE") || IsKw(ibk::Generator)) kind = TDbObject::dboGenerator;
+  else if (IsKw(ibk::Exception)) kind = TDbObject::dboException;
+  g.objectKind = kind;
+  if (kind != TDbObject::dboUnknown) NextToken();
+  if (!ReadName(g.object)) return false;
+  NextToken();
+  if (kind == TDbObject::dboUnknown) {
+    // Without a kind word: a table, else a view; system tables are tables.
+    const TObjs* objs = Objs();
+    g.objectKind = TDbObject::dboTable;
+    if (objs && !objs->FindTable(g.object) && objs->FindView(g.object))
+      g.objectKind = TDbObject::dboView;
+  }
+  return true;
+}
+
+bool TIbParser::ParseGrantees(TGrantParts& g) {
   // Several grantees may follow, each with its kind word.
-  std::vector<std::pair<std::string, TDbObject>> grantees;
-  std::vector<TCmpObjType> grantKinds;
-  for (;;) {
+  return ParseCommaList([&] {
     TDbObject kind = TDbObject::dboUnknown;
     TCmpObjType grantKind = TCmpObjType::coGrant;
     if (IsKw(ibk::User)) {
@@ -200,23 +227,23 @@ bool TIbParser::ParseGrant() {
     std::string grantee;
     if (!ReadName(grantee)) return false;
     NextToken();
+    const TObjs* objs = Objs();
     if (kind == TDbObject::dboUnknown)
       kind = objs && objs->FindRole(grantee) ? TDbObject::dboRole : TDbObject::dboUser;
-    grantees.emplace_back(grantee, kind);
-    grantKinds.push_back(grantKind);
-    if (TokenKind() != tk::Comma) break;
-    NextToken();
-  }
+    g.grantees.emplace_back(grantee, kind);
+    g.grantKinds.push_back(grantKind);
+    return true;
+  });
+}
 
-  int option = 0;
-  std::string grantor;
+bool TIbParser::ParseGrantOptions(TGrantParts& g) {
   for (;;) {
     if (IsKw(ibk::With)) {
       NextToken();
       if (IsKw(ibk::Grant) || IsKw(ibk::Admin)) {
         NextToken();
         if (!ExpectKw(ibk::Option)) return false;
-        option = 1;
+        g.option = 1;
         NextToken();
       } else {
         Error("Must be: with GRANT/ADMIN option");
@@ -229,49 +256,51 @@ bool TIbParser::ParseGrant() {
       }
       NextToken();
       if (IsKw(ibk::User) || IsKw(ibk::Role)) NextToken();
-      if (!ReadName(grantor)) return false;
+      if (!ReadName(g.grantor)) return false;
       NextToken();
     } else {
-      break;
+      return true;
     }
   }
+}
 
+void TIbParser::AddGrants(const TGrantParts& g) {
+  TObjs* objs = Objs();
   const TIBServerOptions* o = GetServerOptions();
   const bool ignoreIbe = o && o->IBCompareOptions.IgnoreIBEObjects;
   // One grant per grantee and per column list: columns belong to the
   // privileges that name them.
   auto add = [&](const std::string& obj, TDbObject objKind, TPrivileges privs,
-                 const std::vector<std::string>& columns, std::size_t g) {
+                 const std::vector<std::string>& columns, std::size_t i) {
     auto grant = std::make_unique<TGntData>(objs);
     grant->ObjectName = obj;
     grant->ObjectKind = objKind;
     grant->Privileges = privs;
     grant->Columns = columns;
-    grant->Grantee = grantees[g].first;
-    grant->GranteeKind = grantees[g].second;
-    grant->GrantKind = grantKinds[g];
-    grant->GrantOption = option;
-    grant->DDLKind = ddlKind;
-    grant->Grantor = grantor;
+    grant->Grantee = g.grantees[i].first;
+    grant->GranteeKind = g.grantees[i].second;
+    grant->GrantKind = g.grantKinds[i];
+    grant->GrantOption = g.option;
+    grant->DDLKind = g.ddlKind;
+    grant->Grantor = g.grantor;
     DoLog("Grant: " + grant->GetCreateSQL());
     if (ignoreIbe && UpperAscii(obj.substr(0, 4)) == "IBE$") return;
     if (objs) objs->AddGrant(grant);
   };
-  for (std::size_t g = 0; g < grantees.size(); ++g) {
-    if (ddlKind != TDDLKind::None) {
-      if (!ddl.Empty()) add({}, TDbObject::dboUnknown, ddl, {}, g);
+  for (std::size_t i = 0; i < g.grantees.size(); ++i) {
+    if (g.ddlKind != TDDLKind::None) {
+      if (!g.ddl.Empty()) add({}, TDbObject::dboUnknown, g.ddl, {}, i);
       continue;
     }
-    for (const std::string& role : roles) add(role, TDbObject::dboRole, {}, {}, g);
+    for (const std::string& role : g.roles) add(role, TDbObject::dboRole, {}, {}, i);
     TPrivileges plain;
-    for (const TPrivilegeItem& it : items)
+    for (const TPrivilegeItem& it : g.items)
       if (it.columns.empty()) plain.Include(it.privilege);
-    if (!plain.Empty()) add(object, objectKind, plain, {}, g);
-    for (const TPrivilegeItem& it : items)
-      if (!it.columns.empty()) add(object, objectKind, TPrivileges{it.privilege}, it.columns, g);
+    if (!plain.Empty()) add(g.object, g.objectKind, plain, {}, i);
+    for (const TPrivilegeItem& it : g.items)
+      if (!it.columns.empty())
+        add(g.object, g.objectKind, TPrivileges{it.privilege}, it.columns, i);
   }
-  NotifyObject(ibs::Create, TDbObject::dboGrant, object);
-  return true;
 }
 
 bool TIbParser::ParseRevoke() {

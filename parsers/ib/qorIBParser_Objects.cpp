@@ -163,6 +163,12 @@ bool TIbParser::ParseParam(TFieldList& list, TDbObj* routine, std::uint8_t direc
   return ParseDataType(*raw) && ParseColumnOptions(*raw, nullptr, nullptr, {});
 }
 
+bool TIbParser::ParseParamList(TFieldList& list, TDbObj* routine) {
+  const bool read =
+      ParseCommaList([&] { return TokenKind() == tk::RParen || ParseParam(list, routine, 0); });
+  return read && ExpectAndNext(tk::RParen);
+}
+
 bool TIbParser::ParseCreateRoutine(bool isFunction, bool alter) {
   NextToken();
   std::string name;
@@ -199,12 +205,7 @@ bool TIbParser::ParseCreateRoutine(bool isFunction, bool alter) {
   DoLog((isFunction ? "Function: " : "Procedure: ") + name);
   if (TokenKind() == tk::LParen) {
     NextToken();
-    while (TokenKind() != tk::RParen) {
-      if (!ParseParam(r->InParams, r, 0)) return false;
-      if (TokenKind() != tk::Comma) break;
-      NextToken();
-    }
-    if (!ExpectAndNext(tk::RParen)) return false;
+    if (!ParseParamList(r->InParams, r)) return false;
   }
   if (IsKw(ibk::Returns)) {
     NextToken();
@@ -220,13 +221,7 @@ bool TIbParser::ParseCreateRoutine(bool isFunction, bool alter) {
         NextToken();
       }
     } else {
-      if (!ExpectAndNext(tk::LParen)) return false;
-      while (TokenKind() != tk::RParen) {
-        if (!ParseParam(r->OutParams, r, 0)) return false;
-        if (TokenKind() != tk::Comma) break;
-        NextToken();
-      }
-      if (!ExpectAndNext(tk::RParen)) return false;
+      if (!ExpectAndNext(tk::LParen) || !ParseParamList(r->OutParams, r)) return false;
     }
   }
   for (const auto& [param, text] : descriptions)

@@ -86,15 +86,16 @@ bool TIbParser::ParseDeclareExternalFunction() {
   NextToken();
   auto udf = std::make_unique<TUdfData>(Objs());
   udf->SetName(name);
-  while (!IsKw(ibk::Returns) && TokenKind() != tk::Terminator && TokenKind() != tk::EOFKind) {
+  const bool read = ParseCommaList([&] {
+    if (IsKw(ibk::Returns) || TokenKind() == tk::Terminator || TokenKind() == tk::EOFKind)
+      return true;  // no (further) argument
     auto arg = std::make_unique<TFldData>(Objs(), udf.get());
     TFldData* raw = arg.get();
     const std::string key = std::to_string(udf->Args.Count() + 1);
     udf->Args.Add(key, std::move(arg));
-    if (!ParseDataType(*raw) || !ParseColumnOptions(*raw, nullptr, nullptr, {})) return false;
-    if (TokenKind() != tk::Comma) break;
-    NextToken();
-  }
+    return ParseDataType(*raw) && ParseColumnOptions(*raw, nullptr, nullptr, {});
+  });
+  if (!read) return false;
   if (!ExpectKw(ibk::Returns)) return false;
   NextToken();
   TFldData& result = *udf->ResultField;

@@ -51,7 +51,7 @@ static bool SignedValue(TIbParser& p, std::int64_t& v) {
 bool TIbParser::ParseArrayBounds(TFldData& column) {
   // [u] is 1:u; [l:u]; several dimensions separated by ",".
   NextToken();
-  for (;;) {
+  const bool read = ParseCommaList([&] {
     if (!Expect(tk::Integer)) return false;
     std::int64_t a = 0, b = 0;
     SignedValue(*this, a);
@@ -73,9 +73,9 @@ bool TIbParser::ParseArrayBounds(TFldData& column) {
     }
     column.ArrayBounds.emplace_back(static_cast<std::int32_t>(lower),
                                     static_cast<std::int32_t>(upper));
-    if (TokenKind() != tk::Comma) break;
-    NextToken();
-  }
+    return true;
+  });
+  if (!read) return false;
   return ExpectAndNext(tk::RBracket);
 }
 
@@ -90,27 +90,16 @@ bool TIbParser::IsDataTypeStart() {
 }
 
 bool TIbParser::ParseDataType(TFldData& f) {
-  // "(" n ")" sets both size fields; 1 without.
-  auto size = [&]() {
-    f.Length = 1;
-    f.Precision = 1;
-    if (TokenKind() != tk::LParen) return true;
-    std::int32_t n = 0;
-    if (!NextAndExpect(tk::Integer) || !Int32Value(n)) return false;
-    f.Length = n;
-    f.Precision = n;
-    NextToken();
-    return ExpectAndNext(tk::RParen);
-  };
-  auto varying = [&](std::uint8_t fixed, std::uint8_t var) {
-    NextToken();
-    f.DataType = fixed;
-    if (IsKw(ibk::Varying)) {
-      f.DataType = var;
-      NextToken();
-    }
-  };
   bool ok = true;
+  if (ParseNumberType(f, ok) || ParseDateTimeType(f, ok) || ParseCharacterType(f, ok) ||
+      ParseBlobType(f, ok) || ParseTypeOfOrDomain(f, ok)) {
+    return ok && ParseTypeSuffix(f);
+  }
+  Expect(tk::Ident);
+  return false;
+}
+
+bool TIbParser::ParseNumberType(TFldData& f, bool& ok) {
   if (IsKw(ibk::Integer)) {
     f.DataType = dt::INTEGER;
     NextToken();
@@ -126,10 +115,13 @@ bool TIbParser::ParseDataType(TFldData& f) {
   } else if (IsKw(ibk::Float) || IsKw(ibk::Real)) {
     f.DataType = dt::FLOAT;
     NextToken();
-    if (TokenKind() == tk::LParen) ok = size();
+    if (TokenKind() == tk::LParen) ok = ParseTypeSize(f);
   } else if (IsKw(ibk::Double)) {
     NextToken();
-    if (!ExpectKw(ibk::Precision)) return false;
+    if (!ExpectKw(ibk::Precision)) {
+      ok = false;
+      return true;
+    }
     f.DataType = dt::DOUBLE_PRECISION;
     NextToken();
   } else if (IsWord("DECFLOAT") && IBCaps(ServerVersion()).decfloatInt128) {
@@ -150,100 +142,150 @@ bool TIbParser::ParseDataType(TFldData& f) {
     f.DataType = IsKw(ibk::Numeric) ? dt::NUMERIC : dt::DECIMAL;
     NextToken();
     ParseLengthScale(f);
-  } else if (IsKw(ibk::Date)) {
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TIbParser::ParseDateTimeType(TFldData& f, bool& ok) {
+  if (IsKw(ibk::Date)) {
     f.DataType = dt::DATE;
     NextToken();
-  } else if (IsKw(ibk::Time) || IsKw(ibk::Timestamp)) {
-    f.DataType = IsKw(ibk::Time) ? dt::TIME : dt::TIMESTAMP;
+    return true;
+  }
+  if (!IsKw(ibk::Time) && !IsKw(ibk::Timestamp)) return false;
+  f.DataType = IsKw(ibk::Time) ? dt::TIME : dt::TIMESTAMP;
+  NextToken();
+  if (IsKw(ibk::With) || IsWord("WITHOUT")) {
+    const bool with = IsKw(ibk::With);
     NextToken();
-    if (IsKw(ibk::With) || IsWord("WITHOUT")) {
-      const bool with = IsKw(ibk::With);
-      NextToken();
-      if (!ExpectKw(ibk::Time)) return false;
-      NextToken();
-      if (!ExpectWord("ZONE")) return false;
-      NextToken();
-      f.WithTimeZone = with;
+    if (!ExpectKw(ibk::Time)) {
+      ok = false;
+      return true;
     }
-  } else if (IsKw(ibk::Char)) {
+    NextToken();
+    if (!ExpectWord("ZONE")) {
+      ok = false;
+      return true;
+    }
+    NextToken();
+    f.WithTimeZone = with;
+  }
+  return true;
+}
+
+bool TIbParser::ParseTypeSize(TFldData& f) {
+  f.Length = 1;
+  f.Precision = 1;
+  if (TokenKind() != tk::LParen) return true;
+  std::int32_t n = 0;
+  if (!NextAndExpect(tk::Integer) || !Int32Value(n)) return false;
+  f.Length = n;
+  f.Precision = n;
+  NextToken();
+  return ExpectAndNext(tk::RParen);
+}
+
+bool TIbParser::ParseCharacterType(TFldData& f, bool& ok) {
+  // The type word, then VARYING makes the fixed type its varying one.
+  auto varying = [&](std::uint8_t fixed, std::uint8_t var) {
+    NextToken();
+    f.DataType = fixed;
+    if (IsKw(ibk::Varying)) {
+      f.DataType = var;
+      NextToken();
+    }
+  };
+  if (IsKw(ibk::Char)) {
     varying(dt::CHAR, dt::VARCHAR);
-    ok = size();
   } else if (IsKw(ibk::Varchar)) {
     f.DataType = dt::VARCHAR;
     NextToken();
-    ok = size();
   } else if (IsKw(ibk::Nchar) || IsKw(ibk::National)) {
     if (IsKw(ibk::National)) {
       NextToken();
-      if (!ExpectKw(ibk::Char)) return false;
+      if (!ExpectKw(ibk::Char)) {
+        ok = false;
+        return true;
+      }
     }
     varying(dt::CHAR, dt::VARCHAR);
     f.CharSet = "ISO8859_1";
-    ok = size();
   } else if (IsKw(ibk::Cstring)) {
     f.DataType = dt::CSTRING;
     NextToken();
-    ok = size();
   } else if (IsKw(ibk::Binary)) {
     varying(dt::BINARY, dt::VARBINARY);
-    ok = size();
   } else if (IsKw(ibk::Varbinary)) {
     f.DataType = dt::VARBINARY;
     NextToken();
-    ok = size();
-  } else if (IsKw(ibk::Blob)) {
-    f.DataType = dt::BLOB;
-    f.SegmentSize = 80;
+  } else {
+    return false;
+  }
+  ok = ParseTypeSize(f);
+  return true;
+}
+
+bool TIbParser::ParseBlobType(TFldData& f, bool& ok) {
+  if (!IsKw(ibk::Blob)) return false;
+  ok = false;
+  f.DataType = dt::BLOB;
+  f.SegmentSize = 80;
+  NextToken();
+  if (TokenKind() == tk::LParen) {  // the older BLOB (segment [, sub-type])
+    std::int32_t n = 0;
+    if (!NextAndExpect(tk::Integer) || !Int32Value(n)) return true;
+    f.SegmentSize = n;
     NextToken();
-    if (TokenKind() == tk::LParen) {  // the older BLOB (segment [, sub-type])
-      std::int32_t n = 0;
-      if (!NextAndExpect(tk::Integer) || !Int32Value(n)) return false;
-      f.SegmentSize = n;
+    if (TokenKind() == tk::Comma) {
       NextToken();
-      if (TokenKind() == tk::Comma) {
-        NextToken();
-        if (!Expect(tk::Integer)) return false;
+      if (!Expect(tk::Integer)) return true;
+      std::int64_t v = 0;
+      SignedValue(*this, v);
+      f.SubType = static_cast<std::int32_t>(v);
+      NextToken();
+    }
+    if (!ExpectAndNext(tk::RParen)) return true;
+  }
+  for (;;) {
+    if (IsKw(ibk::SubType)) {
+      NextToken();
+      if (TokenKind() == tk::Integer || TokenKind() == tk::Minus) {
+        if (!Expect(tk::Integer)) return true;
         std::int64_t v = 0;
         SignedValue(*this, v);
-        f.SubType = static_cast<std::int32_t>(v);
-        NextToken();
-      }
-      if (!ExpectAndNext(tk::RParen)) return false;
-    }
-    for (;;) {
-      if (IsKw(ibk::SubType)) {
-        NextToken();
-        if (TokenKind() == tk::Integer || TokenKind() == tk::Minus) {
-          if (!Expect(tk::Integer)) return false;
-          std::int64_t v = 0;
-          SignedValue(*this, v);
-          if (v < -32768 || v > 32767) {
-            Error("Unknown blob-subtype.");
-            return false;
-          }
-          f.SubType = static_cast<std::int32_t>(v);
-        } else if (IsKw(ibk::Binary)) {
-          f.SubType = 0;
-        } else if (IsWord("TEXT")) {
-          f.SubType = 1;
-        } else if (IsWord("BLR")) {
-          f.SubType = 2;
-        } else {
+        if (v < -32768 || v > 32767) {
           Error("Unknown blob-subtype.");
-          return false;
+          return true;
         }
-        NextToken();
-      } else if (IsKw(ibk::Segment)) {
-        std::int32_t n = 0;
-        if (!NextAndExpectKw(ibk::Size)) return false;
-        if (!NextAndExpect(tk::Integer) || !Int32Value(n)) return false;
-        f.SegmentSize = n;
-        NextToken();
+        f.SubType = static_cast<std::int32_t>(v);
+      } else if (IsKw(ibk::Binary)) {
+        f.SubType = 0;
+      } else if (IsWord("TEXT")) {
+        f.SubType = 1;
+      } else if (IsWord("BLR")) {
+        f.SubType = 2;
       } else {
-        break;
+        Error("Unknown blob-subtype.");
+        return true;
       }
+      NextToken();
+    } else if (IsKw(ibk::Segment)) {
+      std::int32_t n = 0;
+      if (!NextAndExpectKw(ibk::Size)) return true;
+      if (!NextAndExpect(tk::Integer) || !Int32Value(n)) return true;
+      f.SegmentSize = n;
+      NextToken();
+    } else {
+      ok = true;
+      return true;
     }
-  } else if (IsKw(ibk::Type) && TokenKind() != tk::String) {
+  }
+}
+
+bool TIbParser::ParseTypeOfOrDomain(TFldData& f, bool& ok) {
+  if (IsKw(ibk::Type) && TokenKind() != tk::String) {
     // TYPE OF [COLUMN] table.column | TYPE OF domain; else a domain named TYPE.
     TParseContext saved(this);
     NextToken();
@@ -252,42 +294,50 @@ bool TIbParser::ParseDataType(TFldData& f) {
       f.DataType = dt::UserType;
       f.DomainName = IdentText().empty() ? "TYPE" : UpperAscii(IdentText());
       NextToken();
-    } else {
-      NextToken();
-      f.TypeOf = true;
-      f.DataType = dt::UserType;
-      if (IsKw(ibk::Column)) {
-        NextToken();
-        if (!ParseQualifiedName()) return false;
-        if (Qualifier.empty()) {
-          Error("Must be: TYPE OF COLUMN table.column");
-          return false;
-        }
-        f.TypeOfTable = Qualifier;
-        f.TypeOfColumn = QName;
-      } else {
-        std::string name;
-        if (!ReadName(name)) return false;
-        f.DomainName = name;
-        NextToken();
-      }
+      return true;
     }
-  } else if (TokenKind() == tk::Ident || TokenKind() == tk::String) {
-    // Dialect 1 has no delimited names: a domain in double quotes is taken
-    // only as the plain name that our script can write back.
-    if (TokenKind() == tk::String && IbNameNeedsQuotes(TokenText(), ServerVersion())) {
-      Error("A domain name in double quotes needs SQL dialect 3: " + TokenText());
-      return false;
-    }
-    f.DataType = dt::UserType;
-    f.DomainName = TokenKind() == tk::Ident ? IdentText() : TokenText();
     NextToken();
-  } else {
-    Expect(tk::Ident);
-    return false;
+    f.TypeOf = true;
+    f.DataType = dt::UserType;
+    if (IsKw(ibk::Column)) {
+      NextToken();
+      if (!ParseQualifiedName()) {
+        ok = false;
+        return true;
+      }
+      if (Qualifier.empty()) {
+        Error("Must be: TYPE OF COLUMN table.column");
+        ok = false;
+        return true;
+      }
+      f.TypeOfTable = Qualifier;
+      f.TypeOfColumn = QName;
+    } else {
+      std::string name;
+      if (!ReadName(name)) {
+        ok = false;
+        return true;
+      }
+      f.DomainName = name;
+      NextToken();
+    }
+    return true;
   }
-  if (!ok) return false;
-  // Array bounds and the character set, in either order.
+  if (TokenKind() != tk::Ident && TokenKind() != tk::String) return false;
+  // Dialect 1 has no delimited names: a domain in double quotes is taken
+  // only as the plain name that our script can write back.
+  if (TokenKind() == tk::String && IbNameNeedsQuotes(TokenText(), ServerVersion())) {
+    Error("A domain name in double quotes needs SQL dialect 3: " + TokenText());
+    ok = false;
+    return true;
+  }
+  f.DataType = dt::UserType;
+  f.DomainName = TokenKind() == tk::Ident ? IdentText() : TokenText();
+  NextToken();
+  return true;
+}
+
+bool TIbParser::ParseTypeSuffix(TFldData& f) {
   for (;;) {
     if (TokenKind() == tk::LBracket) {
       if (!ParseArrayBounds(f)) return false;
@@ -614,23 +664,21 @@ bool TIbParser::ParseCreateTable(bool globalTemporary) {
     NextToken();
   }
   if (!ExpectAndNext(tk::LParen)) return finish(false);
-  for (;;) {
+  const bool read = ParseCommaList([&] {
     if (IsKw(ibk::Constraint) || IsKw(ibk::Primary) || IsKw(ibk::Unique) || IsKw(ibk::Foreign) ||
         IsKw(ibk::Check)) {
-      if (!ParseTableConstraint(nullptr, name, table.get())) return finish(false);
-    } else {
-      bool ok = false;
-      std::unique_ptr<TFldData> col = ParseColumn(table.get(), name, ok);
-      if (!col) return finish(false);
-      TFldData* raw = col.get();
-      table->Fields.Add(raw->GetName(), std::move(col));
-      if (raw->DataType == dt::UserType && Objs())
-        if (TDmnData* d = Objs()->FindDomain(raw->DomainName)) LinkDependency(raw, d, {});
-      if (!ok) return finish(false);
+      return ParseTableConstraint(nullptr, name, table.get());
     }
-    if (TokenKind() != tk::Comma) break;
-    NextToken();
-  }
+    bool ok = false;
+    std::unique_ptr<TFldData> col = ParseColumn(table.get(), name, ok);
+    if (!col) return false;
+    TFldData* raw = col.get();
+    table->Fields.Add(raw->GetName(), std::move(col));
+    if (raw->DataType == dt::UserType && Objs())
+      if (TDmnData* d = Objs()->FindDomain(raw->DomainName)) LinkDependency(raw, d, {});
+    return ok;
+  });
+  if (!read) return finish(false);
   CurrentColumn.clear();
   if (!ExpectAndNext(tk::RParen)) return finish(false);
   if (IsKw(ibk::On)) {

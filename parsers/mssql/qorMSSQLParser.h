@@ -15,17 +15,20 @@
 // databases and server objects), _Tables.cpp (tables, columns,
 // constraints, indexes), _Routines.cpp (views, routines, triggers, rules,
 // defaults), _Grants.cpp (grants and the system procedures),
-// _Roles.cpp (role membership through sp_addrolemember) and _Changes.cpp (what
+// _Roles.cpp (role membership through sp_addrolemember), _Changes.cpp (what
 // a script's later statements do to what it made: DROP, ALTER, CREATE OR
-// ALTER, sp_rename).
+// ALTER, sp_rename) and _Options.cpp (the option lists of all of these, one
+// table of rules per family).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "base/qorTypes.h"
@@ -39,6 +42,7 @@ namespace qor {
 class TCtrData;
 class TDbObj;
 class TDmnData;
+class TGnrData;
 class TFldData;
 class TIdxData;
 class TPrcData;
@@ -333,7 +337,6 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseFetch(TDbObj* context);
   void ParseWaitFor(TDbObj* context);
   void ParseBackupRestore(bool backup);
-  void ParseBackupOptions();
   void ParseSend(TDbObj* context);
   void ParseReceive(TDbObj* context);
   void ParseEnableTrigger(TDbObj* context);
@@ -360,11 +363,22 @@ class TMSSQLParser : public TCustomSQLParser {
   bool InBody(TDbObj* context, const std::string& kind);
   void ParseCreateDatabase();
   void ParseAlterDatabase();
+  // ALTER DATABASE's clauses: WITH ROLLBACK ... / NO_WAIT after SET;
+  // after MODIFY: FILE / NAME / FILEGROUP; after ADD or REMOVE: files and
+  // filegroups. False after an error (the statement's clauses end there).
+  void ParseTermination();
+  bool ParseModifyDatabase();
+  bool ParseDatabaseFiles(bool add);
   void ParseFileSpecs();
   void ParseCreateStatistics(TDbObj* context);
   void ParseAssembly(bool alter);
   void ParseMessageType();
   void ParseCertificate(bool alter);
+  // After ALTER CERTIFICATE name: REMOVE PRIVATE KEY, WITH PRIVATE KEY
+  // (...), WITH ACTIVE FOR BEGIN_DIALOG = ON / OFF.
+  void ParseAlterCertificate();
+  // The ( ... ) of a certificate's private key.
+  void ParsePrivateKeyOptions();
   void ParseContract();
   void ParseQueue();
   void ParseService();
@@ -374,8 +388,46 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseFullTextCatalog();
   // ON or OFF; "Must be: ON / OFF" otherwise.
   void ParseOnOff();
-  // name = value, ... of server-object options.
-  void ParseNamedValues();
+
+  // ---- Option lists (qorMSSQLParser_Options.cpp) ----
+  // Each family of options is a table of rules there ({word, how its
+  // value is written, what reads or records it}), read by ParseOptionList:
+  // separated by "," (`commas`), or one after another up to a token that
+  // no rule names. False when a rule stopped the list after an error.
+  template <class Target>
+  struct TOptionRule;
+  struct TOptionTables;
+  template <class Target>
+  bool ParseOptionList(std::span<const TOptionRule<std::type_identity_t<Target>>> rules,
+                       Target& target, bool commas = true);
+  // The families that only read their options, by the statement part
+  // they follow.
+  enum class TOptionFamily : std::uint8_t {
+    CreateDatabase,   // the clauses of CREATE DATABASE after the name
+    DatabaseWith,     // CREATE DATABASE ... WITH
+    FullTextCatalog,  // the clauses of CREATE FULLTEXT CATALOG after the name
+    Routine,          // WITH of a routine
+    Trigger,          // WITH of a trigger
+    Queue,            // CREATE / ALTER QUEUE ... WITH, ACTIVATION (...) among them
+    Login,            // CREATE LOGIN ... WITH
+    Assembly,         // CREATE / ALTER ASSEMBLY ... WITH
+    Statistics,       // UPDATE STATISTICS ... WITH
+    Backup,           // BACKUP / RESTORE ... WITH
+    For,              // after FOR XML / JSON and its mode
+    NamedValues,      // name = value, ... of server objects
+  };
+  void ParseOptions(TOptionFamily family);
+  // The families that keep what they read, from here on. The clauses of
+  // ALTER DATABASE after the name:
+  void ParseAlterDatabaseClauses();
+  // ALTER DATABASE ... SET options, kept in `options` (when given).
+  void ParseDatabaseSetOptions(TMSSQLDatabaseOptions* options);
+  // CREATE SEQUENCE options, in any order.
+  void ParseSequenceOptions(TGnrData& sequence);
+  // WITH SCHEMABINDING, ENCRYPTION, VIEW_METADATA of a view.
+  void ParseViewOptions(TViwData& view);
+  // BEGIN DIALOG ... WITH options, read in `context`'s body.
+  void ParseDialogOptions(TDbObj* context);
   // The plain word `word`, passed; "Missing: " otherwise.
   bool WordAndNext(std::string_view word);
   // TOP (n) [PERCENT] of a data statement; WITH (hints) after its target.
@@ -418,6 +470,10 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseCreateFullTextIndex(TDbObj* context);
   void ParseFullTextOptions(TFullTextIndexOptions& options);
   void ParseAlterTable(TDbObj* context);
+  // One element of ALTER TABLE ... ADD: a column, a constraint, a period or
+  // a template placeholder. False after an error that passed the rest of
+  // the statement.
+  bool ParseAddedElement(TTblData& table, bool add);
   // [ADD] PERIOD FOR SYSTEM_TIME (...), or DROP's: passed, with a note when
   // `note` (the table is one of the collection's).
   void ParsePeriod(bool add, bool note);
@@ -475,6 +531,9 @@ class TMSSQLParser : public TCustomSQLParser {
   // the name has no class.
   std::string ReadSecurableClass();
   void ParseGrantees();
+  // Names separated by "," (a privilege's columns), folded; none when no
+  // name stands here.
+  void ParseNameList(std::vector<std::string>& names);
   void ParseGranteeTail();
   // The privileges of GRANT, DENY and REVOKE. A permission the model has no
   // member for is read and its text put in `notKept` (when given); `ok` is

@@ -347,22 +347,22 @@ void TMSSQLParser::ParseArgumentList(TDbObj* context) {
     NextToken();
     NextToken();
   }
-  while (IsExpressionStart()) {
+  ParseCommaList([&] {
+    if (!IsExpressionStart()) return false;
     ParseCondition(context);
     if (IsPlainWord("OUTPUT") || IsPlainWord("OUT") || scan_.Kind == msk::Default) NextToken();
-    if (scan_.Kind != tk::Comma) break;
-    NextToken();
-  }
+    return true;
+  });
   if (scan_.Kind == msk::With) {
     // WITH RECOMPILE, WITH RESULT SETS (...)
     NextToken();
-    while (scan_.Kind == tk::Ident) {
+    ParseCommaList([&] {
+      if (scan_.Kind != tk::Ident) return false;
       NextToken();
       if (scan_.Kind == tk::Ident) NextToken();
       if (scan_.Kind == tk::LParen) SkipBalanced();
-      if (scan_.Kind != tk::Comma) break;
-      NextToken();
-    }
+      return true;
+    });
   }
 }
 
@@ -561,24 +561,7 @@ void TMSSQLParser::ParseBeginDialog(TDbObj* context) {
   }
   if (scan_.Kind != msk::With) return;
   NextToken();
-  for (;;) {
-    if (IsPlainWord("ENCRYPTION")) {
-      NextToken();
-      ExpectAndNext(tk::Equal);
-      ParseOnOff();
-    } else if (scan_.Kind == tk::Ident) {
-      // RELATED_CONVERSATION = @h, RELATED_CONVERSATION_GROUP = @g,
-      // LIFETIME = n
-      NextToken();
-      ExpectAndNext(tk::Equal);
-      ParseExpression(context);
-    } else {
-      Expect(tk::Ident);
-      return;
-    }
-    if (scan_.Kind != tk::Comma) return;
-    NextToken();
-  }
+  ParseDialogOptions(context);
 }
 
 // ----------------------------------------------------------------- DECLARE
@@ -592,8 +575,8 @@ void TMSSQLParser::ParseDeclare(TDbObj* context) {
     if (Expect(msk::Cursor)) ParseCursorDefinition(context);
     return;
   }
-  for (;;) {
-    if (!Expect(tk::Ident)) return;
+  ParseCommaList([&] {
+    if (!Expect(tk::Ident)) return false;
     NextToken();
     if (scan_.Kind == msk::As) NextToken();
     if (scan_.Kind == msk::Cursor) {
@@ -607,9 +590,8 @@ void TMSSQLParser::ParseDeclare(TDbObj* context) {
         ParseCondition(context);
       }
     }
-    if (scan_.Kind != tk::Comma) return;
-    NextToken();
-  }
+    return true;
+  });
 }
 
 void TMSSQLParser::ParseCursorDefinition(TDbObj* context) {
@@ -635,11 +617,7 @@ void TMSSQLParser::ParseCursorDefinition(TDbObj* context) {
     NextToken();
     if (scan_.Kind == msk::Of) {
       NextToken();
-      for (;;) {
-        ExpectAndNext(tk::Ident);
-        if (scan_.Kind != tk::Comma) break;
-        NextToken();
-      }
+      ParseCommaList([&] { ExpectAndNext(tk::Ident); });
     }
   } else {
     Error("Must be: READ ONLY / UPDATE");
@@ -718,9 +696,9 @@ void TMSSQLParser::ParseUpdate(TDbObj* context) {
   const TDmlTarget target = ParseDmlTarget();
   ParseTargetHints();
   if (ExpectAndNext(msk::Set)) {
-    for (;;) {
+    ParseCommaList([&] {
       // col = x, @v = col = x, t.col += x, col.WRITE(...), col.Method(...)
-      if (!Expect(tk::Ident)) break;
+      if (!Expect(tk::Ident)) return false;
       ParseObjectName(TDbObject::dboUnknown, false);
       if (IsAssignOperator()) {
         NextToken();
@@ -729,11 +707,10 @@ void TMSSQLParser::ParseUpdate(TDbObj* context) {
         SkipBalanced();
       } else {
         Error("? Must be Assignment (=)");
-        break;
+        return false;
       }
-      if (scan_.Kind != tk::Comma) break;
-      NextToken();
-    }
+      return true;
+    });
   }
   ParseDmlTail(context, target, locals);
 }
@@ -746,28 +723,7 @@ void TMSSQLParser::ParseUpdateStatistics(TDbObj* context) {
   else if (scan_.Kind == tk::Ident) NextToken();
   if (scan_.Kind != msk::With) return;
   NextToken();
-  for (;;) {
-    if (IsPlainWord("SAMPLE")) {
-      NextToken();
-      ParseExpression(nullptr);
-      if (scan_.Kind == msk::Percent || IsPlainWord("ROWS")) NextToken();
-    } else if (scan_.Kind == tk::Ident || scan_.Kind == msk::All || scan_.Kind == msk::Index ||
-               scan_.Kind == msk::Rowcount) {
-      // FULLSCAN, RESAMPLE, NORECOMPUTE, COLUMNS, ALL, INDEX; ROWCOUNT = n,
-      // PAGECOUNT = n, STATS_STREAM = 0x..., INCREMENTAL = ON ...
-      NextToken();
-      if (scan_.Kind == tk::Equal) {
-        NextToken();
-        ParseOptionValue();
-      }
-      SkipOnPartitions();  // RESAMPLE ON PARTITIONS (1, 2)
-    } else {
-      Expect(tk::Ident);
-      return;
-    }
-    if (scan_.Kind != tk::Comma) return;
-    NextToken();
-  }
+  ParseOptions(TOptionFamily::Statistics);
 }
 
 void TMSSQLParser::ParseDelete(TDbObj* context) {
@@ -809,19 +765,17 @@ void TMSSQLParser::ParseMerge(TDbObj* context) {
     if (scan_.Kind == msk::Update) {
       NextToken();
       if (ExpectAndNext(msk::Set)) {
-        for (;;) {
-          if (!Expect(tk::Ident)) break;
+        ParseCommaList([&] {
+          if (!Expect(tk::Ident)) return false;
           ParseObjectName(TDbObject::dboUnknown, false);
-          if (IsAssignOperator()) {
-            NextToken();
-            ParseCondition(context);
-          } else {
+          if (!IsAssignOperator()) {
             Error("? Must be Assignment (=)");
-            break;
+            return false;
           }
-          if (scan_.Kind != tk::Comma) break;
           NextToken();
-        }
+          ParseCondition(context);
+          return true;
+        });
       }
     } else if (scan_.Kind == msk::Delete) {
       NextToken();
@@ -867,11 +821,11 @@ void TMSSQLParser::ParseRaiseError(TDbObj* context) {
   if (scan_.Kind != msk::With) return;
   NextToken();
   // LOG, NOWAIT, SETERROR
-  while (scan_.Kind == tk::Ident) {
+  ParseCommaList([&] {
+    if (scan_.Kind != tk::Ident) return false;
     NextToken();
-    if (scan_.Kind != tk::Comma) break;
-    NextToken();
-  }
+    return true;
+  });
 }
 
 void TMSSQLParser::ParseThrow(TDbObj* context) {
@@ -893,11 +847,7 @@ void TMSSQLParser::ParseFetch(TDbObj* context) {
   ExpectAndNext(tk::Ident);
   if (scan_.Kind != msk::Into) return;
   NextToken();
-  for (;;) {
-    ExpectAndNext(tk::Ident);
-    if (scan_.Kind != tk::Comma) return;
-    NextToken();
-  }
+  ParseCommaList([&] { ExpectAndNext(tk::Ident); });
 }
 
 void TMSSQLParser::ParseWaitFor(TDbObj* context) {
@@ -947,34 +897,7 @@ void TMSSQLParser::ParseDbcc() {
   if (scan_.Kind == tk::LParen) SkipBalanced();
   if (scan_.Kind != msk::With) return;
   NextToken();
-  for (;;) {
-    ExpectAndNext(tk::Ident);
-    if (scan_.Kind != tk::Comma) return;
-    NextToken();
-  }
-}
-
-void TMSSQLParser::ParseBackupOptions() {
-  for (;;) {
-    if (IsPlainWord("MOVE")) {
-      NextToken();
-      ParseExpression(nullptr);
-      ExpectAndNext(msk::To);
-      ParseExpression(nullptr);
-    } else if (scan_.Kind == tk::Ident || scan_.Kind == msk::File) {
-      // FORMAT, INIT, NOREWIND, REPLACE ..., or a word = value
-      NextToken();
-      if (scan_.Kind == tk::Equal) {
-        NextToken();
-        ParseExpression(nullptr);
-      }
-    } else {
-      Expect(tk::Ident);
-      return;
-    }
-    if (scan_.Kind != tk::Comma) return;
-    NextToken();
-  }
+  ParseCommaList([&] { ExpectAndNext(tk::Ident); });
 }
 
 void TMSSQLParser::ParseBackupRestore(bool backup) {
@@ -995,13 +918,13 @@ void TMSSQLParser::ParseBackupRestore(bool backup) {
   if (scan_.Kind != (backup ? msk::To : msk::From)) {
     if (scan_.Kind == msk::With) {
       NextToken();
-      ParseBackupOptions();
+      ParseOptions(TOptionFamily::Backup);
     }
     return;
   }
   NextToken();
 devices:
-  for (;;) {
+  const bool read = ParseCommaList([&] {
     if (scan_.Kind == msk::Disk || IsPlainWord("TAPE") || IsPlainWord("URL")) {
       NextToken();
       ExpectAndNext(tk::Equal);
@@ -1010,14 +933,14 @@ devices:
       NextToken();  // a backup device by its name
     } else {
       Expect(msk::Disk);
-      return;
+      return false;
     }
-    if (scan_.Kind != tk::Comma) break;
-    NextToken();
-  }
+    return true;
+  });
+  if (!read) return;
   if (scan_.Kind == msk::With) {
     NextToken();
-    ParseBackupOptions();
+    ParseOptions(TOptionFamily::Backup);
   }
 }
 
@@ -1064,11 +987,7 @@ void TMSSQLParser::ParseEnableTrigger(TDbObj* context) {
   if (scan_.Kind == msk::All) {
     NextToken();
   } else {
-    for (;;) {
-      ParseObjectName(TDbObject::dboTrigger, /*defaultOwner=*/false);
-      if (scan_.Kind != tk::Comma) break;
-      NextToken();
-    }
+    ParseCommaList([&] { ParseObjectName(TDbObject::dboTrigger, /*defaultOwner=*/false); });
   }
   if (scan_.Kind != msk::On) return;
   NextToken();

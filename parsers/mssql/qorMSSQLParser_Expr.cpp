@@ -311,11 +311,7 @@ void TMSSQLParser::ParseTerm(TDbObj* context) {
 }
 
 void TMSSQLParser::ParseConditionList(TDbObj* context) {
-  for (;;) {
-    ParseCondition(context);
-    if (scan_.Kind != tk::Comma) return;
-    NextToken();
-  }
+  ParseCommaList([&] { ParseCondition(context); });
 }
 
 void TMSSQLParser::ParseFactor(TDbObj* context) {
@@ -559,7 +555,7 @@ void TMSSQLParser::ParseFunctionArgs(TDbObj* context) {
   NextToken();  // (
   if (scan_.Kind == msk::Distinct || scan_.Kind == msk::All) NextToken();
   if (scan_.Kind != tk::RParen) {
-    for (;;) {
+    ParseCommaList([&] {
       if (scan_.Kind == tk::Star) NextToken();
       else ParseCondition(context);
       // TRIM(' ' FROM x), data types as arguments: DATEADD(day, ...).
@@ -569,9 +565,7 @@ void TMSSQLParser::ParseFunctionArgs(TDbObj* context) {
         if (as) ParseDataType(ScratchColumn(), /*add=*/false, /*allowComputed=*/false);
         else ParseCondition(context);
       }
-      if (scan_.Kind != tk::Comma) break;
-      NextToken();
-    }
+    });
   }
   ExpectAndNext(tk::RParen);
 }
@@ -600,16 +594,14 @@ void TMSSQLParser::ParseOverClause(TDbObj* context) {
 void TMSSQLParser::ParseOrderBy(TDbObj* context) {
   NextToken();  // ORDER
   ExpectAndNext(msk::By);
-  for (;;) {
+  ParseCommaList([&] {
     ParseCondition(context);
     if (scan_.Kind == msk::Collate) {
       NextToken();
       ExpectAndNext(tk::Ident);
     }
     if (scan_.Kind == msk::Asc || scan_.Kind == msk::Desc) NextToken();
-    if (scan_.Kind != tk::Comma) break;
-    NextToken();
-  }
+  });
   if (IsPlainWord("OFFSET")) {
     // OFFSET n ROWS [FETCH FIRST/NEXT n ROWS ONLY]
     NextToken();
@@ -676,22 +668,21 @@ void TMSSQLParser::ParseWithList(TDbObj* context) {
     if (scan_.Kind != tk::Comma) return;
     NextToken();
   }
-  for (;;) {
+  ParseCommaList([&] {
     if (scan_.Kind != tk::Ident) {
       Expect(tk::Ident);
-      return;
+      return false;
     }
     localTables_.push_back(IdentText());
     NextToken();
     if (scan_.Kind == tk::LParen) SkipBalanced();
-    if (!ExpectAndNext(msk::As)) return;
+    if (!ExpectAndNext(msk::As)) return false;
     if (ExpectAndNext(tk::LParen)) {
       ParseQuery(context);
       ExpectAndNext(tk::RParen);
     }
-    if (scan_.Kind != tk::Comma) return;
-    NextToken();
-  }
+    return true;
+  });
 }
 
 void TMSSQLParser::ParseSelect(TDbObj* context) {
@@ -732,7 +723,7 @@ void TMSSQLParser::ParseGroupBy(TDbObj* context) {
   NextToken();  // GROUP
   ExpectAndNext(msk::By);
   if (scan_.Kind == msk::All) NextToken();
-  for (;;) {
+  ParseCommaList([&] {
     if (IsPlainWord("GROUPING")) {
       // GROUPING SETS ((a), (b, c))
       TParseContext saved(this);
@@ -750,9 +741,7 @@ void TMSSQLParser::ParseGroupBy(TDbObj* context) {
     } else {
       ParseCondition(context);
     }
-    if (scan_.Kind != tk::Comma) break;
-    NextToken();
-  }
+  });
   if (scan_.Kind == msk::With) {
     NextToken();
     if (IsPlainWord("CUBE") || IsPlainWord("ROLLUP")) NextToken();
@@ -761,7 +750,7 @@ void TMSSQLParser::ParseGroupBy(TDbObj* context) {
 }
 
 void TMSSQLParser::ParseSelectList(TDbObj* context) {
-  for (;;) {
+  ParseCommaList([&] {
     if (scan_.Kind == tk::Star) {
       NextToken();
     } else {
@@ -780,9 +769,7 @@ void TMSSQLParser::ParseSelectList(TDbObj* context) {
       }
     }
     if (scan_.Kind == msk::Asc || scan_.Kind == msk::Desc) NextToken();
-    if (scan_.Kind != tk::Comma) return;
-    NextToken();
-  }
+  });
 }
 
 bool TMSSQLParser::IsAliasWord() const {
@@ -811,12 +798,10 @@ void TMSSQLParser::ParseAlias(bool columnList) {
 }
 
 void TMSSQLParser::ParseFromList(TDbObj* context) {
-  for (;;) {
+  ParseCommaList([&] {
     ParseTableSource(context);
     ParseJoins(context);
-    if (scan_.Kind != tk::Comma) return;
-    NextToken();
-  }
+  });
 }
 
 bool TMSSQLParser::IsTableHint() const {
@@ -873,13 +858,12 @@ void TMSSQLParser::ParseTableHints() {
 
 void TMSSQLParser::ParseValuesList(TDbObj* context) {
   NextToken();  // VALUES
-  for (;;) {
-    if (!ExpectAndNext(tk::LParen)) return;
+  ParseCommaList([&] {
+    if (!ExpectAndNext(tk::LParen)) return false;
     if (scan_.Kind != tk::RParen) ParseConditionList(context);
     ExpectAndNext(tk::RParen);
-    if (scan_.Kind != tk::Comma) return;
-    NextToken();
-  }
+    return true;
+  });
 }
 
 void TMSSQLParser::ParseTableSource(TDbObj* context) {
@@ -1122,78 +1106,24 @@ void TMSSQLParser::ParseJoins(TDbObj* context) {
 
 void TMSSQLParser::ParseCompute(TDbObj* context) {
   NextToken();  // COMPUTE
-  for (;;) {
-    if (IsPlainWord("AVG") || IsPlainWord("COUNT") || IsPlainWord("MIN") || IsPlainWord("MAX") ||
-        IsPlainWord("SUM")) {
-      NextToken();
-      if (ExpectAndNext(tk::LParen)) {
-        ParseCondition(context);
-        ExpectAndNext(tk::RParen);
-      }
-    } else {
+  const bool read = ParseCommaList([&] {
+    if (!IsPlainWord("AVG") && !IsPlainWord("COUNT") && !IsPlainWord("MIN") &&
+        !IsPlainWord("MAX") && !IsPlainWord("SUM")) {
       Error("Unknown aggregate function in COMPUTE-clause");
-      return;
+      return false;
     }
-    if (scan_.Kind != tk::Comma) break;
     NextToken();
-  }
+    if (ExpectAndNext(tk::LParen)) {
+      ParseCondition(context);
+      ExpectAndNext(tk::RParen);
+    }
+    return true;
+  });
+  if (!read) return;
   if (scan_.Kind == msk::By) {
     NextToken();
     ParseConditionList(context);
   }
-}
-
-void TMSSQLParser::ParseQueryHints(TDbObj* context) {
-  NextToken();  // OPTION
-  if (!ExpectAndNext(tk::LParen)) return;
-  for (;;) {
-    if (scan_.Kind == msk::Order || IsPlainWord("HASH") || IsPlainWord("CONCAT") ||
-        IsPlainWord("MERGE") || IsPlainWord("LOOP") || IsPlainWord("FORCE") ||
-        IsPlainWord("ROBUST") || IsPlainWord("KEEP") || IsPlainWord("KEEPFIXED") ||
-        IsPlainWord("EXPAND") || IsPlainWord("DISABLE") ||
-        IsPlainWord("IGNORE_NONCLUSTERED_COLUMNSTORE_INDEX")) {
-      NextToken();
-      if (scan_.Kind != tk::Comma && scan_.Kind != tk::RParen) NextToken();
-    } else if (IsPlainWord("MAXRECURSION")) {
-      NextToken();
-      if (Expect(tk::Integer)) NextToken();
-    } else if (IsPlainWord("FAST") || IsPlainWord("MAXDOP") || IsPlainWord("QUERYTRACEON")) {
-      NextToken();
-      ParseExpression(context);
-    } else if (IsPlainWord("RECOMPILE") || IsPlainWord("NO_PERFORMANCE_SPOOL")) {
-      NextToken();
-    } else if (IsPlainWord("OPTIMIZE")) {
-      // OPTIMIZE FOR UNKNOWN / OPTIMIZE FOR (@v = value, ...)
-      NextToken();
-      ExpectAndNext(msk::For);
-      if (scan_.Kind == tk::LParen) SkipBalanced();
-      else if (IsPlainWord("UNKNOWN")) NextToken();
-    } else if (scan_.Kind == msk::Use) {
-      NextToken();
-      if (scan_.Kind == msk::Plan) {
-        NextToken();
-        if (Expect(tk::String)) NextToken();
-      } else if (IsPlainWord("HINT")) {
-        NextToken();
-        if (scan_.Kind == tk::LParen) SkipBalanced();
-      }
-    } else if (scan_.Kind == msk::Table) {
-      NextToken();
-      while (scan_.Kind != tk::Comma && scan_.Kind != tk::RParen && !AtStatementEnd()) {
-        if (scan_.Kind == tk::LParen) SkipBalanced();
-        else NextToken();
-      }
-    } else {
-      Error("Unknown <query_hint>");
-      if (!AtStatementEnd()) NextToken();
-      if (!AtStatementEnd()) NextToken();
-      ExpectAndNext(tk::RParen);
-      return;
-    }
-    if (scan_.Kind != tk::Comma) break;
-    NextToken();
-  }
-  ExpectAndNext(tk::RParen);
 }
 
 void TMSSQLParser::ParseForClause() {
@@ -1228,34 +1158,9 @@ void TMSSQLParser::ParseForClause() {
     Error("Must be: RAW / AUTO / EXPLICIT / PATH");
     return;
   }
-  while (scan_.Kind == tk::Comma) {
-    NextToken();
-    if (IsPlainWord("BINARY")) {
-      NextToken();
-      if (IsPlainWord("BASE64")) NextToken();
-      else Error("Must be: BINARY BASE54 / TYPE / ROOT [ ('RootName') ]");
-    } else if (IsPlainWord("TYPE") || IsPlainWord("XMLDATA") ||
-               IsPlainWord("INCLUDE_NULL_VALUES") || IsPlainWord("WITHOUT_ARRAY_WRAPPER")) {
-      NextToken();
-    } else if (IsPlainWord("ROOT")) {
-      NextToken();
-      if (scan_.Kind == tk::LParen) {
-        NextToken();
-        ExpectAndNext(tk::String);
-        ExpectAndNext(tk::RParen);
-      }
-    } else if (IsPlainWord("XMLSCHEMA")) {
-      NextToken();
-      if (scan_.Kind == tk::String) NextToken();
-    } else if (IsPlainWord("ELEMENTS")) {
-      NextToken();
-      if (IsPlainWord("XSINIL") || IsPlainWord("ABSENT")) NextToken();
-      else if (scan_.Kind == tk::Ident) Error("Must be: XSINIL / ABSENT");
-    } else {
-      Error("Must be: XMLDATA / XMLSCHEMA / ELEMENTS");
-      return;
-    }
-  }
+  if (scan_.Kind != tk::Comma) return;
+  NextToken();
+  ParseOptions(TOptionFamily::For);
 }
 
 }  // namespace qor

@@ -165,7 +165,7 @@ TPrivileges TMSSQLParser::ParsePrivileges(std::vector<std::string>* columns, boo
                                           std::vector<std::string>* notKept) {
   TPrivileges set;
   ok = true;
-  for (;;) {
+  ParseCommaList([&] {
     const TParseContext at(this);
     const std::size_t start = TokenStart();
     TPrivilege p = TPrivilege::prAll;
@@ -179,7 +179,7 @@ TPrivileges TMSSQLParser::ParsePrivileges(std::vector<std::string>* columns, boo
       if (!IsPermissionWord()) {
         Error("Unknown GRANT statement (" + CurTokenName() + ")");
         ok = false;
-        return set;
+        return false;
       }
       while ((scan_.Kind == tk::Ident || scan_.Kind >= kFirstKeywordKind) && !AtPermissionEnd())
         NextToken();
@@ -189,17 +189,11 @@ TPrivileges TMSSQLParser::ParsePrivileges(std::vector<std::string>* columns, boo
       // Columns of the privilege: GRANT SELECT (a, b) ON t.
       columns->clear();
       NextToken();
-      while (scan_.Kind == tk::Ident) {
-        columns->push_back(FoldName(IdentText()));
-        NextToken();
-        if (scan_.Kind != tk::Comma) break;
-        NextToken();
-      }
+      ParseNameList(*columns);
       ExpectAndNext(tk::RParen);
     }
-    if (scan_.Kind != tk::Comma) break;
-    NextToken();
-  }
+    return true;
+  });
   return set;
 }
 
@@ -265,29 +259,23 @@ void TMSSQLParser::ParseGrant(bool deny) {
       if (scan_.Kind == tk::LParen) {
         g->Columns.clear();
         NextToken();
-        while (scan_.Kind == tk::Ident) {
-          g->Columns.push_back(FoldName(IdentText()));
-          NextToken();
-          if (scan_.Kind != tk::Comma) break;
-          NextToken();
-        }
+        ParseNameList(g->Columns);
         ExpectAndNext(tk::RParen);
       }
     }
   }
   std::vector<std::string> grantees;
   if (ExpectAndNext(msk::To)) {
-    for (;;) {
+    ParseCommaList([&] {
       if (scan_.Kind == msk::Public) grantees.push_back("PUBLIC");
       else if (scan_.Kind == tk::Ident) grantees.push_back(FoldName(IdentText()));
       else {
         Expect(tk::Ident);
-        break;
+        return false;
       }
       NextToken();
-      if (scan_.Kind != tk::Comma) break;
-      NextToken();
-    }
+      return true;
+    });
   }
   if (scan_.Kind == msk::With && !deny) {
     NextToken();
@@ -384,11 +372,20 @@ void TMSSQLParser::ParseSecurable() {
 }
 
 void TMSSQLParser::ParseGrantees() {
-  while (scan_.Kind == tk::Ident || scan_.Kind == msk::Public) {
+  ParseCommaList([&] {
+    if (scan_.Kind != tk::Ident && scan_.Kind != msk::Public) return false;
     NextToken();
-    if (scan_.Kind != tk::Comma) break;
+    return true;
+  });
+}
+
+void TMSSQLParser::ParseNameList(std::vector<std::string>& names) {
+  ParseCommaList([&] {
+    if (scan_.Kind != tk::Ident) return false;
+    names.push_back(FoldName(IdentText()));
     NextToken();
-  }
+    return true;
+  });
 }
 
 void TMSSQLParser::ParseGranteeTail() {

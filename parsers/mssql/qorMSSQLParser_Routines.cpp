@@ -45,31 +45,20 @@ void TMSSQLParser::ParseCreateView(TViwData* view, bool alter) {
   if (scan_.Kind == tk::LParen) {
     NextToken();
     v->Columns.Clear();
-    while (scan_.Kind == tk::Ident) {
+    ParseCommaList([&] {
+      if (scan_.Kind != tk::Ident) return false;
       auto f = std::make_unique<TFldData>(Objs(), v);
       f->SetName(FoldName(IdentText()));
       const std::string name = f->GetName();
       v->Columns.Add(name, std::move(f));
       NextToken();
-      if (scan_.Kind != tk::Comma) break;
-      NextToken();
-    }
+      return true;
+    });
     ExpectAndNext(tk::RParen);
   }
   if (scan_.Kind == msk::With) {
     NextToken();
-    for (;;) {
-      if (IsPlainWord("SCHEMABINDING")) v->SchemaBinding = true;
-      else if (IsPlainWord("ENCRYPTION")) v->WithEncryption = true;
-      else if (IsPlainWord("VIEW_METADATA")) v->ViewMetadata = true;
-      else {
-        Error("Unknown view option: " + CurTokenName() + " " + IdentText());
-        break;
-      }
-      NextToken();
-      if (scan_.Kind != tk::Comma) break;
-      NextToken();
-    }
+    ParseViewOptions(*v);
   }
   if (ExpectAndNext(msk::As)) {
     // A script keeps the text; a stored definition is read for what the
@@ -130,30 +119,7 @@ void TMSSQLParser::ParseCreateRoutine(TDbObj* /*context*/, TPrcData* routine, bo
   if (scan_.Kind == msk::With) {
     NextToken();
     const std::size_t start = TokenStart();
-    for (;;) {
-      if (scan_.Kind == msk::Exec) {
-        NextToken();
-        ExpectAndNext(msk::As);
-        if (scan_.Kind == tk::Ident || scan_.Kind == tk::String) NextToken();
-        else Expect(tk::Ident);
-      } else if (IsPlainWord("RETURNS") || IsPlainWord("CALLED")) {
-        // RETURNS NULL ON NULL INPUT / CALLED ON NULL INPUT.
-        while (!AtStatementEnd() && !IsPlainWord("INPUT")) NextToken();
-        if (IsPlainWord("INPUT")) NextToken();
-      } else if (scan_.Kind == tk::Ident) {
-        // ENCRYPTION, RECOMPILE, SCHEMABINDING, NATIVE_COMPILATION ...
-        NextToken();
-        if (scan_.Kind == tk::Equal) {
-          NextToken();
-          NextToken();
-        }
-      } else {
-        Expect(tk::Ident);
-        break;
-      }
-      if (scan_.Kind != tk::Comma) break;
-      NextToken();
-    }
+    ParseOptions(TOptionFamily::Routine);
     p->WithText = TextFrom(start);
   }
   if (scan_.Kind == msk::For) {
@@ -264,19 +230,8 @@ void TMSSQLParser::ParseCreateTrigger(TDbObj* /*context*/, TTrgData* trigger, bo
     }
   }
   if (scan_.Kind == msk::With) {
-    // WITH ENCRYPTION / EXECUTE AS ...
     NextToken();
-    for (;;) {
-      if (scan_.Kind == msk::Exec) {
-        NextToken();
-        ExpectAndNext(msk::As);
-        NextToken();
-      } else if (scan_.Kind == tk::Ident) {
-        NextToken();
-      }
-      if (scan_.Kind != tk::Comma) break;
-      NextToken();
-    }
+    ParseOptions(TOptionFamily::Trigger);
   }
   if (scan_.Kind == msk::For) {
     t->Timing = ttFor;
@@ -293,26 +248,22 @@ void TMSSQLParser::ParseCreateTrigger(TDbObj* /*context*/, TTrgData* trigger, bo
   }
   t->Events = 0;
   t->EventText.clear();
-  for (;;) {
+  ParseCommaList([&] {
     if (onDatabase) {
-      if (scan_.Kind != tk::Ident) break;
+      if (scan_.Kind != tk::Ident) return false;
       t->EventText += (t->EventText.empty() ? "" : ", ") + IdentText();
-      NextToken();
     } else if (scan_.Kind == msk::Insert) {
       t->Events |= teInsert;
-      NextToken();
     } else if (scan_.Kind == msk::Update) {
       t->Events |= teUpdate;
-      NextToken();
     } else if (scan_.Kind == msk::Delete) {
       t->Events |= teDelete;
-      NextToken();
     } else {
-      break;
+      return false;
     }
-    if (scan_.Kind != tk::Comma) break;
     NextToken();
-  }
+    return true;
+  });
   if (scan_.Kind == msk::With) {
     NextToken();
     if (IsPlainWord("APPEND")) {

@@ -153,17 +153,6 @@ void TMSSQLParser::ParseAuthorization() {
   ParseNamePart();
 }
 
-void TMSSQLParser::ParseNamedValues() {
-  for (;;) {
-    if (!Expect(tk::Ident)) return;
-    NextToken();
-    ExpectAndNext(tk::Equal);
-    ParseOptionValue();
-    if (scan_.Kind != tk::Comma) return;
-    NextToken();
-  }
-}
-
 void TMSSQLParser::ParseOptionValue() {
   switch (scan_.Kind) {
     case msk::On:
@@ -275,67 +264,12 @@ void TMSSQLParser::ParseCreateSequence(bool add) {
   g->SetName(NameObject);
   // The server's defaults until the statement says otherwise.
   g->SetCache("");
-  auto readInt = [&](std::string& into) {
-    // A sign is joined to the token by Expect.
-    if (Expect(tk::Integer)) into = TokenText();
-    if (!AtStatementEnd()) NextToken();
-  };
   if (scan_.Kind == msk::As) {
     NextToken();
     ParseDataType(*g->SequenceType, /*add=*/false, /*allowComputed=*/false);
   }
   // The options may come in any order, with or without AS.
-  for (;;) {
-    if (IsPlainWord("START")) {
-      NextToken();
-      ExpectAndNext(msk::With);
-      readInt(g->StartWith);
-    } else if (IsPlainWord("INCREMENT")) {
-      NextToken();
-      ExpectAndNext(msk::By);
-      readInt(g->IncrementBy);
-    } else if (IsPlainWord("MINVALUE")) {
-      NextToken();
-      readInt(g->MinValue);
-    } else if (IsPlainWord("MAXVALUE")) {
-      NextToken();
-      std::string v;
-      readInt(v);
-      g->SetMaxValue(v);
-      g->NoMaxValue = false;
-    } else if (IsPlainWord("NO")) {
-      NextToken();
-      if (IsPlainWord("MINVALUE")) {
-        g->MinValue.clear();
-      } else if (IsPlainWord("MAXVALUE")) {
-        g->SetMaxValue("");
-        g->NoMaxValue = true;
-      } else if (IsPlainWord("CYCLE")) {
-        g->Cycle = false;
-      } else if (IsPlainWord("CACHE")) {
-        g->SetNoCache(true);
-      } else {
-        ExpectWord("CACHE");
-        break;
-      }
-      NextToken();
-    } else if (IsPlainWord("NOCACHE")) {
-      // Older scripts of ours wrote it as one word.
-      NextToken();
-      g->SetNoCache(true);
-    } else if (IsPlainWord("CYCLE")) {
-      NextToken();
-      g->Cycle = true;
-    } else if (IsPlainWord("CACHE")) {
-      NextToken();
-      if (scan_.Kind == tk::Integer) {
-        g->SetCache(TokenText());
-        NextToken();
-      }
-    } else {
-      break;
-    }
-  }
+  ParseSequenceOptions(*g);
   SetStatement(TDbObject::dboGenerator, g->GetName(), 1);
   if (Objs() && add && !g->GetName().empty() && !AlreadyDefined(*g, false))
     Objs()->AddObject(g, /*freeOnFail=*/true);
@@ -411,52 +345,7 @@ void TMSSQLParser::ParseCreateDatabase() {
     name = NameObject;
   }
   ConnectionOptions.DatabaseName = name;
-  for (;;) {
-    if (IsPlainWord("CONTAINMENT")) {
-      NextToken();
-      ExpectAndNext(tk::Equal);
-      if (IsPlainWord("NONE") || IsPlainWord("PARTIAL")) NextToken();
-      else Error("Must be: NONE / PARTIAL");
-    } else if (scan_.Kind == msk::On) {
-      NextToken();
-      if (scan_.Kind == msk::Primary) NextToken();
-      ParseFileSpecs();
-    } else if (IsPlainWord("LOG")) {
-      NextToken();
-      ExpectAndNext(msk::On);
-      ParseFileSpecs();
-    } else if (scan_.Kind == msk::Collate) {
-      NextToken();
-      if (scan_.Kind == tk::Ident && Objs()) {
-        const std::string collation = UpperAscii(IdentText());
-        Objs()->MSSQLServerOptions.Collation = collation;
-        Objs()->MSSQLServerOptions.MSSQLDatabaseOptions.DatabaseCollation = collation;
-      }
-      ExpectAndNext(tk::Ident);
-    } else if (scan_.Kind == msk::With) {
-      // WITH options (FILESTREAM, DB_CHAINING, TRUSTWORTHY ...)
-      NextToken();
-      for (;;) {
-        if (scan_.Kind == tk::Ident) {
-          NextToken();
-          if (scan_.Kind == tk::Equal) NextToken();
-          if (scan_.Kind == tk::LParen) SkipBalanced();
-          else ParseOptionValue();
-        } else {
-          Expect(tk::Ident);
-          break;
-        }
-        if (scan_.Kind != tk::Comma) break;
-        NextToken();
-      }
-    } else if (scan_.Kind == msk::For) {
-      // FOR ATTACH / FOR ATTACH_REBUILD_LOG
-      NextToken();
-      ExpectAndNext(tk::Ident);
-    } else {
-      break;
-    }
-  }
+  ParseOptions(TOptionFamily::CreateDatabase);
   SetStatement(TDbObject::dboDatabase, name, 1);
 }
 
@@ -474,154 +363,73 @@ void TMSSQLParser::ParseAlterDatabase() {
   } else {
     Expect(tk::Ident);
   }
-  TMSSQLDatabaseOptions* options =
-      Objs() ? &Objs()->MSSQLServerOptions.MSSQLDatabaseOptions : nullptr;
-  for (;;) {
-    if (scan_.Kind == msk::Set) {
-      NextToken();
-      for (;;) {
-        if (IsPlainWord("COMPATIBILITY_LEVEL")) {
-          NextToken();
-          ExpectAndNext(tk::Equal);
-          std::int32_t level = 0;
-          if (Expect(tk::Integer) && Int32Value(level) && options)
-            options->CompatibilityLevel = level;
-          NextToken();
-        } else if (IsPlainWord("FILESTREAM")) {
-          NextToken();
-          if (ExpectAndNext(tk::LParen)) {
-            for (;;) {
-              if (IsPlainWord("NON_TRANSACTED_ACCESS")) {
-                NextToken();
-                ExpectAndNext(tk::Equal);
-                if (scan_.Kind == msk::Off || IsPlainWord("READ_ONLY") || scan_.Kind == msk::Full)
-                  NextToken();
-                else Error("Must be: OFF / READ_ONLY / FULL");
-              } else if (IsPlainWord("DIRECTORY_NAME")) {
-                // Its value is read too: DIRECTORY_NAME = 'dir'.
-                NextToken();
-                if (scan_.Kind == tk::Equal) {
-                  NextToken();
-                  ParseOptionValue();
-                }
-              } else {
-                Error("Invalid FILESTREAM option");
-                break;
-              }
-              if (scan_.Kind != tk::Comma) break;
-              NextToken();
-            }
-            ExpectAndNext(tk::RParen);
-          }
-        } else if (IsPlainWord("TARGET_RECOVERY_TIME")) {
-          NextToken();
-          ExpectAndNext(tk::Equal);
-          if (Expect(tk::Integer)) NextToken();
-          if (IsPlainWord("MINUTES") || IsPlainWord("SECONDS")) NextToken();
-          else Error("Must be: MINUTES / SECONDS");
-        } else if (IsPlainWord("DELAYED_DURABILITY")) {
-          NextToken();
-          ExpectAndNext(tk::Equal);
-          if (IsPlainWord("DISABLED") || IsPlainWord("ALLOWED") || IsPlainWord("FORCED"))
-            NextToken();
-          else Error("Myst be: DISABLED | ALLOWED | FORCED");
-        } else if (scan_.Kind == tk::Ident || scan_.Kind == msk::Reconfigure) {
-          // Any other option and its value: ANSI_NULLS ON, RECOVERY FULL,
-          // SINGLE_USER, READ_COMMITTED_SNAPSHOT ON ...
-          const std::string option = UpperAscii(IdentText());
-          NextToken();
-          if (scan_.Kind == tk::Equal) NextToken();
-          if (scan_.Kind == tk::LParen) {
-            SkipBalanced();
-          } else if (scan_.Kind == msk::On || scan_.Kind == msk::Off) {
-            const std::uint8_t on = scan_.Kind == msk::On ? 1 : 0;
-            if (options) {
-              if (option == "ANSI_NULLS") options->AnsiNullsEnabled = on;
-              else if (option == "ANSI_NULL_DEFAULT") options->AnsiNullDefault = on;
-              else if (option == "QUOTED_IDENTIFIER") options->QuotedIdentifiersEnabled = on;
-              else if (option == "RECURSIVE_TRIGGERS") options->RecursiveTriggersEnabled = on;
-            }
-            NextToken();
-          } else if (scan_.Kind == tk::Ident || scan_.Kind == msk::Full ||
-                     scan_.Kind == tk::Integer || scan_.Kind == tk::String) {
-            NextToken();
-          }
-        } else {
-          Expect(tk::Ident);
-          break;
-        }
-        if (scan_.Kind != tk::Comma) break;
-        NextToken();
-      }
-      // WITH ROLLBACK IMMEDIATE / NO_WAIT
-      if (scan_.Kind == msk::With) {
-        NextToken();
-        if (scan_.Kind == msk::Rollback) {
-          NextToken();
-          if (IsPlainWord("AFTER")) {
-            NextToken();
-            if (Expect(tk::Integer)) NextToken();
-            if (IsPlainWord("SECONDS")) NextToken();
-          } else if (IsPlainWord("IMMEDIATE")) {
-            NextToken();
-          }
-        } else if (IsPlainWord("NO_WAIT")) {
-          NextToken();
-        }
-      }
-    } else if (scan_.Kind == msk::Collate) {
-      NextToken();
-      if (scan_.Kind == tk::Ident && options) options->DatabaseCollation = UpperAscii(IdentText());
-      ExpectAndNext(tk::Ident);
-    } else if (IsPlainWord("MODIFY")) {
-      NextToken();
-      if (scan_.Kind == msk::File) {
-        NextToken();
-        ParseFileSpecs();
-      } else if (IsPlainWord("NAME")) {
-        NextToken();
-        ExpectAndNext(tk::Equal);
-        ParseNamePart();
-      } else if (IsPlainWord("FILEGROUP")) {
-        NextToken();
-        ParseNamePart();
-        if (scan_.Kind == tk::Ident) NextToken();
-        if (scan_.Kind == tk::Equal) {
-          NextToken();
-          ParseNamePart();
-        }
-      } else {
-        Error("Must be: FILE / NAME");
-        break;
-      }
-    } else if (scan_.Kind == msk::Add || IsPlainWord("REMOVE")) {
-      // ADD [LOG] FILE (...) [TO FILEGROUP g], ADD FILEGROUP g [CONTAINS
-      // ...], REMOVE FILE / FILEGROUP name
-      const bool add = scan_.Kind == msk::Add;
-      NextToken();
-      if (IsPlainWord("LOG")) NextToken();
-      if (scan_.Kind == msk::File) {
-        NextToken();
-        if (add) ParseFileSpecs();
-        else ParseNamePart();
-        if (scan_.Kind == msk::To) {
-          NextToken();
-          if (IsPlainWord("FILEGROUP")) NextToken();
-          ParseNamePart();
-        }
-      } else if (IsPlainWord("FILEGROUP")) {
-        NextToken();
-        ParseNamePart();
-        while (scan_.Kind == msk::Contains || scan_.Kind == tk::Ident) NextToken();
-      } else {
-        Error("Must be: FILE / FILEGROUP");
-        break;
-      }
-    } else {
-      break;
-    }
-  }
+  ParseAlterDatabaseClauses();
   SetStatement(TDbObject::dboDatabase, name, 2);
+}
+
+void TMSSQLParser::ParseTermination() {
+  // WITH ROLLBACK IMMEDIATE / AFTER n [SECONDS] / NO_WAIT
+  if (scan_.Kind != msk::With) return;
+  NextToken();
+  if (scan_.Kind == msk::Rollback) {
+    NextToken();
+    if (IsPlainWord("AFTER")) {
+      NextToken();
+      if (Expect(tk::Integer)) NextToken();
+      if (IsPlainWord("SECONDS")) NextToken();
+    } else if (IsPlainWord("IMMEDIATE")) {
+      NextToken();
+    }
+  } else if (IsPlainWord("NO_WAIT")) {
+    NextToken();
+  }
+}
+
+bool TMSSQLParser::ParseModifyDatabase() {
+  if (scan_.Kind == msk::File) {
+    NextToken();
+    ParseFileSpecs();
+  } else if (IsPlainWord("NAME")) {
+    NextToken();
+    ExpectAndNext(tk::Equal);
+    ParseNamePart();
+  } else if (IsPlainWord("FILEGROUP")) {
+    NextToken();
+    ParseNamePart();
+    if (scan_.Kind == tk::Ident) NextToken();
+    if (scan_.Kind == tk::Equal) {
+      NextToken();
+      ParseNamePart();
+    }
+  } else {
+    Error("Must be: FILE / NAME");
+    return false;
+  }
+  return true;
+}
+
+bool TMSSQLParser::ParseDatabaseFiles(bool add) {
+  // ADD [LOG] FILE (...) [TO FILEGROUP g], ADD FILEGROUP g [CONTAINS ...],
+  // REMOVE FILE / FILEGROUP name
+  if (IsPlainWord("LOG")) NextToken();
+  if (scan_.Kind == msk::File) {
+    NextToken();
+    if (add) ParseFileSpecs();
+    else ParseNamePart();
+    if (scan_.Kind == msk::To) {
+      NextToken();
+      if (IsPlainWord("FILEGROUP")) NextToken();
+      ParseNamePart();
+    }
+  } else if (IsPlainWord("FILEGROUP")) {
+    NextToken();
+    ParseNamePart();
+    while (scan_.Kind == msk::Contains || scan_.Kind == tk::Ident) NextToken();
+  } else {
+    Error("Must be: FILE / FILEGROUP");
+    return false;
+  }
+  return true;
 }
 
 // ---------------------------------------------------------- server objects
@@ -664,57 +472,37 @@ void TMSSQLParser::ParseAssembly(bool alter) {
   ParseAuthorization();
   if (scan_.Kind == msk::From) {
     NextToken();
-    if (!AtStatementEnd()) NextToken();
     // FROM 'a', 'b' of several files.
-    while (scan_.Kind == tk::Comma) {
-      NextToken();
+    ParseCommaList([&] {
       if (!AtStatementEnd()) NextToken();
-    }
+    });
   }
   for (;;) {
     if (scan_.Kind == msk::With) {
       NextToken();
-      for (;;) {
-        if (IsPlainWord("PERMISSION_SET") || IsPlainWord("VISIBILITY")) {
-          NextToken();
-          ExpectAndNext(tk::Equal);
-          ParseOptionValue();
-        } else if (IsPlainWord("UNCHECKED")) {
-          NextToken();
-          WordAndNext("DATA");
-        } else {
-          Expect(tk::Ident);
-          break;
-        }
-        if (scan_.Kind != tk::Comma) break;
-        NextToken();
-      }
+      ParseOptions(TOptionFamily::Assembly);
     } else if (scan_.Kind == msk::Drop) {
       NextToken();
       ExpectAndNext(msk::File);
-      for (;;) {
-        if (scan_.Kind == tk::String || scan_.Kind == msk::All || scan_.Kind == tk::Ident)
-          NextToken();
-        else {
+      ParseCommaList([&] {
+        if (scan_.Kind != tk::String && scan_.Kind != msk::All && scan_.Kind != tk::Ident) {
           Error("Must be: <filename>, ALL");
-          break;
+          return false;
         }
-        if (scan_.Kind != tk::Comma) break;
         NextToken();
-      }
+        return true;
+      });
     } else if (scan_.Kind == msk::Add) {
       NextToken();
       ExpectAndNext(msk::File);
       ExpectAndNext(msk::From);
-      for (;;) {
+      ParseCommaList([&] {
         ParseOptionValue();
         if (scan_.Kind == msk::As) {
           NextToken();
           ParseOptionValue();
         }
-        if (scan_.Kind != tk::Comma) break;
-        NextToken();
-      }
+      });
     } else {
       return;
     }
@@ -745,45 +533,8 @@ void TMSSQLParser::ParseMessageType() {
 void TMSSQLParser::ParseCertificate(bool alter) {
   NextToken();  // CERTIFICATE
   ParseNamePart();
-  // "( FILE = expr, ENCRYPTION BY PASSWORD = expr, ... )"
-  auto privateKeyOptions = [&] {
-    if (!ExpectAndNext(tk::LParen)) return;
-    while (scan_.Kind != tk::RParen && !AtStatementEnd()) {
-      if (scan_.Kind == tk::Equal) {
-        NextToken();
-        ParseOptionValue();
-      } else {
-        NextToken();  // FILE, ENCRYPTION, DECRYPTION, BY, PASSWORD, ","
-      }
-    }
-    ExpectAndNext(tk::RParen);
-  };
   if (alter) {
-    if (IsPlainWord("REMOVE")) {
-      NextToken();
-      if (IsPlainWord("PRIVATE")) NextToken();
-      ExpectAndNext(msk::Key);
-      return;
-    }
-    if (!ExpectAndNext(msk::With)) return;
-    if (IsPlainWord("PRIVATE")) {
-      NextToken();
-      ExpectAndNext(msk::Key);
-      privateKeyOptions();
-    } else if (IsPlainWord("ACTIVE")) {
-      NextToken();
-      ExpectAndNext(msk::For);
-      if (IsPlainWord("BEGIN_DIALOG")) {
-        NextToken();
-      } else {
-        ExpectAndNext(msk::Begin);
-        if (IsPlainWord("DIALOG")) NextToken();
-      }
-      ExpectAndNext(tk::Equal);
-      ParseOnOff();
-    } else {
-      Error("Must be: ACTIVE / PRIVATE");
-    }
+    ParseAlterCertificate();
     return;
   }
   ParseAuthorization();
@@ -802,7 +553,7 @@ void TMSSQLParser::ParseCertificate(bool alter) {
       NextToken();
       if (IsPlainWord("PRIVATE")) NextToken();
       ExpectAndNext(msk::Key);
-      privateKeyOptions();
+      ParsePrivateKeyOptions();
     }
     return;
   }
@@ -814,7 +565,50 @@ void TMSSQLParser::ParseCertificate(bool alter) {
     ParseOptionValue();
   }
   // SUBJECT = 'x', START_DATE = 'd', EXPIRY_DATE = 'd'
-  if (ExpectAndNext(msk::With)) ParseNamedValues();
+  if (ExpectAndNext(msk::With)) ParseOptions(TOptionFamily::NamedValues);
+}
+
+void TMSSQLParser::ParseAlterCertificate() {
+  if (IsPlainWord("REMOVE")) {
+    NextToken();
+    if (IsPlainWord("PRIVATE")) NextToken();
+    ExpectAndNext(msk::Key);
+    return;
+  }
+  if (!ExpectAndNext(msk::With)) return;
+  if (IsPlainWord("PRIVATE")) {
+    NextToken();
+    ExpectAndNext(msk::Key);
+    ParsePrivateKeyOptions();
+  } else if (IsPlainWord("ACTIVE")) {
+    NextToken();
+    ExpectAndNext(msk::For);
+    if (IsPlainWord("BEGIN_DIALOG")) {
+      NextToken();
+    } else {
+      ExpectAndNext(msk::Begin);
+      if (IsPlainWord("DIALOG")) NextToken();
+    }
+    ExpectAndNext(tk::Equal);
+    ParseOnOff();
+  } else {
+    Error("Must be: ACTIVE / PRIVATE");
+  }
+}
+
+void TMSSQLParser::ParsePrivateKeyOptions() {
+  // "( FILE = expr, ENCRYPTION BY PASSWORD = expr, ... )": the words are
+  // passed, the values read.
+  if (!ExpectAndNext(tk::LParen)) return;
+  while (scan_.Kind != tk::RParen && !AtStatementEnd()) {
+    if (scan_.Kind == tk::Equal) {
+      NextToken();
+      ParseOptionValue();
+    } else {
+      NextToken();  // FILE, ENCRYPTION, DECRYPTION, BY, PASSWORD, ","
+    }
+  }
+  ExpectAndNext(tk::RParen);
 }
 
 void TMSSQLParser::ParseContract() {
@@ -822,20 +616,18 @@ void TMSSQLParser::ParseContract() {
   ParseNamePart();
   ParseAuthorization();
   if (!ExpectAndNext(tk::LParen)) return;
-  for (;;) {
+  ParseCommaList([&] {
     if (scan_.Kind == msk::Default) NextToken();
     else ParseNamePart();
     WordAndNext("SENT");
     ExpectAndNext(msk::By);
-    if (IsPlainWord("INITIATOR") || IsPlainWord("TARGET") || scan_.Kind == msk::Any) {
-      NextToken();
-    } else {
+    if (!IsPlainWord("INITIATOR") && !IsPlainWord("TARGET") && scan_.Kind != msk::Any) {
       Error("Must be: INITIATOR / TARGET / ANY");
-      break;
+      return false;
     }
-    if (scan_.Kind != tk::Comma) break;
     NextToken();
-  }
+    return true;
+  });
   ExpectAndNext(tk::RParen);
 }
 
@@ -844,54 +636,7 @@ void TMSSQLParser::ParseQueue() {
   ParseObjectName(TDbObject::dboUnknown, false);
   if (scan_.Kind == msk::With) {
     NextToken();
-    for (;;) {
-      if (IsPlainWord("STATUS") || IsPlainWord("RETENTION") ||
-          IsPlainWord("POISON_MESSAGE_HANDLING")) {
-        const bool poison = IsPlainWord("POISON_MESSAGE_HANDLING");
-        NextToken();
-        if (poison) {
-          if (scan_.Kind == tk::LParen) SkipBalanced();
-        } else {
-          ExpectAndNext(tk::Equal);
-          ParseOnOff();
-        }
-      } else if (IsPlainWord("ACTIVATION")) {
-        NextToken();
-        if (!ExpectAndNext(tk::LParen)) break;
-        for (;;) {
-          if (IsPlainWord("STATUS")) {
-            NextToken();
-            ExpectAndNext(tk::Equal);
-            ParseOnOff();
-          } else if (IsPlainWord("PROCEDURE_NAME")) {
-            NextToken();
-            ExpectAndNext(tk::Equal);
-            ParseObjectName(TDbObject::dboProcedure, false);
-          } else if (IsPlainWord("MAX_QUEUE_READERS")) {
-            NextToken();
-            ExpectAndNext(tk::Equal);
-            ParseExpression(nullptr);
-          } else if (scan_.Kind == msk::Exec) {
-            NextToken();
-            ExpectAndNext(msk::As);
-            ParseOptionValue();
-          } else if (scan_.Kind == msk::Drop) {
-            NextToken();
-          } else {
-            Expect(tk::Ident);
-            break;
-          }
-          if (scan_.Kind != tk::Comma) break;
-          NextToken();
-        }
-        ExpectAndNext(tk::RParen);
-      } else {
-        Expect(tk::Ident);
-        break;
-      }
-      if (scan_.Kind != tk::Comma) break;
-      NextToken();
-    }
+    ParseOptions(TOptionFamily::Queue);
   }
   if (scan_.Kind == msk::On) {
     NextToken();
@@ -909,45 +654,19 @@ void TMSSQLParser::ParseService() {
   ParseObjectName(TDbObject::dboUnknown, false);
   if (scan_.Kind != tk::LParen) return;
   NextToken();
-  for (;;) {
+  ParseCommaList([&] {
     if (scan_.Kind == msk::Default) NextToken();
     else ParseNamePart();
-    if (scan_.Kind != tk::Comma) break;
-    NextToken();
-  }
+  });
   ExpectAndNext(tk::RParen);
 }
 
 void TMSSQLParser::ParseCreateLogin() {
   NextToken();  // LOGIN
   ParseNamePart();
-  auto options = [&] {
-    for (;;) {
-      if (IsPlainWord("CHECK_EXPIRATION") || IsPlainWord("CHECK_POLICY")) {
-        NextToken();
-        ExpectAndNext(tk::Equal);
-        ParseOnOff();
-      } else if (IsPlainWord("PASSWORD")) {
-        NextToken();
-        ExpectAndNext(tk::Equal);
-        ParseOptionValue();
-        while (IsPlainWord("HASHED") || IsPlainWord("MUST_CHANGE")) NextToken();
-      } else if (scan_.Kind == tk::Ident) {
-        // SID, DEFAULT_DATABASE, DEFAULT_LANGUAGE, CREDENTIAL
-        NextToken();
-        if (scan_.Kind == tk::Equal) NextToken();
-        ParseOptionValue();
-      } else {
-        Expect(tk::Ident);
-        return;
-      }
-      if (scan_.Kind != tk::Comma) return;
-      NextToken();
-    }
-  };
   if (scan_.Kind == msk::With) {
     NextToken();
-    options();
+    ParseOptions(TOptionFamily::Login);
     return;
   }
   if (scan_.Kind != msk::From) {
@@ -960,7 +679,7 @@ void TMSSQLParser::ParseCreateLogin() {
     if (IsPlainWord("PROVIDER")) NextToken();
     if (scan_.Kind == msk::With) {
       NextToken();
-      options();
+      ParseOptions(TOptionFamily::Login);
     }
   } else if (IsPlainWord("CERTIFICATE")) {
     NextToken();
@@ -999,7 +718,7 @@ void TMSSQLParser::ParseCreateUser() {
   if (scan_.Kind != msk::With) return;
   NextToken();
   // DEFAULT_SCHEMA = s, PASSWORD = 'p', ...
-  ParseNamedValues();
+  ParseOptions(TOptionFamily::NamedValues);
 }
 
 void TMSSQLParser::ParseAlterRole() {
@@ -1024,39 +743,7 @@ void TMSSQLParser::ParseAlterRole() {
 void TMSSQLParser::ParseFullTextCatalog() {
   NextToken();  // CATALOG
   ParseNamePart();
-  for (;;) {
-    if (scan_.Kind == msk::On) {
-      NextToken();
-      if (IsPlainWord("FILEGROUP")) {
-        NextToken();
-        ParseNamePart();
-      } else {
-        Error("Must be: ON FILEGROUP <filegroup>");
-        return;
-      }
-    } else if (IsPlainWord("IN")) {
-      NextToken();
-      if (IsPlainWord("PATH")) NextToken();
-      ParseOptionValue();
-    } else if (IsPlainWord("PATH")) {
-      NextToken();
-      ParseOptionValue();
-    } else if (scan_.Kind == msk::With) {
-      NextToken();
-      if (!AtStatementEnd()) NextToken();
-      if (scan_.Kind == tk::Equal) {
-        NextToken();
-        ParseOptionValue();
-      }
-    } else if (scan_.Kind == msk::As) {
-      NextToken();
-      ExpectAndNext(msk::Default);
-    } else if (scan_.Kind == msk::Authorization) {
-      ParseAuthorization();
-    } else {
-      return;
-    }
-  }
+  ParseOptions(TOptionFamily::FullTextCatalog);
 }
 
 // ------------------------------------------------------------ ALTER, DROP

@@ -580,10 +580,10 @@ void TMSSQLParser::ParseNamedConstraint(bool add, std::unique_ptr<TCtrData> ctr,
 
 void TMSSQLParser::ParseColumnList(TFieldList* target) {
   if (!ExpectAndNext(tk::LParen)) return;
-  for (;;) {
+  ParseCommaList([&] {
     if (scan_.Kind != tk::Ident) {
       Expect(tk::Ident);
-      break;
+      return false;
     }
     const std::string name = FoldName(IdentText());
     NextToken();
@@ -601,9 +601,8 @@ void TMSSQLParser::ParseColumnList(TFieldList* target) {
       f->SortOrder = order;
       target->Add(name, std::move(f));
     }
-    if (scan_.Kind != tk::Comma) break;
-    NextToken();
-  }
+    return true;
+  });
   while (scan_.Kind != tk::RParen && !AtStatementEnd()) NextToken();
   ExpectAndNext(tk::RParen);
 }
@@ -977,49 +976,6 @@ void TMSSQLParser::ParseCreateXmlIndex(bool primary, TDbObj* context) {
   Objs()->AddObject(idx, /*freeOnFail=*/true);
 }
 
-void TMSSQLParser::ParseFullTextOptions(TFullTextIndexOptions& o) {
-  const bool parens = scan_.Kind == tk::LParen;
-  if (parens) NextToken();
-  for (;;) {
-    if (IsPlainWord("CHANGE_TRACKING")) {
-      NextToken();
-      if (scan_.Kind == tk::Equal) NextToken();
-      if (scan_.Kind == msk::Off || IsPlainWord("AUTO") || IsPlainWord("MANUAL")) {
-        o.ChangeTracking = scan_.Kind == msk::Off ? "OFF" : UpperAscii(IdentText());
-        NextToken();
-      } else {
-        Error("Must be: CHANGE TRACKING [=] AUTO / MANUAL / OFF");
-      }
-    } else if (IsPlainWord("STOPLIST")) {
-      NextToken();
-      if (scan_.Kind == tk::Equal) NextToken();
-      if (scan_.Kind == msk::Off) {
-        o.StopListOff = true;
-        NextToken();
-      } else if (IsPlainWord("SYSTEM")) {
-        o.SystemStopList = true;
-        NextToken();
-      } else {
-        o.StopListName = FormatName(IdentText());
-        ExpectAndNext(tk::Ident);
-      }
-    } else if (IsPlainWord("SEARCH")) {
-      NextToken();
-      if (IsPlainWord("PROPERTY")) NextToken();
-      if (IsPlainWord("LIST")) NextToken();
-      if (scan_.Kind == tk::Equal) NextToken();
-      o.SearchPropertyList = FormatName(IdentText());
-      ExpectAndNext(tk::Ident);
-    } else {
-      Error("Unknown FillText-index option directive");
-      NextToken();
-    }
-    if (scan_.Kind != tk::Comma) break;
-    NextToken();
-  }
-  if (parens) ExpectAndNext(tk::RParen);
-}
-
 void TMSSQLParser::ParseCreateFullTextIndex(TDbObj* context) {
   auto idx = std::make_unique<TIdxData>(Objs());
   idx->FullText = true;
@@ -1031,7 +987,8 @@ void TMSSQLParser::ParseCreateFullTextIndex(TDbObj* context) {
   if (scan_.Kind == tk::LParen) {
     // Column [TYPE COLUMN t] [LANGUAGE l] ...: the names only.
     NextToken();
-    while (!AtStatementEnd()) {
+    ParseCommaList([&] {
+      if (AtStatementEnd()) return false;
       if (scan_.Kind == tk::Ident) {
         const std::string name = FoldName(IdentText());
         idx->Columns.Add(name, nullptr);
@@ -1039,9 +996,8 @@ void TMSSQLParser::ParseCreateFullTextIndex(TDbObj* context) {
         while (scan_.Kind != tk::Comma && scan_.Kind != tk::RParen && !AtStatementEnd())
           NextToken();
       }
-      if (scan_.Kind != tk::Comma) break;
-      NextToken();
-    }
+      return true;
+    });
     ExpectAndNext(tk::RParen);
   }
   if (ExpectAndNext(msk::Key)) {
@@ -1147,6 +1103,44 @@ void TMSSQLParser::ParseInlineIndex(TTblData& table, TFldData* column, bool add)
   HandOver(std::move(idx));
 }
 
+bool TMSSQLParser::ParseAddedElement(TTblData& table, bool add) {
+  if (scan_.Kind == tk::Ident) {
+    if (!identQuoted_ && StartsWith(IdentText(), "<")) {
+      while (scan_.Kind == tk::Ident && StartsWith(IdentText(), "<")) NextToken();
+    } else if (!identQuoted_ && IsPlainWord("PERIOD")) {
+      ParsePeriod(/*add=*/true, /*note=*/add);
+    } else if (add && table.FindField(IdentText())) {
+      // A guarded ADD of a column the table has: the server would
+      // refuse it, so nothing changes.
+      NoteMsg("Column " + IdentText() + " is in " + table.GetKeyName() +
+              " already: ADD changes nothing");
+      TTblData shadow(Objs());
+      shadow.SetParentName(table.GetParentName());
+      shadow.SetName(table.GetName());
+      ParseColumn(shadow, /*add=*/false);
+    } else {
+      ParseColumn(table, add);
+    }
+  } else if (scan_.Kind == tk::Less) {
+    ParseNamePart();  // a template placeholder
+  } else if (scan_.Kind == msk::Constraint) {
+    ParseNamedConstraint(add, nullptr, false, false, nullptr, &table);
+  } else if (scan_.Kind == msk::Default || scan_.Kind == msk::Primary ||
+             scan_.Kind == msk::Foreign || scan_.Kind == msk::Unique || scan_.Kind == msk::Check) {
+    ParseConstraint(add, NewConstraint(ct::ForeignKey, &table, nullptr), &table);
+  } else if (scan_.Kind == msk::Column) {
+    // Other dialects write ADD COLUMN; the server refuses it.
+    Error("ALTER TABLE ... ADD COLUMN is no T-SQL: the column is not added");
+    SkipStatementRest();
+    return false;
+  } else {
+    Error("Unknown ALTER TABLE ... ADD element: " + CurTokenName());
+    SkipStatementRest();
+    return false;
+  }
+  return true;
+}
+
 void TMSSQLParser::ParseAlterTable(TDbObj* context) {
   if (scan_.Kind == msk::Table) NextToken();
   const std::int32_t nameLine = tokenLine_, nameColumn = tokenColumn_;
@@ -1178,45 +1172,7 @@ void TMSSQLParser::ParseAlterTable(TDbObj* context) {
     if (!guard.Ok()) return;
     if (scan_.Kind == msk::Add) {
       NextToken();
-      for (;;) {
-        if (scan_.Kind == tk::Ident) {
-          if (!identQuoted_ && StartsWith(IdentText(), "<")) {
-            while (scan_.Kind == tk::Ident && StartsWith(IdentText(), "<")) NextToken();
-          } else if (!identQuoted_ && IsPlainWord("PERIOD")) {
-            ParsePeriod(/*add=*/true, /*note=*/add);
-          } else if (add && table.FindField(IdentText())) {
-            // A guarded ADD of a column the table has: the server would
-            // refuse it, so nothing changes.
-            NoteMsg("Column " + IdentText() + " is in " + table.GetKeyName() +
-                    " already: ADD changes nothing");
-            TTblData shadow(objs);
-            shadow.SetParentName(table.GetParentName());
-            shadow.SetName(table.GetName());
-            ParseColumn(shadow, /*add=*/false);
-          } else {
-            ParseColumn(table, add);
-          }
-        } else if (scan_.Kind == tk::Less) {
-          ParseNamePart();  // a template placeholder
-        } else if (scan_.Kind == msk::Constraint) {
-          ParseNamedConstraint(add, nullptr, false, false, nullptr, &table);
-        } else if (scan_.Kind == msk::Default || scan_.Kind == msk::Primary ||
-                   scan_.Kind == msk::Foreign || scan_.Kind == msk::Unique ||
-                   scan_.Kind == msk::Check) {
-          ParseConstraint(add, NewConstraint(ct::ForeignKey, &table, nullptr), &table);
-        } else if (scan_.Kind == msk::Column) {
-          // Other dialects write ADD COLUMN; the server refuses it.
-          Error("ALTER TABLE ... ADD COLUMN is no T-SQL: the column is not added");
-          SkipStatementRest();
-          return;
-        } else {
-          Error("Unknown ALTER TABLE ... ADD element: " + CurTokenName());
-          SkipStatementRest();
-          return;
-        }
-        if (scan_.Kind != tk::Comma) break;
-        NextToken();
-      }
+      if (!ParseCommaList([&] { return ParseAddedElement(table, add); })) return;
       continue;
     }
     if (scan_.Kind == msk::Alter) {
@@ -1348,7 +1304,7 @@ void TMSSQLParser::ParseAlterTable(TDbObj* context) {
       // WITH CHECK CHECK CONSTRAINT ... re-enables constraints.
       if (scan_.Kind == msk::Check || scan_.Kind == msk::Nocheck) continue;
       ExpectAndNext(msk::Add);
-      for (;;) {
+      const bool read = ParseCommaList([&] {
         if (scan_.Kind == msk::Constraint) {
           ParseNamedConstraint(add, nullptr, !check, check, nullptr, &table);
         } else if (scan_.Kind == msk::Primary || scan_.Kind == msk::Foreign ||
@@ -1357,11 +1313,11 @@ void TMSSQLParser::ParseAlterTable(TDbObj* context) {
         } else {
           Error("Unknown constraint.");
           SkipStatementRest();
-          return;
+          return false;
         }
-        if (scan_.Kind != tk::Comma) break;
-        NextToken();
-      }
+        return true;
+      });
+      if (!read) return;
       continue;
     }
     if (scan_.Kind == msk::Check || scan_.Kind == msk::Nocheck) {

@@ -475,6 +475,54 @@ TEST(SQLParserText, StatementListMovesOnAndStopsWhereTold) {
   }
 }
 
+// The comma-list rule the dialects' grammars share: a "," after an item
+// brings the next round, an item rule that says stop ends the list there,
+// and a round whose item reads nothing still moves on by its ",".
+TEST(SQLParserText, CommaListPassesItsCommasAndStopsWhereTold) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int reads;      // tokens an item reads: 0 (a rule that reads nothing) or 1
+    int stopAt;     // the item that says stop (1-based); 0 for none
+    bool result;    // what the list returns
+    int rounds;     // items read
+    TTokenKind at;  // the token current afterwards
+  };
+  const Case cases[] = {
+      {"items up to the first without a comma", "a, b, c d", 1, 0, true, 3, tk::Ident},
+      {"one item", "a ;", 1, 0, true, 1, tk::Terminator},
+      {"empty items move on by their commas", ", , ;", 0, 0, true, 3, tk::Terminator},
+      {"an item says stop", "a, b, c", 1, 2, false, 2, tk::Ident},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TCustomSQLParser p(nullptr);
+    p.SetSource(c.text);
+    p.NextToken();
+    int rounds = 0;
+    const bool result = p.ParseCommaList([&] {
+      ++rounds;
+      if (rounds == c.stopAt) return false;
+      for (int i = 0; i < c.reads; ++i) p.NextToken();
+      return true;
+    });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(rounds, c.rounds);
+    EXPECT_EQ(p.TokenKind(), c.at);
+  }
+  // An item rule that returns nothing reads every item.
+  TCustomSQLParser p(nullptr);
+  p.SetSource("a, b ;");
+  p.NextToken();
+  std::vector<std::string> items;
+  EXPECT_TRUE(p.ParseCommaList([&] {
+    items.push_back(p.IdentText());
+    p.NextToken();
+  }));
+  EXPECT_EQ(items, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(p.TokenKind(), tk::Terminator);
+}
+
 TEST(SQLParserText, CommentTextCannotEndEarly) {
   TCustomSQLParser p(nullptr);
   const std::string c = p.CommentText("a */ drop table t; /* b");

@@ -595,6 +595,65 @@ TEST_F(MSSQLParserTest, CreateAndAlterDatabaseFillTheDatabaseOptions) {
   EXPECT_EQ(t->FindField("B")->Collation, "LATIN1_GENERAL_CI_AS");
 }
 
+// The option tables: how each family ends at a fault. A list stops at an
+// option it does not know, with the message its family gives, and the
+// options it knows are read without one.
+TEST_F(MSSQLParserTest, OptionListsEndAtAFaultAsTheirFamilySays) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* message;  // what the fault reports; "" for none
+  };
+  const Case cases[] = {
+      {"login options, a hashed password among them",
+       "CREATE LOGIN l WITH PASSWORD = 0x0100 HASHED MUST_CHANGE, CHECK_POLICY = ON,\n"
+       "  CHECK_EXPIRATION = OFF, DEFAULT_DATABASE = shop, SID = 0x01\nGO\n",
+       ""},
+      {"login option of no name", "CREATE LOGIN l WITH PASSWORD = 'p', = 1\nGO\n", "Missing: "},
+      {"login ON / OFF option", "CREATE LOGIN l WITH CHECK_POLICY = MAYBE\nGO\n",
+       "Must be: ON / OFF"},
+      {"dialog options",
+       "CREATE PROCEDURE p AS BEGIN DIALOG @h FROM SERVICE s TO SERVICE 't' ON CONTRACT c\n"
+       "  WITH RELATED_CONVERSATION = @g, LIFETIME = 60, ENCRYPTION = OFF\nGO\n",
+       ""},
+      {"an unknown FILESTREAM option stops its list",
+       "ALTER DATABASE Shop SET FILESTREAM (SIZE = 1, DIRECTORY_NAME = 'd')\nGO\n",
+       "Invalid FILESTREAM option"},
+      {"an unknown view option", "CREATE VIEW v WITH SCHEMABINDING, CHECKS AS SELECT 1 AS a\nGO\n",
+       "Unknown view option"},
+      {"an unknown query hint",
+       "CREATE PROCEDURE p AS SELECT 1 AS a OPTION (MAXDOP 1, NOHINT 2)\nGO\n",
+       "Unknown <query_hint>"},
+      {"NO before no option of a sequence", "CREATE SEQUENCE s START WITH 1 NO LIMIT\nGO\n",
+       "Must be: CACHE"},
+      {"a full-text catalog on no filegroup", "CREATE FULLTEXT CATALOG c ON PRIMARY\nGO\n",
+       "Must be: ON FILEGROUP <filegroup>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    parser.Messages().Clear();
+    // In body mode, so that the bodies' statements are read too.
+    parser.SetSource(c.script);
+    parser.ParseText();
+    const std::string messages = Messages();
+    if (*c.message == 0) EXPECT_FALSE(parser.Messages().HasErrors()) << messages;
+    else EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
+  }
+}
+
+// An unknown full-text index option is reported and passed: the options
+// after it are still kept.
+TEST_F(MSSQLParserTest, FullTextOptionsGoOnAfterAnUnknownOne) {
+  ParseScriptText(
+      "CREATE TABLE t (id INT NOT NULL CONSTRAINT pk PRIMARY KEY, doc NVARCHAR(100))\nGO\n"
+      "CREATE FULLTEXT INDEX ON t (doc) KEY INDEX pk\n"
+      "  WITH (CHANGE_TRACKING = MANUAL, LANGUAGE, STOPLIST = SYSTEM)\nGO\n");
+  EXPECT_NE(Messages().find("Unknown FillText-index option directive"), std::string::npos)
+      << Messages();
+  const std::string dump = test::DumpModel(Objs());
+  EXPECT_NE(dump.find("change-tracking=MANUAL system-stoplist"), std::string::npos) << dump;
+}
+
 // Schemas, CREATE TYPE types, sequences and XML schema collections: what
 // our own writer makes of each parses back into the same object, down to
 // what the dump does not show (table type columns, the XML text, cache).
