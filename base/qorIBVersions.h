@@ -105,19 +105,27 @@ constexpr TIBGeneration IBGeneration(TIBSQLServerVersionType v) {
 // order.
 struct TIBBodyCaps {
   TIBSQLServerVersionType version;
-  bool firstSkip;      // SELECT FIRST n SKIP n
-  bool leftRight;      // LEFT(), RIGHT() as functions
-  bool position;       // POSITION(a IN b)
-  bool trimFamily;     // TRIM, OVERLAY, DATEDIFF, DATEADD
-  bool padFunction;    // PAD(... FROM ... FOR ...)
-  bool contextFuncs;   // RDB$GET_CONTEXT, RDB$SET_CONTEXT
-  bool mathFuncs;      // LPAD, RPAD, MOD, ROUND, COT, PI, RAND, LIST; EXTRACT(WEEK ...)
-  bool windowFuncs;    // ROW_NUMBER, RANK, DENSE_RANK ... OVER
-  bool fb3Statements;  // IF as a plain word, MERGE ... AND condition, q'...' strings
-  bool from3;          // sub-routines, MERGE ... DELETE, EXECUTE STATEMENT PASSWORD word
-  bool fb4;            // FIRST_DAY, HASH, ENCRYPT, NEW.*, DEFAULT value, SET DECFLOAT ...
-  bool rowsNotAlias;   // ROWS and USING are clause words after a relation
-  bool joinUsing;      // JOIN ... USING (columns)
+  bool firstSkip;       // SELECT FIRST n SKIP n
+  bool leftRight;       // LEFT(), RIGHT() as functions
+  bool position;        // POSITION(a IN b)
+  bool trimFamily;      // TRIM, OVERLAY, DATEDIFF, DATEADD
+  bool padFunction;     // PAD(... FROM ... FOR ...)
+  bool contextFuncs;    // RDB$GET_CONTEXT, RDB$SET_CONTEXT
+  bool mathFuncs;       // LPAD, RPAD, MOD, ROUND, COT, PI, RAND, LIST; EXTRACT(WEEK ...)
+  bool windowFuncs;     // ROW_NUMBER, RANK, DENSE_RANK ... OVER
+  bool qQuotedStrings;  // q'{...}' string literals, in the scanner and the body reader
+  bool mergeWhenAnd;    // MERGE ... WHEN [NOT] MATCHED AND condition
+  bool subRoutines;     // DECLARE FUNCTION / PROCEDURE inside a body
+  bool mergeDelete;     // MERGE ... WHEN MATCHED THEN DELETE
+  bool execPassword;    // EXECUTE STATEMENT ... PASSWORD with PASSWORD as a plain word
+  bool contextStar;     // NEW.* and OLD.* as a whole record
+  bool sessionStmts;    // ALTER SESSION RESET; SET DECFLOAT, INT128, SESSION, TIME ZONE ...
+  bool zoneExprs;       // AT TIME ZONE, AT LOCAL; EXTRACT(TIMEZONE_HOUR / TIMEZONE_MINUTE)
+  bool defaultValue;    // DEFAULT as a value
+  bool firstLastDay;    // FIRST_DAY(OF part FROM date), LAST_DAY(...)
+  bool cryptFuncs;      // HASH, CRYPT_HASH, ENCRYPT, DECRYPT, RSA_* with keyword arguments
+  bool rowsNotAlias;    // ROWS and USING are clause words after a relation
+  bool joinUsing;       // JOIN ... USING (columns)
 };
 
 // clang-format off
@@ -125,21 +133,21 @@ inline constexpr std::array<TIBBodyCaps, kIBVersionCount> kIBBodyCaps = [] {
   using namespace vcaps;
   using V = TIBSQLServerVersionType;
   return std::array<TIBBodyCaps, kIBVersionCount>{{
-    //                       first l/r  pos  trim pad  ctx  math win  fb3  from3 fb4 rows using
-    {V::st_InterBase_4x,     o,    o,   o,   o,   o,   o,   o,   o,   o,   o,    o,  o,   o},
-    {V::st_InterBase_5x,     o,    o,   o,   o,   o,   o,   o,   o,   o,   o,    o,  o,   o},
-    {V::st_InterBase_6x,     o,    o,   o,   o,   o,   o,   o,   o,   o,   o,    o,  X,   o},
-    {V::st_FireBird_1x,      X,    o,   o,   o,   o,   o,   o,   o,   o,   o,    o,  o,   o},
-    {V::st_Yaffil_1x,        X,    X,   X,   X,   X,   o,   o,   o,   o,   o,    o,  o,   o},
-    {V::st_FireBird_15,      X,    X,   o,   o,   o,   o,   o,   o,   o,   o,    o,  o,   o},
-    {V::st_InterBase_7x,     X,    X,   o,   o,   o,   o,   o,   o,   o,   o,    o,  X,   o},
-    {V::st_InterBase_75,     X,    X,   o,   o,   o,   o,   o,   o,   o,   o,    o,  X,   o},
-    {V::st_Firebird_20,      X,    X,   X,   X,   o,   X,   o,   o,   o,   o,    o,  X,   o},
-    {V::st_Firebird_21,      X,    X,   X,   X,   o,   X,   X,   o,   o,   o,    o,  X,   o},
-    {V::st_Firebird_25,      X,    X,   X,   X,   o,   X,   X,   o,   o,   o,    o,  X,   X},
-    {V::st_Firebird_30,      X,    X,   X,   X,   o,   X,   X,   X,   X,   X,    o,  X,   X},
-    {V::st_Firebird_40,      X,    X,   X,   X,   o,   X,   X,   X,   X,   X,    X,  X,   X},
-    {V::st_InterBase_2020,   X,    X,   o,   o,   o,   o,   o,   X,   o,   X,    o,  X,   o},
+    //                       first l/r pos trim pad ctx math win qStr mAnd sub mDel pwd new* sess zone dflt fday cryp rows using
+    {V::st_InterBase_4x,     o,    o,  o,  o,   o,  o,  o,   o,  o,   o,   o,  o,   o,  o,   o,   o,   o,   o,   o,   o,   o},
+    {V::st_InterBase_5x,     o,    o,  o,  o,   o,  o,  o,   o,  o,   o,   o,  o,   o,  o,   o,   o,   o,   o,   o,   o,   o},
+    {V::st_InterBase_6x,     o,    o,  o,  o,   o,  o,  o,   o,  o,   o,   o,  o,   o,  o,   o,   o,   o,   o,   o,   X,   o},
+    {V::st_FireBird_1x,      X,    o,  o,  o,   o,  o,  o,   o,  o,   o,   o,  o,   o,  o,   o,   o,   o,   o,   o,   o,   o},
+    {V::st_Yaffil_1x,        X,    X,  X,  X,   X,  o,  o,   o,  o,   o,   o,  o,   o,  o,   o,   o,   o,   o,   o,   o,   o},
+    {V::st_FireBird_15,      X,    X,  o,  o,   o,  o,  o,   o,  o,   o,   o,  o,   o,  o,   o,   o,   o,   o,   o,   o,   o},
+    {V::st_InterBase_7x,     X,    X,  o,  o,   o,  o,  o,   o,  o,   o,   o,  o,   o,  o,   o,   o,   o,   o,   o,   X,   o},
+    {V::st_InterBase_75,     X,    X,  o,  o,   o,  o,  o,   o,  o,   o,   o,  o,   o,  o,   o,   o,   o,   o,   o,   X,   o},
+    {V::st_Firebird_20,      X,    X,  X,  X,   o,  X,  o,   o,  o,   o,   o,  o,   o,  o,   o,   o,   o,   o,   o,   X,   o},
+    {V::st_Firebird_21,      X,    X,  X,  X,   o,  X,  X,   o,  o,   o,   o,  o,   o,  o,   o,   o,   o,   o,   o,   X,   o},
+    {V::st_Firebird_25,      X,    X,  X,  X,   o,  X,  X,   o,  o,   o,   o,  o,   o,  o,   o,   o,   o,   o,   o,   X,   X},
+    {V::st_Firebird_30,      X,    X,  X,  X,   o,  X,  X,   X,  X,   X,   X,  X,   X,  o,   o,   o,   o,   o,   o,   X,   X},
+    {V::st_Firebird_40,      X,    X,  X,  X,   o,  X,  X,   X,  X,   X,   X,  X,   X,  X,   X,   X,   X,   X,   X,   X,   X},
+    {V::st_InterBase_2020,   X,    X,  o,  o,   o,  o,  o,   X,  o,   o,   X,  X,   X,  o,   o,   o,   o,   o,   o,   X,   o},
   }};
 }();
 // clang-format on

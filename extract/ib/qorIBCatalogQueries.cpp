@@ -15,46 +15,22 @@ bool All(TRowScope scope) { return scope == TRowScope::AllObjects; }
 
 }  // namespace
 
-// The rows stand in the order 1, 2, 6 ... 12, 14, 15, 16, 13, 17 ... 28.
+// Typ 1 heads the query; every other row is one of qorIBCatalogProbe.def.
 // clang-format off
 const std::string_view kProbe =
     " select cast(1 as integer) Typ, cast(d.rdb$character_set_name as varchar(64)) Val1,"
     " cast(c.rdb$default_collate_name as varchar(64)) Val2"
     "  from rdb$database d left join rdb$character_sets c"
     " ON (d.rdb$character_set_name = c.rdb$character_set_name)"
-#define QOR_COLUMN_ROW(n, rel, fld)                                                        \
-  " union select cast(" #n " as integer),  cast(rdb$relation_name as varchar(64)),"        \
-  " cast(rdb$field_name as varchar(64)) from rdb$relation_fields where (rdb$relation_name" \
+#define QOR_PROBE_COLUMN(typ, flag, rel, fld)                                                \
+  " union select cast(" #typ " as integer),  cast(rdb$relation_name as varchar(64)),"        \
+  " cast(rdb$field_name as varchar(64)) from rdb$relation_fields where (rdb$relation_name"   \
   " = '" rel "') and (rdb$field_name = '" fld "')"
-#define QOR_RELATION_ROW(n, rel)                                                      \
-  " union select cast(" #n " as integer), cast(rdb$relation_name as varchar(64)),"    \
+#define QOR_PROBE_RELATION(typ, flag, rel)                                                   \
+  " union select cast(" #typ " as integer), cast(rdb$relation_name as varchar(64)),"         \
   " cast(' ' as varchar(64))  from rdb$relations where (rdb$relation_name = '" rel "')"
-    QOR_COLUMN_ROW(2, "RDB$FIELDS", "RDB$FIELD_PRECISION")
-    QOR_COLUMN_ROW(6, "RDB$RELATIONS", "RDB$RELATION_TYPE")
-    QOR_COLUMN_ROW(7, "RDB$GENERATORS", "RDB$DESCRIPTION")
-    QOR_COLUMN_ROW(8, "RDB$ROLES", "RDB$DESCRIPTION")
-    QOR_COLUMN_ROW(9, "RDB$ROLES", "RDB$SYSTEM_FLAG")
-    QOR_RELATION_ROW(10, "RDB$ROLES")
-    QOR_COLUMN_ROW(11, "RDB$REF_CONSTRAINTS", "RDB$UPDATE_RULE")
-    QOR_COLUMN_ROW(12, "RDB$REF_CONSTRAINTS", "RDB$DELETE_RULE")
-    QOR_COLUMN_ROW(14, "RDB$PROCEDURE_PARAMETERS", "RDB$PARAMETER_MECHANISM")
-    QOR_COLUMN_ROW(15, "RDB$PROCEDURE_PARAMETERS", "RDB$DEFAULT_SOURCE")
-    QOR_COLUMN_ROW(16, "RDB$PROCEDURE_PARAMETERS", "RDB$COLLATION_ID")
-    QOR_COLUMN_ROW(13, "RDB$FUNCTION_ARGUMENTS", "RDB$FIELD_PRECISION")
-    QOR_COLUMN_ROW(17, "RDB$RELATION_FIELDS", "RDB$GENERATOR_NAME")
-    QOR_COLUMN_ROW(18, "RDB$RELATION_FIELDS", "RDB$IDENTITY_TYPE")
-    QOR_COLUMN_ROW(19, "RDB$PROCEDURE_PARAMETERS", "RDB$RELATION_NAME")
-    QOR_COLUMN_ROW(20, "RDB$GENERATORS", "RDB$GENERATOR_INCREMENT")
-    QOR_COLUMN_ROW(21, "RDB$PROCEDURE_PARAMETERS", "RDB$NULL_FLAG")
-    QOR_COLUMN_ROW(22, "RDB$FUNCTIONS", "RDB$FUNCTION_SOURCE")
-    QOR_COLUMN_ROW(23, "RDB$FUNCTION_ARGUMENTS", "RDB$ARGUMENT_NAME")
-    QOR_COLUMN_ROW(24, "RDB$FUNCTION_ARGUMENTS", "RDB$DESCRIPTION")
-    QOR_RELATION_ROW(25, "RDB$PACKAGES")
-    QOR_COLUMN_ROW(26, "RDB$PROCEDURES", "RDB$PACKAGE_NAME")
-    QOR_COLUMN_ROW(27, "RDB$COLLATIONS", "RDB$BASE_COLLATION_NAME")
-    QOR_COLUMN_ROW(28, "RDB$FUNCTIONS", "RDB$OWNER_NAME");
-#undef QOR_COLUMN_ROW
-#undef QOR_RELATION_ROW
+#include "extract/ib/qorIBCatalogProbe.def"
+    ;
 // clang-format on
 
 std::string Functions(const TIBCatalogCaps& caps) {

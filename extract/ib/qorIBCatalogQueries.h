@@ -23,7 +23,8 @@ inline constexpr TRowScope kAllObjects = TRowScope::AllObjects;
 
 // ---- Capability probe ----
 // One row per test: Typ 1 is the database character set and its default
-// collation; every other Typ says that its column or relation exists.
+// collation; every other Typ says that its column or relation exists (the
+// rows of qorIBCatalogProbe.def, TIBProbeRow).
 extern const std::string_view kProbe;
 enum ProbeCol { prTyp, prVal1, prVal2 };
 

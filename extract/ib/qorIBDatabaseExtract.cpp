@@ -29,35 +29,28 @@ namespace qor {
 
 using namespace ibread;
 
+namespace {
+
+// ProbeCatalog takes Typ numbers up to this one; 1 is the head row's.
+constexpr int kLastProbeTyp = 64;
+// clang-format off
+#define QOR_PROBE_COLUMN(n, flag, relation, column) static_assert(n > 1 && n <= kLastProbeTyp);
+#define QOR_PROBE_RELATION(n, flag, relation) static_assert(n > 1 && n <= kLastProbeTyp);
+#include "extract/ib/qorIBCatalogProbe.def"
+// clang-format on
+
+}  // namespace
+
+// clang-format off
 bool* TIBCatalogCaps::FlagOfRow(int typ) {
   switch (typ) {
-    case 2: return &HasFieldPrecision;
-    case 6: return &HasRelationType;
-    case 7: return &HasGeneratorDescription;
-    case 8: return &HasRoleDescription;
-    case 9: return &HasRoleSystemFlag;
-    case 10: return &HasRoles;
-    case 11: return &HasUpdateRule;
-    case 12: return &HasDeleteRule;
-    case 13: return &HasArgumentPrecision;
-    case 14: return &HasParameterMechanism;
-    case 15: return &HasParameterDefault;
-    case 16: return &HasParameterCollation;
-    case 17: return &HasIdentityGenerator;
-    case 18: return &HasIdentityType;
-    case 19: return &HasParameterRelation;
-    case 20: return &HasGeneratorIncrement;
-    case 21: return &HasParameterNullFlag;
-    case 22: return &HasFunctionSource;
-    case 23: return &HasArgumentName;
-    case 24: return &HasArgumentDescription;
-    case 25: return &HasPackages;
-    case 26: return &HasProcedurePackage;
-    case 27: return &HasBaseCollation;
-    case 28: return &HasFunctionOwner;
+#define QOR_PROBE_COLUMN(n, flag, relation, column) case n: return &flag;
+#define QOR_PROBE_RELATION(n, flag, relation) case n: return &flag;
+#include "extract/ib/qorIBCatalogProbe.def"
     default: return nullptr;
   }
 }
+// clang-format on
 
 namespace {
 
@@ -300,12 +293,12 @@ void TIBDBExtract::ProbeCatalog() {
   TCustomObjs* o = DBStructure()->Objs();
   for (; !q.Eof(); q.Next()) {
     const std::int64_t typ = IntOr0(q, ibq::prTyp);
-    if (typ == 1) {
+    if (typ == static_cast<int>(TIBProbeRow::DBCharSet)) {
       if (o->IBServerOptions.GetDBCharSet().empty())
         o->IBServerOptions.SetDBCharSet(Trimmed(q, ibq::prVal1));
       continue;
     }
-    if (typ < 0 || typ > 64) continue;
+    if (typ < 0 || typ > kLastProbeTyp) continue;
     if (bool* flag = caps_.FlagOfRow(static_cast<int>(typ))) *flag = true;
   }
   xread::Done(q);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,37 +42,35 @@ class TChildRows;
 struct TBatchedRows;
 }  // namespace ibread
 
-// What the connected catalog has: each flag is set when its column or
-// relation exists.
+// The rows of the catalog probe by the number each answers with; one a row
+// of qorIBCatalogProbe.def, named after the flag it sets.
+enum class TIBProbeRow : int {
+  DBCharSet = 1,  // the database character set and its default collation
+#define QOR_PROBE_COLUMN(typ, flag, relation, column) flag = typ,
+#define QOR_PROBE_RELATION(typ, flag, relation) flag = typ,
+#include "extract/ib/qorIBCatalogProbe.def"
+};
+
+// Every row that sets a flag, in the probe's order.
+inline constexpr TIBProbeRow kIBProbeRows[] = {
+#define QOR_PROBE_COLUMN(typ, flag, relation, column) TIBProbeRow::flag,
+#define QOR_PROBE_RELATION(typ, flag, relation) TIBProbeRow::flag,
+#include "extract/ib/qorIBCatalogProbe.def"
+};
+
+// What the connected catalog has: each flag is set when the column or
+// relation of its probe row exists.
 struct TIBCatalogCaps {
-  bool HasFieldPrecision = false;        // RDB$FIELDS.RDB$FIELD_PRECISION
-  bool HasRelationType = false;          // RDB$RELATIONS.RDB$RELATION_TYPE
-  bool HasGeneratorDescription = false;  // RDB$GENERATORS.RDB$DESCRIPTION
-  bool HasRoleDescription = false;       // RDB$ROLES.RDB$DESCRIPTION
-  bool HasRoleSystemFlag = false;        // RDB$ROLES.RDB$SYSTEM_FLAG
-  bool HasRoles = false;                 // relation RDB$ROLES
-  bool HasUpdateRule = false;            // RDB$REF_CONSTRAINTS.RDB$UPDATE_RULE
-  bool HasDeleteRule = false;            // RDB$REF_CONSTRAINTS.RDB$DELETE_RULE
-  bool HasArgumentPrecision = false;     // RDB$FUNCTION_ARGUMENTS.RDB$FIELD_PRECISION
-  bool HasParameterMechanism = false;    // RDB$PROCEDURE_PARAMETERS.RDB$PARAMETER_MECHANISM
-  bool HasParameterDefault = false;      // RDB$PROCEDURE_PARAMETERS.RDB$DEFAULT_SOURCE
-  bool HasParameterCollation = false;    // RDB$PROCEDURE_PARAMETERS.RDB$COLLATION_ID
-  bool HasIdentityGenerator = false;     // RDB$RELATION_FIELDS.RDB$GENERATOR_NAME
-  bool HasIdentityType = false;          // RDB$RELATION_FIELDS.RDB$IDENTITY_TYPE
-  bool HasParameterRelation = false;     // RDB$PROCEDURE_PARAMETERS.RDB$RELATION_NAME
-  bool HasGeneratorIncrement = false;    // RDB$GENERATORS.RDB$GENERATOR_INCREMENT
-  bool HasParameterNullFlag = false;     // RDB$PROCEDURE_PARAMETERS.RDB$NULL_FLAG
-  bool HasFunctionSource = false;        // RDB$FUNCTIONS.RDB$FUNCTION_SOURCE
-  bool HasArgumentName = false;          // RDB$FUNCTION_ARGUMENTS.RDB$ARGUMENT_NAME
-  bool HasArgumentDescription = false;   // RDB$FUNCTION_ARGUMENTS.RDB$DESCRIPTION
-  bool HasPackages = false;              // relation RDB$PACKAGES
-  bool HasProcedurePackage = false;      // RDB$PROCEDURES.RDB$PACKAGE_NAME
-  bool HasBaseCollation = false;         // RDB$COLLATIONS.RDB$BASE_COLLATION_NAME
-  bool HasFunctionOwner = false;         // RDB$FUNCTIONS.RDB$OWNER_NAME
+#define QOR_PROBE_COLUMN(typ, flag, relation, column) bool flag = false;
+#define QOR_PROBE_RELATION(typ, flag, relation) bool flag = false;
+#include "extract/ib/qorIBCatalogProbe.def"
 
   // The flag of a probe row number; none for numbers without one.
   bool* FlagOfRow(int typ);
+  bool* FlagOfRow(TIBProbeRow row) { return FlagOfRow(static_cast<int>(row)); }
 };
+// Nothing but the probe's flags: a flag outside the table would never be set.
+static_assert(sizeof(TIBCatalogCaps) == std::size(kIBProbeRows) * sizeof(bool));
 
 class TIBDBExtract : public TCustomExtract {
  public:

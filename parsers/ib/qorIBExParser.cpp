@@ -415,7 +415,7 @@ void TIbExParser::ParseDeclarations() {
   const TIBBodyCaps& caps = IBBodyCaps(ServerVersion());
   while (IsKw(ibk::Declare)) {
     NextToken();
-    if (caps.from3 && (IsKw(ibk::Function) || IsKw(ibk::Procedure))) {
+    if (caps.subRoutines && (IsKw(ibk::Function) || IsKw(ibk::Procedure))) {
       ParseRoutineDefinition(IsKw(ibk::Function), /*block=*/false);
       SkipSemicolon();
       continue;
@@ -689,7 +689,7 @@ void TIbExParser::ParseAssignment(const std::string& target) {
   const bool context = SameUpper(target, "NEW") || SameUpper(target, "OLD");
   if (context && TokenKind() == tk::Dot) {
     NextToken();
-    const bool star = TokenKind() == tk::Star && IBBodyCaps(ServerVersion()).fb4;
+    const bool star = TokenKind() == tk::Star && IBBodyCaps(ServerVersion()).contextStar;
     if (star || Expect(tk::Ident)) {
       if (!dynamic_cast<TTrgData*>(obj_))
         Error("NEW./OLD. context variable is not into trigger body.");
@@ -840,7 +840,7 @@ void TIbExParser::ParseExecuteStatementOptions() {
     });
     ExpectAndNext(tk::RParen);
   }
-  const bool from3 = IBBodyCaps(ServerVersion()).from3;
+  const bool passwordWord = IBBodyCaps(ServerVersion()).execPassword;
   for (;;) {
     if (IsKw(ibk::With)) {
       NextToken();
@@ -858,7 +858,7 @@ void TIbExParser::ParseExecuteStatementOptions() {
       NextToken();
       if (IsKw(ibk::User) || ExpectW("USER")) NextToken();
       ParseExpression();
-    } else if (IsKw(ibk::Password) || (from3 && W("PASSWORD")) || IsKw(ibk::Role)) {
+    } else if (IsKw(ibk::Password) || (passwordWord && W("PASSWORD")) || IsKw(ibk::Role)) {
       NextToken();
       ParseExpression();
     } else if (IsKw(ibk::On)) {
@@ -894,7 +894,7 @@ void TIbExParser::ParseAlterStatement() {
     }
     return;
   }
-  if (IBBodyCaps(ServerVersion()).fb4 && W("SESSION")) {
+  if (IBBodyCaps(ServerVersion()).sessionStmts && W("SESSION")) {
     NextToken();
     if (ExpectW("RESET")) NextToken();
     return;
@@ -905,7 +905,7 @@ void TIbExParser::ParseAlterStatement() {
 
 void TIbExParser::ParseSetStatement() {
   NextToken();  // past SET
-  const bool fb4 = IBBodyCaps(ServerVersion()).fb4;
+  const bool session = IBBodyCaps(ServerVersion()).sessionStmts;
   if (IsKw(ibk::Generator)) {
     NextToken();
     if (Expect(tk::Ident)) {
@@ -921,9 +921,9 @@ void TIbExParser::ParseSetStatement() {
       LinkDepend(obj_, IdentText(), {TDbObject::dboIndex});
       NextToken();
     }
-  } else if (fb4 && (W("DECFLOAT") || W("INT128") || W("SESSION") || W("STATEMENT") ||
-                     W("LOCAL_TIMEOUT") || IsKw(ibk::Role) || W("ROLE") || W("TRUSTED") ||
-                     IsKw(ibk::Time))) {
+  } else if (session && (W("DECFLOAT") || W("INT128") || W("SESSION") || W("STATEMENT") ||
+                         W("LOCAL_TIMEOUT") || IsKw(ibk::Role) || W("ROLE") || W("TRUSTED") ||
+                         IsKw(ibk::Time))) {
     // Session settings name no object: passed to the statement's end.
     while (!AtStatementEnd()) NextToken();
   } else {

@@ -154,7 +154,7 @@ void TIbExParser::ParseTerm() {
 void TIbExParser::ParseZonedFactor() {
   ParseFactor();
   // value AT TIME ZONE zone | value AT LOCAL
-  if (!IBBodyCaps(ServerVersion()).fb4) return;
+  if (!IBBodyCaps(ServerVersion()).zoneExprs) return;
   while (IsKw(ibk::At)) {
     NextToken();
     if (W("LOCAL")) {
@@ -305,7 +305,7 @@ void TIbExParser::ParseFactor() {
              IsKw(ibk::Gdscode) || IsKw(ibk::Null) || IsKw(ibk::RdbDbKey) || IsKw(ibk::Sqlcode) ||
              IsKw(ibk::User)) {
     NextToken();
-  } else if (caps.fb4 && IsKw(ibk::Default)) {
+  } else if (caps.defaultValue && IsKw(ibk::Default)) {
     NextToken();
   } else {
     Error("Invalid factor in expression (" + CurTokenName() + ")");
@@ -427,7 +427,7 @@ void TIbExParser::ParseFunctionCall() {
       }
       ExpectAndNext(tk::RParen);
     }
-  } else if (caps.fb4 && is({"FIRST_DAY", "LAST_DAY"})) {
+  } else if (caps.firstLastDay && is({"FIRST_DAY", "LAST_DAY"})) {
     NextToken();
     if (ExpectAndNext(tk::LParen)) {
       if (ExpectKw(ibk::Of)) NextToken();
@@ -436,7 +436,7 @@ void TIbExParser::ParseFunctionCall() {
       ParseExpression();
       ExpectAndNext(tk::RParen);
     }
-  } else if (caps.fb4 &&
+  } else if (caps.cryptFuncs &&
              is({"HASH", "CRYPT_HASH", "ENCRYPT", "DECRYPT", "RSA_ENCRYPT", "RSA_DECRYPT",
                  "RSA_SIGN_HASH", "RSA_VERIFY_HASH", "RSA_SIGN", "RSA_VERIFY"})) {
     // Keyword-separated arguments; the words naming an algorithm or mode
@@ -595,7 +595,7 @@ bool TIbExParser::IsDatePart(bool extract) {
     if (W(w)) return true;
   if (extract) {
     if (W("YEARDAY")) return true;
-    if (caps.fb4 && (W("TIMEZONE_HOUR") || W("TIMEZONE_MINUTE"))) return true;
+    if (caps.zoneExprs && (W("TIMEZONE_HOUR") || W("TIMEZONE_MINUTE"))) return true;
     return caps.mathFuncs && (W("WEEK") || W("MILLISECOND"));
   }
   return W("MILLISECOND") || W("WEEK");

@@ -521,7 +521,7 @@ void TIbExParser::ParseMerge() {
     const bool notMatched = IsKw(ibk::Not);
     if (notMatched) NextToken();
     if (ExpectW("MATCHED")) NextToken();
-    if (caps.fb3Statements && IsKw(ibk::And)) {
+    if (caps.mergeWhenAnd && IsKw(ibk::And)) {
       NextToken();
       ParseExpression();
     }
@@ -531,7 +531,7 @@ void TIbExParser::ParseMerge() {
         NextToken();
         if (ExpectKw(ibk::Set)) NextToken();
         ParseSetList(target);
-      } else if (caps.from3 && IsKw(ibk::Delete)) {
+      } else if (caps.mergeDelete && IsKw(ibk::Delete)) {
         NextToken();
       } else {
         Error("Must be: UPDATE");

@@ -180,7 +180,7 @@ bool TIbParser::ScanToken() {
   if (CheckTerminator()) return true;
   const char c = scan_.Cur;
   if (c == '_' && ScanIntroducer()) return true;
-  if ((c == 'q' || c == 'Q') && PeekChar() == '\'' && IBBodyCaps(ServerVersion()).fb3Statements)
+  if ((c == 'q' || c == 'Q') && PeekChar() == '\'' && IBBodyCaps(ServerVersion()).qQuotedStrings)
     return ScanQString();
   if (IBCaps(ServerVersion()).hexLiterals) {
     const char d = PeekChar();
@@ -807,7 +807,7 @@ void TIbParser::ReadBody(TDbObj& obj, std::size_t start) {
       continue;
     }
     if ((c == 'q' || c == 'Q') && CharAt(i + 1) == '\'' &&
-        IBBodyCaps(ServerVersion()).fb3Statements &&
+        IBBodyCaps(ServerVersion()).qQuotedStrings &&
         !(i > 0 && IdentChars.Contains(static_cast<unsigned char>(CharAt(i - 1))))) {
       // Its text may hold quotes and the terminator: only its delimiter and
       // a quote close it.

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -617,14 +618,14 @@ TEST_F(IBExtractEmbedded, EveryBodyParserErrorReachesTheLog) {
 
 class ForcedProbe : public TIBDBExtract {
  public:
-  int forcedOff = 0;
+  std::optional<TIBProbeRow> forcedOff;
   TIBCatalogCaps probed;
 
  protected:
   void ProbeCatalog() override {
     TIBDBExtract::ProbeCatalog();
     probed = caps_;
-    if (bool* flag = caps_.FlagOfRow(forcedOff)) *flag = false;
+    if (forcedOff) *caps_.FlagOfRow(*forcedOff) = false;
   }
 };
 
@@ -638,11 +639,9 @@ TEST(IBExtractGenerations, Firebird3SetsEveryFlag) {
   x.SetDBStructure(&run.structure);
   x.SetQORConnection(&run.connection);
   ASSERT_TRUE(x.ExtractDatabase());
-  for (int row = 2; row <= 28; ++row) {
+  for (TIBProbeRow row : kIBProbeRows) {
     TIBCatalogCaps caps = x.probed;
-    if (bool* flag = caps.FlagOfRow(row)) {
-      EXPECT_TRUE(*flag) << "probe row " << row;
-    }
+    EXPECT_TRUE(*caps.FlagOfRow(row)) << "probe row " << static_cast<int>(row);
   }
 }
 
@@ -650,19 +649,24 @@ TEST(IBExtractGenerations, EachReducedQueryRunsAndReadsWhatItCan) {
   std::string why;
   const std::string db = test::CatalogFixtureDatabase(why);
   ASSERT_FALSE(db.empty()) << why;
-  // clang-format off
+  using R = TIBProbeRow;
   struct Case {
-    int row;
+    TIBProbeRow row;
     const char* what;
   } const cases[] = {
-      {2, "no field precision"},       {6, "no relation type"},
-      {11, "no update rule"},          {12, "no delete rule"},
-      {13, "no argument precision"},   {17, "no identity generator"},
-      {18, "no identity type"},        {22, "no function source"},
-      {23, "no argument names"},       {24, "no argument description"},
-      {26, "no packaged routines"},    {20, "no generator increment or initial value"},
+      {R::HasFieldPrecision, "no field precision"},
+      {R::HasRelationType, "no relation type"},
+      {R::HasUpdateRule, "no update rule"},
+      {R::HasDeleteRule, "no delete rule"},
+      {R::HasArgumentPrecision, "no argument precision"},
+      {R::HasIdentityGenerator, "no identity generator"},
+      {R::HasIdentityType, "no identity type"},
+      {R::HasFunctionSource, "no function source"},
+      {R::HasArgumentName, "no argument names"},
+      {R::HasArgumentDescription, "no argument description"},
+      {R::HasProcedurePackage, "no packaged routines"},
+      {R::HasGeneratorIncrement, "no generator increment or initial value"},
   };
-  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ExtractRun run;
@@ -682,27 +686,28 @@ TEST(IBExtractGenerations, EachReducedQueryRunsAndReadsWhatItCan) {
     EXPECT_EQ(FunctionNames(o),
               (std::vector<std::string>{"ADD_ONE", "F'Q", "G_AFTER", "PAD_TEXT"}));
     EXPECT_EQ(o.FindTable("ITEMS")->Fields.Count(), 20);
-    const bool identity = c.row != 17 && c.row != 18;
+    const bool identity = c.row != R::HasIdentityGenerator && c.row != R::HasIdentityType;
     EXPECT_EQ(o.FindField("ITEMS", "I")->Identity, identity);
-    EXPECT_EQ(o.FindField("ITEMS", "I")->IdentitySeed, identity && c.row != 20 ? 3000000000LL : 0);
-    EXPECT_EQ(o.FindTable("GTT_KEEP")->GlobalTemporary, c.row != 6);
+    EXPECT_EQ(o.FindField("ITEMS", "I")->IdentitySeed,
+              identity && c.row != R::HasGeneratorIncrement ? 3000000000LL : 0);
+    EXPECT_EQ(o.FindTable("GTT_KEEP")->GlobalTemporary, c.row != R::HasRelationType);
     // Without the function source a PSQL function reads as an external one.
-    EXPECT_EQ(o.FindProcedure("F'Q") != nullptr, c.row != 22);
-    if (c.row != 22) {
+    EXPECT_EQ(o.FindProcedure("F'Q") != nullptr, c.row != R::HasFunctionSource);
+    if (c.row != R::HasFunctionSource) {
       const std::string arg = o.FindProcedure("F'Q")->InParams.Name(0);
-      EXPECT_EQ(arg, c.row == 23 ? "" : "X");
+      EXPECT_EQ(arg, c.row == R::HasArgumentName ? "" : "X");
     }
     // With the precision column NUMERIC(9,2) keeps its precision; without
     // it the scale alone makes it NUMERIC.
     TFldData* g = o.FindField("ITEMS", "G");
     EXPECT_EQ(g->DataType, dt::NUMERIC);
     EXPECT_EQ(g->Scale, 2);
-    EXPECT_EQ(g->Precision, c.row == 2 ? 9 : 9);
+    EXPECT_EQ(g->Precision, c.row == R::HasFieldPrecision ? 9 : 9);
     // Without a rule column that action keeps the constructor's value.
     TCtrData* fk = o.FindConstraint("FK_CHILD");
     ASSERT_NE(fk, nullptr);
-    EXPECT_EQ(fk->UpdateRule, c.row == 11 ? 0 : 4);
-    EXPECT_EQ(fk->DeleteRule, c.row == 12 ? 0 : 2);
+    EXPECT_EQ(fk->UpdateRule, c.row == R::HasUpdateRule ? 0 : 4);
+    EXPECT_EQ(fk->DeleteRule, c.row == R::HasDeleteRule ? 0 : 2);
   }
 }
 

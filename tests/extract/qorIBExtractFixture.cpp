@@ -6,7 +6,6 @@
 #include "model/qorComp_Idx.h"
 #include "model/qorComp_Prc.h"
 #include "model/qorComp_Tbl.h"
-#include "model/qorComp_Udf.h"
 #include "model/qorComp_Viw.h"
 #include "platform/qorStrings.h"
 #include "tests/support/qorFirebirdReplay.h"

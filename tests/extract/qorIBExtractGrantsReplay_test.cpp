@@ -4,7 +4,6 @@
 // source's: no privilege lost, none widened, each grantor kept.
 #include "extract/ib/qorIBDatabaseExtract.h"
 
-#include "model/qorComp_Rol.h"
 #include "platform/qorStrings.h"
 #include "tests/extract/qorIBExtractFixture.h"
 #include "tests/support/qorFirebirdReplay.h"

@@ -181,6 +181,9 @@ test::TReplayStatement Rows(std::string sql, std::vector<std::string> columns,
   return s;
 }
 
+// The number a probe row answers with.
+std::int64_t Typ(TIBProbeRow row) { return static_cast<int>(row); }
+
 // An InterBase 5 catalog (ODS 9): no precision, relation type, identity,
 // package or function-source columns; a NUMERIC(15,2) domain stored as a
 // double. The probe row with a 64-bit type code is not one we know.
@@ -194,9 +197,10 @@ test::TReplayScript InterBase5Catalog() {
   s.IBFacts = facts;
   s.Statements.push_back(
       Rows(std::string(ibq::kProbe), {"TYP", "VAL1", "VAL2"},
-           {{std::int64_t{1}, std::string("WIN1252"), std::string("WIN1252")},
-            {std::int64_t{10}, std::string("RDB$ROLES"), std::string(" ")},
-            {std::int64_t{11}, std::string("RDB$REF_CONSTRAINTS"), std::string("RDB$UPDATE_RULE")},
+           {{Typ(TIBProbeRow::DBCharSet), std::string("WIN1252"), std::string("WIN1252")},
+            {Typ(TIBProbeRow::HasRoles), std::string("RDB$ROLES"), std::string(" ")},
+            {Typ(TIBProbeRow::HasUpdateRule), std::string("RDB$REF_CONSTRAINTS"),
+             std::string("RDB$UPDATE_RULE")},
             {std::numeric_limits<std::int64_t>::max(), std::string("X"), std::string("Y")}}));
   s.Statements.push_back(Rows(std::string(ibq::kDatabaseDescription), {"RDB$DESCRIPTION"},
                               {{std::string("sales\n")}}));

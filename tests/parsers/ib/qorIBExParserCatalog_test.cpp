@@ -8,16 +8,11 @@
 // engine lists must be among our edges, and every edge of ours must be in
 // the engine's table, apart from the short reviewed lists below.
 #include "model/qorComp_Ctr.h"
-#include "model/qorComp_Dmn.h"
-#include "model/qorComp_Exc.h"
 #include "model/qorComp_Fld.h"
-#include "model/qorComp_Gnr.h"
 #include "model/qorComp_Idx.h"
 #include "model/qorComp_Pkg.h"
 #include "model/qorComp_Prc.h"
-#include "model/qorComp_Tbl.h"
 #include "model/qorComp_Trg.h"
-#include "model/qorComp_Udf.h"
 #include "model/qorComp_Viw.h"
 #include "platform/qorStrings.h"
 #include "tests/parsers/ib/qorIBParserFixture.h"

@@ -5,7 +5,6 @@
 #include "model/qorComp_Dmn.h"
 #include "model/qorComp_Fld.h"
 #include "model/qorComp_Prc.h"
-#include "model/qorComp_Tbl.h"
 #include "model/qorComp_Trg.h"
 #include "model/qorComp_Viw.h"
 #include "tests/parsers/ib/qorIBNestedQuery.h"

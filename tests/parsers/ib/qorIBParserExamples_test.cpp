@@ -3,7 +3,6 @@
 // and the external-function declarations, each parsed with no error into
 // the objects they declare.
 #include "model/qorComp_Pkg.h"
-#include "model/qorComp_Prc.h"
 #include "model/qorComp_Udf.h"
 #include "platform/qorStrings.h"
 #include "tests/parsers/ib/qorIBParserFixture.h"

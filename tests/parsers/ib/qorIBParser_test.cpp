@@ -5,7 +5,6 @@
 #include "model/qorComp_Dmn.h"
 #include "model/qorComp_Fld.h"
 #include "model/qorComp_Gnr.h"
-#include "model/qorComp_Idx.h"
 #include "model/qorComp_Tbl.h"
 #include "model/qorComp_Trg.h"
 #include "tests/parsers/ib/qorIBParserFixture.h"

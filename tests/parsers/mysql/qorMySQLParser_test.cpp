@@ -7,7 +7,6 @@
 #include "base/qorMsgMngr.h"
 #include "model/qorComp_Ctr.h"
 #include "model/qorComp_Fld.h"
-#include "model/qorComp_Idx.h"
 #include "model/qorComp_Prc.h"
 #include "model/qorComp_Tbl.h"
 #include "model/qorComp_Trg.h"
