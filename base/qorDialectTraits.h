@@ -1,0 +1,136 @@
+// What each script dialect answers to the questions the writers ask, one
+// row per TScriptDialect: how names are qualified, which clauses a
+// statement takes, how a block of statements is closed. A writer reads a
+// named column of DialectTraits(serverType) instead of testing server kinds
+// one at a time; where whole texts differ it switches over the dialect once.
+// The server kinds without DDL of their own read the sdGeneric row.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "base/qorTypes.h"
+
+namespace qor {
+
+inline constexpr std::size_t kScriptDialectCount = 9;
+static_assert(static_cast<std::size_t>(TScriptDialect::sdASE) + 1 == kScriptDialectCount);
+
+// A cell of the table. It has no default, so a row that leaves a column out
+// does not compile.
+template <class T>
+struct TDialectCell {
+  T value;
+  constexpr TDialectCell(T v) : value(v) {}  // NOLINT: a row lists bare values
+  constexpr operator T() const { return value; }
+};
+
+// Which key constraints name their clustering.
+enum class TKeyClustering : std::uint8_t {
+  None,
+  PrimaryWhenClustered,  // PRIMARY KEY CLUSTERED when the key is
+  Both                   // PRIMARY KEY NONCLUSTERED unless it is, UNIQUE CLUSTERED when it is
+};
+
+struct TDialectTraits {
+  TDialectCell<TScriptDialect> dialect;
+  // ---- Names
+  // objects are named schema.name
+  TDialectCell<bool> schemaQualified;
+  // objects are named owner.name by their OwnerQualifier
+  TDialectCell<bool> ownerQualified;
+  // names compare without case (and fold to upper case unless the options keep it)
+  TDialectCell<bool> upperCaseNames;
+  // a constraint or index name is unique per table only
+  TDialectCell<bool> namesPerTable;
+  // the InterBase options and version table decide
+  TDialectCell<bool> ibOptions;
+  // ---- Constraints
+  // referential rule 1 (NO ACTION where RESTRICT is unknown)
+  TDialectCell<const char*> restrictAction;
+  // "" where the writer knows no word
+  TDialectCell<const char*> currentTimestamp;
+  // key columns keep DESC
+  TDialectCell<bool> keyColumnOrder;
+  // key and index columns keep a prefix length
+  TDialectCell<bool> prefixLengths;
+  // keys and indices take USING <type>
+  TDialectCell<bool> indexTypeClause;
+  // CLUSTERED / NONCLUSTERED on keys
+  TDialectCell<TKeyClustering> keyClustering;
+  // UNIQUE <index name> (...)
+  TDialectCell<bool> namedUniqueIndex;
+  // FOREIGN KEY <role name> (...)
+  TDialectCell<bool> foreignKeyRoles;
+  // MATCH FULL / PARTIAL
+  TDialectCell<bool> foreignKeyMatch;
+  // DEFERRABLE, INITIALLY DEFERRED
+  TDialectCell<bool> deferrableKeys;
+  // DEFAULT ... FOR <column> as a constraint
+  TDialectCell<bool> defaultConstraints;
+  // an unnamed one-column check goes with MODIFY COLUMN
+  TDialectCell<bool> columnChecksByModify;
+  // NOT NULL is added by MODIFY (...)
+  TDialectCell<bool> notNullByModify;
+  // the server names unnamed keys PK__<table>__<hex>
+  TDialectCell<bool> generatedKeyNames;
+};
+
+// clang-format off
+inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits = [] {
+  constexpr bool o = false, X = true;
+  using SD = TScriptDialect;
+  using KC = TKeyClustering;
+  constexpr const char* noAction = "NO ACTION";
+  constexpr const char* restrict = "RESTRICT";
+  return std::array<TDialectTraits, kScriptDialectCount>{{
+    // names     schema  owner  upper  perTbl  ib
+    // keys      restrict  timestamp            order  prefix  using  clustering                uqName  fkRole  match  defer  deflt  chkMod  nnMod  gened
+    {SD::sdGeneric,
+     /* names */ o,      o,     o,     o,      o,
+     /* keys  */ restrict, "",                  o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o},
+    {SD::sdInterBase,
+     /* names */ o,      o,     o,     o,      X,
+     /* keys  */ noAction, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o},
+    {SD::sdASA,
+     /* names */ o,      X,     o,     o,      o,
+     /* keys  */ restrict, "CURRENT TIMESTAMP", o,     o,      o,     KC::PrimaryWhenClustered, o,      X,      o,     o,     o,     o,      o,     o},
+    {SD::sdMySQL,
+     /* names */ o,      o,     o,     X,      o,
+     /* keys  */ restrict, "CURRENT_TIMESTAMP", X,     X,      X,     KC::None,                 X,      o,      o,     o,     o,     X,      o,     o},
+    {SD::sdOracle,
+     /* names */ X,      o,     o,     o,      o,
+     /* keys  */ restrict, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      X,     o},
+    {SD::sdMSSQL,
+     /* names */ X,      o,     X,     o,      o,
+     /* keys  */ noAction, "",                  X,     o,      o,     KC::Both,                 o,      o,      o,     o,     X,     o,      o,     X},
+    {SD::sdPostgreSQL,
+     /* names */ X,      o,     o,     o,      o,
+     /* keys  */ restrict, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      X,     X,     o,     o,      o,     o},
+    {SD::sdDB2,
+     /* names */ X,      o,     o,     o,      o,
+     /* keys  */ restrict, "CURRENT TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o},
+    {SD::sdASE,
+     /* names */ o,      o,     o,     o,      o,
+     /* keys  */ restrict, "getdate()",         o,     o,      o,     KC::None,                 o,      o,      o,     o,     X,     o,      o,     o},
+  }};
+}();
+// clang-format on
+
+// Row i is the dialect of ordinal i.
+static_assert([] {
+  for (std::size_t i = 0; i < kScriptDialectCount; ++i)
+    if (static_cast<std::size_t>(kDialectTraits[i].dialect.value) != i) return false;
+  return true;
+}());
+
+constexpr const TDialectTraits& DialectTraits(TScriptDialect d) {
+  return kDialectTraits[static_cast<std::size_t>(d)];
+}
+
+inline const TDialectTraits& DialectTraits(TDatabaseType serverType) {
+  return DialectTraits(ScriptDialect(serverType));
+}
+
+}  // namespace qor

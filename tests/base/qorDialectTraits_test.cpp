@@ -1,0 +1,91 @@
+// The dialect traits table: one row per script dialect in enumeration order,
+// every server kind reading its dialect's row, and every row answering every
+// column (the list below must name each column: a column added to the row
+// and not here fails the count).
+#include "base/qorDialectTraits.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace qor {
+namespace {
+
+using SD = TScriptDialect;
+using DB = TDatabaseType;
+
+// Converts to any column type, to count the columns of the row.
+struct TAnyCell {
+  template <class T>
+  constexpr operator T() const;  // NOLINT: only named in unevaluated contexts
+};
+
+// The number of values a row is made of: a cell has no default, so a row
+// takes exactly as many values as it has columns.
+template <std::size_t... I>
+constexpr bool TakesValues(std::index_sequence<I...>) {
+  return requires { TDialectTraits{(static_cast<void>(I), TAnyCell{})...}; };
+}
+template <std::size_t N = 1>
+constexpr std::size_t ColumnCount() {
+  if constexpr (TakesValues(std::make_index_sequence<N>{})) return N;
+  else if constexpr (N > 200) return 0;
+  else return ColumnCount<N + 1>();
+}
+
+template <class T>
+bool Answers(const TDialectCell<T>&) {
+  return true;
+}
+bool Answers(const TDialectCell<const char*>& c) { return c.value != nullptr; }
+bool Answers(const TDialectCell<TKeyClustering>& c) {
+  return c.value == TKeyClustering::None || c.value == TKeyClustering::PrimaryWhenClustered ||
+         c.value == TKeyClustering::Both;
+}
+
+struct TColumn {
+  const char* name;
+  bool (*answers)(const TDialectTraits&);
+};
+
+#define QOR_COLUMN(member)                                             \
+  TColumn {                                                            \
+#member, [](const TDialectTraits& t) { return Answers(t.member); } \
+  }
+const TColumn kColumns[] = {
+    QOR_COLUMN(dialect),          QOR_COLUMN(schemaQualified),    QOR_COLUMN(ownerQualified),
+    QOR_COLUMN(upperCaseNames),   QOR_COLUMN(namesPerTable),      QOR_COLUMN(ibOptions),
+    QOR_COLUMN(restrictAction),   QOR_COLUMN(currentTimestamp),   QOR_COLUMN(keyColumnOrder),
+    QOR_COLUMN(prefixLengths),    QOR_COLUMN(indexTypeClause),    QOR_COLUMN(keyClustering),
+    QOR_COLUMN(namedUniqueIndex), QOR_COLUMN(foreignKeyRoles),    QOR_COLUMN(foreignKeyMatch),
+    QOR_COLUMN(deferrableKeys),   QOR_COLUMN(defaultConstraints), QOR_COLUMN(columnChecksByModify),
+    QOR_COLUMN(notNullByModify),  QOR_COLUMN(generatedKeyNames),
+};
+#undef QOR_COLUMN
+
+TEST(DialectTraits, EveryDialectAnswersEveryColumn) {
+  EXPECT_EQ(std::size(kColumns), ColumnCount()) << "a column of the row is missing from this list";
+  ASSERT_EQ(kDialectTraits.size(), kScriptDialectCount);
+  for (std::size_t i = 0; i < kScriptDialectCount; ++i) {
+    const TDialectTraits& row = kDialectTraits[i];
+    EXPECT_EQ(static_cast<std::size_t>(row.dialect.value), i) << "row " << i;
+    for (const TColumn& c : kColumns) EXPECT_TRUE(c.answers(row)) << "row " << i << ": " << c.name;
+  }
+}
+
+TEST(DialectTraits, EveryServerKindReadsItsDialectsRow) {
+  for (std::size_t i = 0; i < kDatabaseTypeCount; ++i) {
+    const auto st = static_cast<DB>(i);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(&DialectTraits(st), &DialectTraits(ScriptDialect(st)));
+  }
+  // The kinds that write no DDL of their own share the generic row.
+  for (DB st : {DB::dbAbstract, DB::dbPervasiveSQL, DB::dbMSAccess, DB::dbParadox, DB::dbDBASE,
+                DB::dbCustomOLEDB})
+    EXPECT_EQ(DialectTraits(st).dialect.value, SD::sdGeneric);
+}
+
+}  // namespace
+}  // namespace qor
