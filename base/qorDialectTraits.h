@@ -26,6 +26,14 @@ struct TDialectCell {
   constexpr operator T() const { return value; }
 };
 
+// The word a grant writes before the object it is on.
+enum class TGrantObjectWords : std::uint8_t {
+  None,
+  InterBase,            // PROCEDURE, TRIGGER, FUNCTION, EXCEPTION, SEQUENCE, PACKAGE
+  Routines,             // PROCEDURE, FUNCTION
+  RoutinesAndSequences  // PROCEDURE, FUNCTION, SEQUENCE
+};
+
 // Which key constraints name their clustering.
 enum class TKeyClustering : std::uint8_t {
   None,
@@ -75,6 +83,33 @@ struct TDialectTraits {
   TDialectCell<bool> notNullByModify;
   // the server names unnamed keys PK__<table>__<hex>
   TDialectCell<bool> generatedKeyNames;
+  // ---- Roles and grants
+  // a login or role is made in master, then USE <database>
+  TDialectCell<bool> rolesUseDatabase;
+  // GRANT ROLE <role>
+  TDialectCell<bool> grantRoleWord;
+  // every table privilege is written ALL
+  TDialectCell<bool> allPrivilegesWord;
+  // table privileges on functions, schemas, types
+  TDialectCell<bool> privilegesOnAnyObject;
+  // each privilege is followed by its columns
+  TDialectCell<bool> columnsPerPrivilege;
+  // the word before the object of a grant
+  TDialectCell<TGrantObjectWords> grantObjectWords;
+  // a grant takes its object's schema from the collection
+  TDialectCell<bool> grantSchemaFromObjects;
+  // CLASS:: and the schema a grant holds
+  TDialectCell<bool> securables;
+  // TO ROLE <role>
+  TDialectCell<bool> granteeRoleWord;
+  // TO USER <user> (a role may share its name)
+  TDialectCell<bool> granteeUserWord;
+  // DENY
+  TDialectCell<bool> denies;
+  // role membership by sp_addrolemember
+  TDialectCell<bool> roleMembersByProcedure;
+  // GRANT CONNECT TO <user>
+  TDialectCell<bool> grantConnectTo;
 };
 
 // clang-format off
@@ -82,38 +117,49 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
   constexpr bool o = false, X = true;
   using SD = TScriptDialect;
   using KC = TKeyClustering;
+  using GW = TGrantObjectWords;
   constexpr const char* noAction = "NO ACTION";
   constexpr const char* restrict = "RESTRICT";
   return std::array<TDialectTraits, kScriptDialectCount>{{
-    // names     schema  owner  upper  perTbl  ib
-    // keys      restrict  timestamp            order  prefix  using  clustering                uqName  fkRole  match  defer  deflt  chkMod  nnMod  gened
+    // names      schema  owner  upper  perTbl  ib
+    // keys       restrict  timestamp            order  prefix  using  clustering                uqName  fkRole  match  defer  deflt  chkMod  nnMod  gened
+    // grants     useDb  role  all  anyObj  cols  objectWords               schema  secur  toRole  toUser  deny  member  connect
     {SD::sdGeneric,
-     /* names */ o,      o,     o,     o,      o,
-     /* keys  */ restrict, "",                  o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o},
+     /* names  */ o,      o,     o,     o,      o,
+     /* keys   */ restrict, "",                  o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o,
+     /* grants */ o,     o,    X,   o,      o,    GW::None,                 o,      o,     X,      o,      o,    o,      o},
     {SD::sdInterBase,
-     /* names */ o,      o,     o,     o,      X,
-     /* keys  */ noAction, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o},
+     /* names  */ o,      o,     o,     o,      X,
+     /* keys   */ noAction, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o,
+     /* grants */ o,     o,    X,   o,      o,    GW::InterBase,            o,      o,     X,      X,      o,    o,      o},
     {SD::sdASA,
-     /* names */ o,      X,     o,     o,      o,
-     /* keys  */ restrict, "CURRENT TIMESTAMP", o,     o,      o,     KC::PrimaryWhenClustered, o,      X,      o,     o,     o,     o,      o,     o},
+     /* names  */ o,      X,     o,     o,      o,
+     /* keys   */ restrict, "CURRENT TIMESTAMP", o,     o,      o,     KC::PrimaryWhenClustered, o,      X,      o,     o,     o,     o,      o,     o,
+     /* grants */ o,     o,    X,   o,      o,    GW::None,                 o,      o,     X,      o,      o,    o,      o},
     {SD::sdMySQL,
-     /* names */ o,      o,     o,     X,      o,
-     /* keys  */ restrict, "CURRENT_TIMESTAMP", X,     X,      X,     KC::None,                 X,      o,      o,     o,     o,     X,      o,     o},
+     /* names  */ o,      o,     o,     X,      o,
+     /* keys   */ restrict, "CURRENT_TIMESTAMP", X,     X,      X,     KC::None,                 X,      o,      o,     o,     o,     X,      o,     o,
+     /* grants */ o,     o,    X,   o,      X,    GW::Routines,             o,      o,     o,      o,      o,    o,      o},
     {SD::sdOracle,
-     /* names */ X,      o,     o,     o,      o,
-     /* keys  */ restrict, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      X,     o},
+     /* names  */ X,      o,     o,     o,      o,
+     /* keys   */ restrict, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      X,     o,
+     /* grants */ o,     o,    X,   o,      o,    GW::None,                 o,      o,     X,      o,      o,    o,      o},
     {SD::sdMSSQL,
-     /* names */ X,      o,     X,     o,      o,
-     /* keys  */ noAction, "",                  X,     o,      o,     KC::Both,                 o,      o,      o,     o,     X,     o,      o,     X},
+     /* names  */ X,      o,     X,     o,      o,
+     /* keys   */ noAction, "",                  X,     o,      o,     KC::Both,                 o,      o,      o,     o,     X,     o,      o,     X,
+     /* grants */ o,     o,    X,   X,      X,    GW::None,                 o,      X,     X,      o,      X,    X,      X},
     {SD::sdPostgreSQL,
-     /* names */ X,      o,     o,     o,      o,
-     /* keys  */ restrict, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      X,     X,     o,     o,      o,     o},
+     /* names  */ X,      o,     o,     o,      o,
+     /* keys   */ restrict, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      X,     X,     o,     o,      o,     o,
+     /* grants */ o,     o,    X,   o,      X,    GW::RoutinesAndSequences, X,      o,     o,      o,      o,    o,      o},
     {SD::sdDB2,
-     /* names */ X,      o,     o,     o,      o,
-     /* keys  */ restrict, "CURRENT TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o},
+     /* names  */ X,      o,     o,     o,      o,
+     /* keys   */ restrict, "CURRENT TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o,
+     /* grants */ o,     o,    X,   o,      o,    GW::RoutinesAndSequences, X,      o,     X,      o,      o,    o,      o},
     {SD::sdASE,
-     /* names */ o,      o,     o,     o,      o,
-     /* keys  */ restrict, "getdate()",         o,     o,      o,     KC::None,                 o,      o,      o,     o,     X,     o,      o,     o},
+     /* names  */ o,      o,     o,     o,      o,
+     /* keys   */ restrict, "getdate()",         o,     o,      o,     KC::None,                 o,      o,      o,     o,     X,     o,      o,     o,
+     /* grants */ X,     X,    o,   o,      o,    GW::None,                 o,      o,     X,      o,      o,    o,      X},
   }};
 }();
 // clang-format on
