@@ -41,6 +41,13 @@ enum class TKeyClustering : std::uint8_t {
   Both                   // PRIMARY KEY NONCLUSTERED unless it is, UNIQUE CLUSTERED when it is
 };
 
+// When a routine that an object needs is first written with a stub body.
+enum class TStubBodies : std::uint8_t {
+  Always,
+  NotForTable,  // not a function returning a table
+  Never
+};
+
 struct TDialectTraits {
   TDialectCell<TScriptDialect> dialect;
   // ---- Names
@@ -110,6 +117,34 @@ struct TDialectTraits {
   TDialectCell<bool> roleMembersByProcedure;
   // GRANT CONNECT TO <user>
   TDialectCell<bool> grantConnectTo;
+  // ---- Routines
+  // a routine is keyed by its input types (overloads)
+  TDialectCell<bool> overloadKeys;
+  // a procedure's group number ";n" is part of its key
+  TDialectCell<bool> routineGroups;
+  // a function and a procedure may share a name
+  TDialectCell<bool> functionsKeyedApart;
+  // a function's result has no name
+  TDialectCell<bool> unnamedFunctionResult;
+  // DROP PROCEDURE IF EXISTS
+  TDialectCell<bool> dropRoutineIfExists;
+  // when a routine a user needs may be written with a stub body first
+  TDialectCell<TStubBodies> stubBodies;
+  // parameter names are written as they stand, never delimited
+  TDialectCell<bool> bareParamNames;
+  // out / output after the parameter's type
+  TDialectCell<bool> directionAfterParam;
+  // ---- Columns and types
+  // a domain or type is named with its schema
+  TDialectCell<bool> qualifiedTypeNames;
+  // what a computed column's expression follows
+  TDialectCell<const char*> computedWord;
+  // type names in lower case
+  TDialectCell<bool> lowerCaseTypes;
+  // ALTER TABLE names the table's schema
+  TDialectCell<bool> schemaOnAlterTable;
+  // a column default is a constraint statement of its own
+  TDialectCell<bool> defaultConstraintStatements;
 };
 
 // clang-format off
@@ -118,48 +153,70 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
   using SD = TScriptDialect;
   using KC = TKeyClustering;
   using GW = TGrantObjectWords;
+  using SB = TStubBodies;
   constexpr const char* noAction = "NO ACTION";
   constexpr const char* restrict = "RESTRICT";
+  constexpr const char* computedBy = "COMPUTED BY ";
   return std::array<TDialectTraits, kScriptDialectCount>{{
-    // names      schema  owner  upper  perTbl  ib
-    // keys       restrict  timestamp            order  prefix  using  clustering                uqName  fkRole  match  defer  deflt  chkMod  nnMod  gened
-    // grants     useDb  role  all  anyObj  cols  objectWords               schema  secur  toRole  toUser  deny  member  connect
+    // names       schema  owner  upper  perTbl  ib
+    // keys        restrict  timestamp            order  prefix  using  clustering                uqName  fkRole  match  defer  deflt  chkMod  nnMod  gened
+    // grants      useDb  role  all  anyObj  cols  objectWords               schema  secur  toRole  toUser  deny  member  connect
+    // routine     ovrld  group  fnKey  unnamed  ifEx  stubs            bare  dirAft
+    // types       qualTy  computed    lower  altSch  dfltStm
     {SD::sdGeneric,
-     /* names  */ o,      o,     o,     o,      o,
-     /* keys   */ restrict, "",                  o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o,
-     /* grants */ o,     o,    X,   o,      o,    GW::None,                 o,      o,     X,      o,      o,    o,      o},
+     /* names   */ o,      o,     o,     o,      o,
+     /* keys    */ restrict, "",                  o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o,
+     /* grants  */ o,     o,    X,   o,      o,    GW::None,                 o,      o,     X,      o,      o,    o,      o,
+     /* routine */ o,     o,     o,     o,       o,    SB::Always,      o,    o,
+     /* types   */ o,      computedBy, o,     o,      o},
     {SD::sdInterBase,
-     /* names  */ o,      o,     o,     o,      X,
-     /* keys   */ noAction, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o,
-     /* grants */ o,     o,    X,   o,      o,    GW::InterBase,            o,      o,     X,      X,      o,    o,      o},
+     /* names   */ o,      o,     o,     o,      X,
+     /* keys    */ noAction, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o,
+     /* grants  */ o,     o,    X,   o,      o,    GW::InterBase,            o,      o,     X,      X,      o,    o,      o,
+     /* routine */ o,     o,     o,     X,       o,    SB::Always,      o,    o,
+     /* types   */ o,      computedBy, o,     o,      o},
     {SD::sdASA,
-     /* names  */ o,      X,     o,     o,      o,
-     /* keys   */ restrict, "CURRENT TIMESTAMP", o,     o,      o,     KC::PrimaryWhenClustered, o,      X,      o,     o,     o,     o,      o,     o,
-     /* grants */ o,     o,    X,   o,      o,    GW::None,                 o,      o,     X,      o,      o,    o,      o},
+     /* names   */ o,      X,     o,     o,      o,
+     /* keys    */ restrict, "CURRENT TIMESTAMP", o,     o,      o,     KC::PrimaryWhenClustered, o,      X,      o,     o,     o,     o,      o,     o,
+     /* grants  */ o,     o,    X,   o,      o,    GW::None,                 o,      o,     X,      o,      o,    o,      o,
+     /* routine */ o,     o,     o,     o,       o,    SB::Always,      o,    o,
+     /* types   */ o,      computedBy, o,     o,      o},
     {SD::sdMySQL,
-     /* names  */ o,      o,     o,     X,      o,
-     /* keys   */ restrict, "CURRENT_TIMESTAMP", X,     X,      X,     KC::None,                 X,      o,      o,     o,     o,     X,      o,     o,
-     /* grants */ o,     o,    X,   o,      X,    GW::Routines,             o,      o,     o,      o,      o,    o,      o},
+     /* names   */ o,      o,     o,     X,      o,
+     /* keys    */ restrict, "CURRENT_TIMESTAMP", X,     X,      X,     KC::None,                 X,      o,      o,     o,     o,     X,      o,     o,
+     /* grants  */ o,     o,    X,   o,      X,    GW::Routines,             o,      o,     o,      o,      o,    o,      o,
+     /* routine */ o,     o,     X,     o,       X,    SB::Always,      o,    o,
+     /* types   */ o,      computedBy, o,     o,      o},
     {SD::sdOracle,
-     /* names  */ X,      o,     o,     o,      o,
-     /* keys   */ restrict, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      X,     o,
-     /* grants */ o,     o,    X,   o,      o,    GW::None,                 o,      o,     X,      o,      o,    o,      o},
+     /* names   */ X,      o,     o,     o,      o,
+     /* keys    */ restrict, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      X,     o,
+     /* grants  */ o,     o,    X,   o,      o,    GW::None,                 o,      o,     X,      o,      o,    o,      o,
+     /* routine */ o,     o,     o,     o,       o,    SB::Always,      o,    o,
+     /* types   */ o,      computedBy, o,     X,      o},
     {SD::sdMSSQL,
-     /* names  */ X,      o,     X,     o,      o,
-     /* keys   */ noAction, "",                  X,     o,      o,     KC::Both,                 o,      o,      o,     o,     X,     o,      o,     X,
-     /* grants */ o,     o,    X,   X,      X,    GW::None,                 o,      X,     X,      o,      X,    X,      X},
+     /* names   */ X,      o,     X,     o,      o,
+     /* keys    */ noAction, "",                  X,     o,      o,     KC::Both,                 o,      o,      o,     o,     X,     o,      o,     X,
+     /* grants  */ o,     o,    X,   X,      X,    GW::None,                 o,      X,     X,      o,      X,    X,      X,
+     /* routine */ o,     X,     o,     o,       o,    SB::NotForTable, X,    o,
+     /* types   */ o,      "AS ",      o,     X,      X},
     {SD::sdPostgreSQL,
-     /* names  */ X,      o,     o,     o,      o,
-     /* keys   */ restrict, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      X,     X,     o,     o,      o,     o,
-     /* grants */ o,     o,    X,   o,      X,    GW::RoutinesAndSequences, X,      o,     o,      o,      o,    o,      o},
+     /* names   */ X,      o,     o,     o,      o,
+     /* keys    */ restrict, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      X,     X,     o,     o,      o,     o,
+     /* grants  */ o,     o,    X,   o,      X,    GW::RoutinesAndSequences, X,      o,     o,      o,      o,    o,      o,
+     /* routine */ X,     o,     o,     o,       o,    SB::Never,       o,    o,
+     /* types   */ X,      computedBy, X,     X,      o},
     {SD::sdDB2,
-     /* names  */ X,      o,     o,     o,      o,
-     /* keys   */ restrict, "CURRENT TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o,
-     /* grants */ o,     o,    X,   o,      o,    GW::RoutinesAndSequences, X,      o,     X,      o,      o,    o,      o},
+     /* names   */ X,      o,     o,     o,      o,
+     /* keys    */ restrict, "CURRENT TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o,
+     /* grants  */ o,     o,    X,   o,      o,    GW::RoutinesAndSequences, X,      o,     X,      o,      o,    o,      o,
+     /* routine */ o,     o,     o,     o,       o,    SB::Always,      o,    o,
+     /* types   */ X,      computedBy, o,     o,      o},
     {SD::sdASE,
-     /* names  */ o,      o,     o,     o,      o,
-     /* keys   */ restrict, "getdate()",         o,     o,      o,     KC::None,                 o,      o,      o,     o,     X,     o,      o,     o,
-     /* grants */ X,     X,    o,   o,      o,    GW::None,                 o,      o,     X,      o,      o,    o,      X},
+     /* names   */ o,      o,     o,     o,      o,
+     /* keys    */ restrict, "getdate()",         o,     o,      o,     KC::None,                 o,      o,      o,     o,     X,     o,      o,     o,
+     /* grants  */ X,     X,    o,   o,      o,    GW::None,                 o,      o,     X,      o,      o,    o,      X,
+     /* routine */ o,     o,     o,     o,       o,    SB::Never,       X,    X,
+     /* types   */ o,      computedBy, o,     o,      o},
   }};
 }();
 // clang-format on

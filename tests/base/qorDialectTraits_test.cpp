@@ -88,6 +88,19 @@ const TColumn kColumns[] = {
     QOR_COLUMN(denies),
     QOR_COLUMN(roleMembersByProcedure),
     QOR_COLUMN(grantConnectTo),
+    QOR_COLUMN(overloadKeys),
+    QOR_COLUMN(routineGroups),
+    QOR_COLUMN(functionsKeyedApart),
+    QOR_COLUMN(unnamedFunctionResult),
+    QOR_COLUMN(dropRoutineIfExists),
+    QOR_COLUMN(stubBodies),
+    QOR_COLUMN(bareParamNames),
+    QOR_COLUMN(directionAfterParam),
+    QOR_COLUMN(qualifiedTypeNames),
+    QOR_COLUMN(computedWord),
+    QOR_COLUMN(lowerCaseTypes),
+    QOR_COLUMN(schemaOnAlterTable),
+    QOR_COLUMN(defaultConstraintStatements),
 };
 #undef QOR_COLUMN
 
