@@ -145,6 +145,23 @@ struct TDialectTraits {
   TDialectCell<bool> schemaOnAlterTable;
   // a column default is a constraint statement of its own
   TDialectCell<bool> defaultConstraintStatements;
+  // ---- Indices and tables
+  // an index or trigger finds its table under schema.table
+  TDialectCell<bool> tableKeysBySchema;
+  // an index carries COMMENT
+  TDialectCell<bool> indexComments;
+  // CREATE FULLTEXT INDEX ON, after the keys
+  TDialectCell<bool> fullTextIndexes;
+  // EXTERNAL FILE
+  TDialectCell<bool> externalTables;
+  // OF <type>, NESTED TABLE and the physical attributes of a table
+  TDialectCell<bool> tableAttributes;
+  // a table declares its keys and indices inline
+  TDialectCell<bool> inlineKeys;
+  // ON COMMIT DELETE ROWS
+  TDialectCell<bool> onCommitDeleteRows;
+  // CREATE SCHEMA ... AUTHORIZATION
+  TDialectCell<bool> schemaAuthorization;
 };
 
 // clang-format off
@@ -163,60 +180,70 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
     // grants      useDb  role  all  anyObj  cols  objectWords               schema  secur  toRole  toUser  deny  member  connect
     // routine     ovrld  group  fnKey  unnamed  ifEx  stubs            bare  dirAft
     // types       qualTy  computed    lower  altSch  dfltStm
+    // tables      tblKey  idxCmt  fullTxt  extern  attrs  inline  onCmt  auth
     {SD::sdGeneric,
      /* names   */ o,      o,     o,     o,      o,
      /* keys    */ restrict, "",                  o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o,
      /* grants  */ o,     o,    X,   o,      o,    GW::None,                 o,      o,     X,      o,      o,    o,      o,
      /* routine */ o,     o,     o,     o,       o,    SB::Always,      o,    o,
-     /* types   */ o,      computedBy, o,     o,      o},
+     /* types   */ o,      computedBy, o,     o,      o,
+     /* tables  */ o,      o,      o,       o,      o,     o,      X,     o},
     {SD::sdInterBase,
      /* names   */ o,      o,     o,     o,      X,
      /* keys    */ noAction, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o,
      /* grants  */ o,     o,    X,   o,      o,    GW::InterBase,            o,      o,     X,      X,      o,    o,      o,
      /* routine */ o,     o,     o,     X,       o,    SB::Always,      o,    o,
-     /* types   */ o,      computedBy, o,     o,      o},
+     /* types   */ o,      computedBy, o,     o,      o,
+     /* tables  */ o,      o,      o,       X,      o,     o,      X,     o},
     {SD::sdASA,
      /* names   */ o,      X,     o,     o,      o,
      /* keys    */ restrict, "CURRENT TIMESTAMP", o,     o,      o,     KC::PrimaryWhenClustered, o,      X,      o,     o,     o,     o,      o,     o,
      /* grants  */ o,     o,    X,   o,      o,    GW::None,                 o,      o,     X,      o,      o,    o,      o,
      /* routine */ o,     o,     o,     o,       o,    SB::Always,      o,    o,
-     /* types   */ o,      computedBy, o,     o,      o},
+     /* types   */ o,      computedBy, o,     o,      o,
+     /* tables  */ o,      o,      o,       o,      o,     o,      o,     o},
     {SD::sdMySQL,
      /* names   */ o,      o,     o,     X,      o,
      /* keys    */ restrict, "CURRENT_TIMESTAMP", X,     X,      X,     KC::None,                 X,      o,      o,     o,     o,     X,      o,     o,
      /* grants  */ o,     o,    X,   o,      X,    GW::Routines,             o,      o,     o,      o,      o,    o,      o,
      /* routine */ o,     o,     X,     o,       X,    SB::Always,      o,    o,
-     /* types   */ o,      computedBy, o,     o,      o},
+     /* types   */ o,      computedBy, o,     o,      o,
+     /* tables  */ o,      X,      o,       o,      o,     X,      X,     o},
     {SD::sdOracle,
      /* names   */ X,      o,     o,     o,      o,
      /* keys    */ restrict, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      X,     o,
      /* grants  */ o,     o,    X,   o,      o,    GW::None,                 o,      o,     X,      o,      o,    o,      o,
      /* routine */ o,     o,     o,     o,       o,    SB::Always,      o,    o,
-     /* types   */ o,      computedBy, o,     X,      o},
+     /* types   */ o,      computedBy, o,     X,      o,
+     /* tables  */ o,      o,      o,       o,      X,     o,      X,     o},
     {SD::sdMSSQL,
      /* names   */ X,      o,     X,     o,      o,
      /* keys    */ noAction, "",                  X,     o,      o,     KC::Both,                 o,      o,      o,     o,     X,     o,      o,     X,
      /* grants  */ o,     o,    X,   X,      X,    GW::None,                 o,      X,     X,      o,      X,    X,      X,
      /* routine */ o,     X,     o,     o,       o,    SB::NotForTable, X,    o,
-     /* types   */ o,      "AS ",      o,     X,      X},
+     /* types   */ o,      "AS ",      o,     X,      X,
+     /* tables  */ X,      o,      X,       o,      o,     o,      X,     X},
     {SD::sdPostgreSQL,
      /* names   */ X,      o,     o,     o,      o,
      /* keys    */ restrict, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      X,     X,     o,     o,      o,     o,
      /* grants  */ o,     o,    X,   o,      X,    GW::RoutinesAndSequences, X,      o,     o,      o,      o,    o,      o,
      /* routine */ X,     o,     o,     o,       o,    SB::Never,       o,    o,
-     /* types   */ X,      computedBy, X,     X,      o},
+     /* types   */ X,      computedBy, X,     X,      o,
+     /* tables  */ X,      o,      o,       o,      o,     o,      X,     o},
     {SD::sdDB2,
      /* names   */ X,      o,     o,     o,      o,
      /* keys    */ restrict, "CURRENT TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o,
      /* grants  */ o,     o,    X,   o,      o,    GW::RoutinesAndSequences, X,      o,     X,      o,      o,    o,      o,
      /* routine */ o,     o,     o,     o,       o,    SB::Always,      o,    o,
-     /* types   */ X,      computedBy, o,     o,      o},
+     /* types   */ X,      computedBy, o,     o,      o,
+     /* tables  */ o,      o,      o,       o,      o,     o,      X,     o},
     {SD::sdASE,
      /* names   */ o,      o,     o,     o,      o,
      /* keys    */ restrict, "getdate()",         o,     o,      o,     KC::None,                 o,      o,      o,     o,     X,     o,      o,     o,
      /* grants  */ X,     X,    o,   o,      o,    GW::None,                 o,      o,     X,      o,      o,    o,      X,
      /* routine */ o,     o,     o,     o,       o,    SB::Never,       X,    X,
-     /* types   */ o,      computedBy, o,     o,      o},
+     /* types   */ o,      computedBy, o,     o,      o,
+     /* tables  */ o,      o,      o,       o,      o,     o,      X,     o},
   }};
 }();
 // clang-format on

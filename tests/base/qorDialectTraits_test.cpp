@@ -101,6 +101,14 @@ const TColumn kColumns[] = {
     QOR_COLUMN(lowerCaseTypes),
     QOR_COLUMN(schemaOnAlterTable),
     QOR_COLUMN(defaultConstraintStatements),
+    QOR_COLUMN(tableKeysBySchema),
+    QOR_COLUMN(indexComments),
+    QOR_COLUMN(fullTextIndexes),
+    QOR_COLUMN(externalTables),
+    QOR_COLUMN(tableAttributes),
+    QOR_COLUMN(inlineKeys),
+    QOR_COLUMN(onCommitDeleteRows),
+    QOR_COLUMN(schemaAuthorization),
 };
 #undef QOR_COLUMN
 
