@@ -162,6 +162,19 @@ struct TDialectTraits {
   TDialectCell<bool> onCommitDeleteRows;
   // CREATE SCHEMA ... AUTHORIZATION
   TDialectCell<bool> schemaAuthorization;
+  // ---- Objects and lists
+  // an object is shown by its qualified name
+  TDialectCell<bool> qualifiedDisplayNames;
+  // the lists find names without case
+  TDialectCell<bool> caseInsensitiveLists;
+  // a function sharing a procedure's name is keyed apart
+  TDialectCell<bool> functionsApartOnClash;
+  // the server keeps a view's text in a form of its own
+  TDialectCell<bool> viewTextReformatted;
+  // a comment is lines of "% "
+  TDialectCell<bool> percentComments;
+  // the writer follows the schema of each object it writes
+  TDialectCell<bool> writerTracksSchema;
 };
 
 // clang-format off
@@ -181,69 +194,79 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
     // routine     ovrld  group  fnKey  unnamed  ifEx  stubs            bare  dirAft
     // types       qualTy  computed    lower  altSch  dfltStm
     // tables      tblKey  idxCmt  fullTxt  extern  attrs  inline  onCmt  auth
+    // objects     display  listCase  fnApart  viewTxt  pctCmt  trkSch
     {SD::sdGeneric,
      /* names   */ o,      o,     o,     o,      o,
      /* keys    */ restrict, "",                  o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o,
      /* grants  */ o,     o,    X,   o,      o,    GW::None,                 o,      o,     X,      o,      o,    o,      o,
      /* routine */ o,     o,     o,     o,       o,    SB::Always,      o,    o,
      /* types   */ o,      computedBy, o,     o,      o,
-     /* tables  */ o,      o,      o,       o,      o,     o,      X,     o},
+     /* tables  */ o,      o,      o,       o,      o,     o,      X,     o,
+     /* objects */ o,       o,        o,       o,       o,      o},
     {SD::sdInterBase,
      /* names   */ o,      o,     o,     o,      X,
      /* keys    */ noAction, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o,
      /* grants  */ o,     o,    X,   o,      o,    GW::InterBase,            o,      o,     X,      X,      o,    o,      o,
      /* routine */ o,     o,     o,     X,       o,    SB::Always,      o,    o,
      /* types   */ o,      computedBy, o,     o,      o,
-     /* tables  */ o,      o,      o,       X,      o,     o,      X,     o},
+     /* tables  */ o,      o,      o,       X,      o,     o,      X,     o,
+     /* objects */ o,       o,        X,       o,       o,      o},
     {SD::sdASA,
      /* names   */ o,      X,     o,     o,      o,
      /* keys    */ restrict, "CURRENT TIMESTAMP", o,     o,      o,     KC::PrimaryWhenClustered, o,      X,      o,     o,     o,     o,      o,     o,
      /* grants  */ o,     o,    X,   o,      o,    GW::None,                 o,      o,     X,      o,      o,    o,      o,
      /* routine */ o,     o,     o,     o,       o,    SB::Always,      o,    o,
      /* types   */ o,      computedBy, o,     o,      o,
-     /* tables  */ o,      o,      o,       o,      o,     o,      o,     o},
+     /* tables  */ o,      o,      o,       o,      o,     o,      o,     o,
+     /* objects */ o,       X,        o,       o,       X,      o},
     {SD::sdMySQL,
      /* names   */ o,      o,     o,     X,      o,
      /* keys    */ restrict, "CURRENT_TIMESTAMP", X,     X,      X,     KC::None,                 X,      o,      o,     o,     o,     X,      o,     o,
      /* grants  */ o,     o,    X,   o,      X,    GW::Routines,             o,      o,     o,      o,      o,    o,      o,
      /* routine */ o,     o,     X,     o,       X,    SB::Always,      o,    o,
      /* types   */ o,      computedBy, o,     o,      o,
-     /* tables  */ o,      X,      o,       o,      o,     X,      X,     o},
+     /* tables  */ o,      X,      o,       o,      o,     X,      X,     o,
+     /* objects */ o,       o,        o,       o,       o,      o},
     {SD::sdOracle,
      /* names   */ X,      o,     o,     o,      o,
      /* keys    */ restrict, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      X,     o,
      /* grants  */ o,     o,    X,   o,      o,    GW::None,                 o,      o,     X,      o,      o,    o,      o,
      /* routine */ o,     o,     o,     o,       o,    SB::Always,      o,    o,
      /* types   */ o,      computedBy, o,     X,      o,
-     /* tables  */ o,      o,      o,       o,      X,     o,      X,     o},
+     /* tables  */ o,      o,      o,       o,      X,     o,      X,     o,
+     /* objects */ o,       o,        o,       o,       o,      o},
     {SD::sdMSSQL,
      /* names   */ X,      o,     X,     o,      o,
      /* keys    */ noAction, "",                  X,     o,      o,     KC::Both,                 o,      o,      o,     o,     X,     o,      o,     X,
      /* grants  */ o,     o,    X,   X,      X,    GW::None,                 o,      X,     X,      o,      X,    X,      X,
      /* routine */ o,     X,     o,     o,       o,    SB::NotForTable, X,    o,
      /* types   */ o,      "AS ",      o,     X,      X,
-     /* tables  */ X,      o,      X,       o,      o,     o,      X,     X},
+     /* tables  */ X,      o,      X,       o,      o,     o,      X,     X,
+     /* objects */ X,       X,        o,       o,       o,      o},
     {SD::sdPostgreSQL,
      /* names   */ X,      o,     o,     o,      o,
      /* keys    */ restrict, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      X,     X,     o,     o,      o,     o,
      /* grants  */ o,     o,    X,   o,      X,    GW::RoutinesAndSequences, X,      o,     o,      o,      o,    o,      o,
      /* routine */ X,     o,     o,     o,       o,    SB::Never,       o,    o,
      /* types   */ X,      computedBy, X,     X,      o,
-     /* tables  */ X,      o,      o,       o,      o,     o,      X,     o},
+     /* tables  */ X,      o,      o,       o,      o,     o,      X,     o,
+     /* objects */ X,       o,        o,       X,       o,      X},
     {SD::sdDB2,
      /* names   */ X,      o,     o,     o,      o,
      /* keys    */ restrict, "CURRENT TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o,
      /* grants  */ o,     o,    X,   o,      o,    GW::RoutinesAndSequences, X,      o,     X,      o,      o,    o,      o,
      /* routine */ o,     o,     o,     o,       o,    SB::Always,      o,    o,
      /* types   */ X,      computedBy, o,     o,      o,
-     /* tables  */ o,      o,      o,       o,      o,     o,      X,     o},
+     /* tables  */ o,      o,      o,       o,      o,     o,      X,     o,
+     /* objects */ X,       o,        o,       o,       o,      o},
     {SD::sdASE,
      /* names   */ o,      o,     o,     o,      o,
      /* keys    */ restrict, "getdate()",         o,     o,      o,     KC::None,                 o,      o,      o,     o,     X,     o,      o,     o,
      /* grants  */ X,     X,    o,   o,      o,    GW::None,                 o,      o,     X,      o,      o,    o,      X,
      /* routine */ o,     o,     o,     o,       o,    SB::Never,       X,    X,
      /* types   */ o,      computedBy, o,     o,      o,
-     /* tables  */ o,      o,      o,       o,      o,     o,      X,     o},
+     /* tables  */ o,      o,      o,       o,      o,     o,      X,     o,
+     /* objects */ o,       X,        o,       o,       o,      o},
   }};
 }();
 // clang-format on

@@ -109,6 +109,12 @@ const TColumn kColumns[] = {
     QOR_COLUMN(inlineKeys),
     QOR_COLUMN(onCommitDeleteRows),
     QOR_COLUMN(schemaAuthorization),
+    QOR_COLUMN(qualifiedDisplayNames),
+    QOR_COLUMN(caseInsensitiveLists),
+    QOR_COLUMN(functionsApartOnClash),
+    QOR_COLUMN(viewTextReformatted),
+    QOR_COLUMN(percentComments),
+    QOR_COLUMN(writerTracksSchema),
 };
 #undef QOR_COLUMN
 
