@@ -175,6 +175,19 @@ struct TDialectTraits {
   TDialectCell<bool> percentComments;
   // the writer follows the schema of each object it writes
   TDialectCell<bool> writerTracksSchema;
+  // ---- Views, triggers and sequences
+  // an identity column writes its sequence options
+  TDialectCell<bool> identityOptions;
+  // SET CURRENT SCHEMA before a view in a schema
+  TDialectCell<bool> viewsSetCurrentSchema;
+  // routines and triggers reading a dropped view are dropped, not stubbed
+  TDialectCell<bool> dropsViewReaders;
+  // CREATE COLLATION
+  TDialectCell<bool> collations;
+  // the line between a package's header and body
+  TDialectCell<const char*> packageSeparator;
+  // DDL and database triggers of Firebird's kinds
+  TDialectCell<bool> firebirdTriggerKinds;
 };
 
 // clang-format off
@@ -187,6 +200,8 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
   constexpr const char* noAction = "NO ACTION";
   constexpr const char* restrict = "RESTRICT";
   constexpr const char* computedBy = "COMPUTED BY ";
+  constexpr const char* slash = "/";
+  constexpr const char* caret = "^";
   return std::array<TDialectTraits, kScriptDialectCount>{{
     // names       schema  owner  upper  perTbl  ib
     // keys        restrict  timestamp            order  prefix  using  clustering                uqName  fkRole  match  defer  deflt  chkMod  nnMod  gened
@@ -195,6 +210,7 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
     // types       qualTy  computed    lower  altSch  dfltStm
     // tables      tblKey  idxCmt  fullTxt  extern  attrs  inline  onCmt  auth
     // objects     display  listCase  fnApart  viewTxt  pctCmt  trkSch
+    // others      ident  viewSch  dropRd  collate  pkgSep  fbTrg
     {SD::sdGeneric,
      /* names   */ o,      o,     o,     o,      o,
      /* keys    */ restrict, "",                  o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o,
@@ -202,7 +218,8 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
      /* routine */ o,     o,     o,     o,       o,    SB::Always,      o,    o,
      /* types   */ o,      computedBy, o,     o,      o,
      /* tables  */ o,      o,      o,       o,      o,     o,      X,     o,
-     /* objects */ o,       o,        o,       o,       o,      o},
+     /* objects */ o,       o,        o,       o,       o,      o,
+     /* others  */ o,     o,       o,      o,       slash,  X},
     {SD::sdInterBase,
      /* names   */ o,      o,     o,     o,      X,
      /* keys    */ noAction, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o,
@@ -210,7 +227,8 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
      /* routine */ o,     o,     o,     X,       o,    SB::Always,      o,    o,
      /* types   */ o,      computedBy, o,     o,      o,
      /* tables  */ o,      o,      o,       X,      o,     o,      X,     o,
-     /* objects */ o,       o,        X,       o,       o,      o},
+     /* objects */ o,       o,        X,       o,       o,      o,
+     /* others  */ o,     o,       o,      X,       caret,  X},
     {SD::sdASA,
      /* names   */ o,      X,     o,     o,      o,
      /* keys    */ restrict, "CURRENT TIMESTAMP", o,     o,      o,     KC::PrimaryWhenClustered, o,      X,      o,     o,     o,     o,      o,     o,
@@ -218,7 +236,8 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
      /* routine */ o,     o,     o,     o,       o,    SB::Always,      o,    o,
      /* types   */ o,      computedBy, o,     o,      o,
      /* tables  */ o,      o,      o,       o,      o,     o,      o,     o,
-     /* objects */ o,       X,        o,       o,       X,      o},
+     /* objects */ o,       X,        o,       o,       X,      o,
+     /* others  */ o,     o,       o,      o,       slash,  o},
     {SD::sdMySQL,
      /* names   */ o,      o,     o,     X,      o,
      /* keys    */ restrict, "CURRENT_TIMESTAMP", X,     X,      X,     KC::None,                 X,      o,      o,     o,     o,     X,      o,     o,
@@ -226,7 +245,8 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
      /* routine */ o,     o,     X,     o,       X,    SB::Always,      o,    o,
      /* types   */ o,      computedBy, o,     o,      o,
      /* tables  */ o,      X,      o,       o,      o,     X,      X,     o,
-     /* objects */ o,       o,        o,       o,       o,      o},
+     /* objects */ o,       o,        o,       o,       o,      o,
+     /* others  */ o,     o,       o,      o,       slash,  o},
     {SD::sdOracle,
      /* names   */ X,      o,     o,     o,      o,
      /* keys    */ restrict, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      X,     o,
@@ -234,7 +254,8 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
      /* routine */ o,     o,     o,     o,       o,    SB::Always,      o,    o,
      /* types   */ o,      computedBy, o,     X,      o,
      /* tables  */ o,      o,      o,       o,      X,     o,      X,     o,
-     /* objects */ o,       o,        o,       o,       o,      o},
+     /* objects */ o,       o,        o,       o,       o,      o,
+     /* others  */ o,     o,       o,      o,       slash,  o},
     {SD::sdMSSQL,
      /* names   */ X,      o,     X,     o,      o,
      /* keys    */ noAction, "",                  X,     o,      o,     KC::Both,                 o,      o,      o,     o,     X,     o,      o,     X,
@@ -242,7 +263,8 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
      /* routine */ o,     X,     o,     o,       o,    SB::NotForTable, X,    o,
      /* types   */ o,      "AS ",      o,     X,      X,
      /* tables  */ X,      o,      X,       o,      o,     o,      X,     X,
-     /* objects */ X,       X,        o,       o,       o,      o},
+     /* objects */ X,       X,        o,       o,       o,      o,
+     /* others  */ o,     o,       o,      o,       slash,  o},
     {SD::sdPostgreSQL,
      /* names   */ X,      o,     o,     o,      o,
      /* keys    */ restrict, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      X,     X,     o,     o,      o,     o,
@@ -250,7 +272,8 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
      /* routine */ X,     o,     o,     o,       o,    SB::Never,       o,    o,
      /* types   */ X,      computedBy, X,     X,      o,
      /* tables  */ X,      o,      o,       o,      o,     o,      X,     o,
-     /* objects */ X,       o,        o,       X,       o,      X},
+     /* objects */ X,       o,        o,       X,       o,      X,
+     /* others  */ o,     o,       o,      o,       slash,  o},
     {SD::sdDB2,
      /* names   */ X,      o,     o,     o,      o,
      /* keys    */ restrict, "CURRENT TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o,
@@ -258,7 +281,8 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
      /* routine */ o,     o,     o,     o,       o,    SB::Always,      o,    o,
      /* types   */ X,      computedBy, o,     o,      o,
      /* tables  */ o,      o,      o,       o,      o,     o,      X,     o,
-     /* objects */ X,       o,        o,       o,       o,      o},
+     /* objects */ X,       o,        o,       o,       o,      o,
+     /* others  */ X,     X,       o,      o,       slash,  o},
     {SD::sdASE,
      /* names   */ o,      o,     o,     o,      o,
      /* keys    */ restrict, "getdate()",         o,     o,      o,     KC::None,                 o,      o,      o,     o,     X,     o,      o,     o,
@@ -266,7 +290,8 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
      /* routine */ o,     o,     o,     o,       o,    SB::Never,       X,    X,
      /* types   */ o,      computedBy, o,     o,      o,
      /* tables  */ o,      o,      o,       o,      o,     o,      X,     o,
-     /* objects */ o,       X,        o,       o,       o,      o},
+     /* objects */ o,       X,        o,       o,       o,      o,
+     /* others  */ o,     o,       X,      o,       slash,  o},
   }};
 }();
 // clang-format on

@@ -115,6 +115,12 @@ const TColumn kColumns[] = {
     QOR_COLUMN(viewTextReformatted),
     QOR_COLUMN(percentComments),
     QOR_COLUMN(writerTracksSchema),
+    QOR_COLUMN(identityOptions),
+    QOR_COLUMN(viewsSetCurrentSchema),
+    QOR_COLUMN(dropsViewReaders),
+    QOR_COLUMN(collations),
+    QOR_COLUMN(packageSeparator),
+    QOR_COLUMN(firebirdTriggerKinds),
 };
 #undef QOR_COLUMN
 
