@@ -48,6 +48,22 @@ enum class TStubBodies : std::uint8_t {
   Never
 };
 
+// How the body of a routine or trigger is closed in a script.
+enum class TBlockStyle : std::uint8_t {
+  Plain,         // the statement terminator
+  SetTerm,       // SET TERM to a terminator the bodies lack, and back
+  Delimiter,     // DELIMITER lines around each body
+  SlashLine,     // a "/" line
+  DB2Terminator  // "--#SET TERMINATOR @" and back
+};
+
+// The schemas every database has.
+enum class TBuiltInSchemas : std::uint8_t {
+  None,
+  Public,      // "public"
+  SystemNamed  // a schema whose name is its system name
+};
+
 struct TDialectTraits {
   TDialectCell<TScriptDialect> dialect;
   // ---- Names
@@ -188,6 +204,31 @@ struct TDialectTraits {
   TDialectCell<const char*> packageSeparator;
   // DDL and database triggers of Firebird's kinds
   TDialectCell<bool> firebirdTriggerKinds;
+  // ---- The script
+  // what ends a statement of the whole script
+  TDialectCell<const char*> scriptTerminator;
+  // how a routine or trigger body is closed
+  TDialectCell<TBlockStyle> blockStyle;
+  // routines are written (else named in a comment)
+  TDialectCell<bool> routineTexts;
+  // routines of a call cycle are first created with stub bodies
+  TDialectCell<bool> stubRoutineCycles;
+  // packages are written (InterBase: by version)
+  TDialectCell<bool> packages;
+  // package bodies follow the routines
+  TDialectCell<bool> packageBodiesAfterRoutines;
+  // a user type is a block, closed as a routine
+  TDialectCell<bool> typesAsBlocks;
+  // SET QUOTED_IDENTIFIER / ANSI_NULLS before an object
+  TDialectCell<bool> setOptions;
+  // the object's session settings are set around it
+  TDialectCell<bool> sessionSettings;
+  // an object's owner is set by a statement after it
+  TDialectCell<bool> ownerStatements;
+  // a view's columns get their descriptions
+  TDialectCell<bool> viewColumnComments;
+  // the schemas every database has, not created
+  TDialectCell<TBuiltInSchemas> builtInSchemas;
 };
 
 // clang-format off
@@ -197,11 +238,15 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
   using KC = TKeyClustering;
   using GW = TGrantObjectWords;
   using SB = TStubBodies;
+  using BS = TBlockStyle;
+  using BI = TBuiltInSchemas;
   constexpr const char* noAction = "NO ACTION";
   constexpr const char* restrict = "RESTRICT";
   constexpr const char* computedBy = "COMPUTED BY ";
+  constexpr const char* semicolon = ";";
   constexpr const char* slash = "/";
   constexpr const char* caret = "^";
+  constexpr const char* go = "\r\ngo";
   return std::array<TDialectTraits, kScriptDialectCount>{{
     // names       schema  owner  upper  perTbl  ib
     // keys        restrict  timestamp            order  prefix  using  clustering                uqName  fkRole  match  defer  deflt  chkMod  nnMod  gened
@@ -211,6 +256,7 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
     // tables      tblKey  idxCmt  fullTxt  extern  attrs  inline  onCmt  auth
     // objects     display  listCase  fnApart  viewTxt  pctCmt  trkSch
     // others      ident  viewSch  dropRd  collate  pkgSep  fbTrg
+    // script      terminator  blocks             rtnTxt  cycles  pkgs  pkgBdy  tyBlk  setOpt  sessn  ownStm  viewCmt  builtIn
     {SD::sdGeneric,
      /* names   */ o,      o,     o,     o,      o,
      /* keys    */ restrict, "",                  o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o,
@@ -219,7 +265,8 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
      /* types   */ o,      computedBy, o,     o,      o,
      /* tables  */ o,      o,      o,       o,      o,     o,      X,     o,
      /* objects */ o,       o,        o,       o,       o,      o,
-     /* others  */ o,     o,       o,      o,       slash,  X},
+     /* others  */ o,     o,       o,      o,       slash,  X,
+     /* script  */ semicolon,  BS::Plain,         o,      o,      o,    o,      o,     o,      o,     o,      o,       BI::None},
     {SD::sdInterBase,
      /* names   */ o,      o,     o,     o,      X,
      /* keys    */ noAction, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o,
@@ -228,7 +275,8 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
      /* types   */ o,      computedBy, o,     o,      o,
      /* tables  */ o,      o,      o,       X,      o,     o,      X,     o,
      /* objects */ o,       o,        X,       o,       o,      o,
-     /* others  */ o,     o,       o,      X,       caret,  X},
+     /* others  */ o,     o,       o,      X,       caret,  X,
+     /* script  */ semicolon,  BS::SetTerm,       X,      X,      o,    X,      o,     o,      o,     o,      X,       BI::None},
     {SD::sdASA,
      /* names   */ o,      X,     o,     o,      o,
      /* keys    */ restrict, "CURRENT TIMESTAMP", o,     o,      o,     KC::PrimaryWhenClustered, o,      X,      o,     o,     o,     o,      o,     o,
@@ -237,7 +285,8 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
      /* types   */ o,      computedBy, o,     o,      o,
      /* tables  */ o,      o,      o,       o,      o,     o,      o,     o,
      /* objects */ o,       X,        o,       o,       X,      o,
-     /* others  */ o,     o,       o,      o,       slash,  o},
+     /* others  */ o,     o,       o,      o,       slash,  o,
+     /* script  */ go,         BS::Plain,         X,      o,      o,    o,      o,     o,      o,     o,      o,       BI::None},
     {SD::sdMySQL,
      /* names   */ o,      o,     o,     X,      o,
      /* keys    */ restrict, "CURRENT_TIMESTAMP", X,     X,      X,     KC::None,                 X,      o,      o,     o,     o,     X,      o,     o,
@@ -246,7 +295,8 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
      /* types   */ o,      computedBy, o,     o,      o,
      /* tables  */ o,      X,      o,       o,      o,     X,      X,     o,
      /* objects */ o,       o,        o,       o,       o,      o,
-     /* others  */ o,     o,       o,      o,       slash,  o},
+     /* others  */ o,     o,       o,      o,       slash,  o,
+     /* script  */ semicolon,  BS::Delimiter,     X,      o,      o,    o,      o,     o,      X,     o,      o,       BI::None},
     {SD::sdOracle,
      /* names   */ X,      o,     o,     o,      o,
      /* keys    */ restrict, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      X,     o,
@@ -255,7 +305,8 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
      /* types   */ o,      computedBy, o,     X,      o,
      /* tables  */ o,      o,      o,       o,      X,     o,      X,     o,
      /* objects */ o,       o,        o,       o,       o,      o,
-     /* others  */ o,     o,       o,      o,       slash,  o},
+     /* others  */ o,     o,       o,      o,       slash,  o,
+     /* script  */ semicolon,  BS::SlashLine,     X,      o,      X,    o,      X,     o,      o,     o,      o,       BI::None},
     {SD::sdMSSQL,
      /* names   */ X,      o,     X,     o,      o,
      /* keys    */ noAction, "",                  X,     o,      o,     KC::Both,                 o,      o,      o,     o,     X,     o,      o,     X,
@@ -264,7 +315,8 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
      /* types   */ o,      "AS ",      o,     X,      X,
      /* tables  */ X,      o,      X,       o,      o,     o,      X,     X,
      /* objects */ X,       X,        o,       o,       o,      o,
-     /* others  */ o,     o,       o,      o,       slash,  o},
+     /* others  */ o,     o,       o,      o,       slash,  o,
+     /* script  */ go,         BS::Plain,         X,      o,      o,    o,      o,     X,      o,     o,      o,       BI::SystemNamed},
     {SD::sdPostgreSQL,
      /* names   */ X,      o,     o,     o,      o,
      /* keys    */ restrict, "CURRENT_TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      X,     X,     o,     o,      o,     o,
@@ -273,7 +325,8 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
      /* types   */ X,      computedBy, X,     X,      o,
      /* tables  */ X,      o,      o,       o,      o,     o,      X,     o,
      /* objects */ X,       o,        o,       X,       o,      X,
-     /* others  */ o,     o,       o,      o,       slash,  o},
+     /* others  */ o,     o,       o,      o,       slash,  o,
+     /* script  */ semicolon,  BS::Plain,         X,      o,      o,    o,      o,     o,      o,     X,      o,       BI::Public},
     {SD::sdDB2,
      /* names   */ X,      o,     o,     o,      o,
      /* keys    */ restrict, "CURRENT TIMESTAMP", o,     o,      o,     KC::None,                 o,      o,      o,     o,     o,     o,      o,     o,
@@ -282,7 +335,8 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
      /* types   */ X,      computedBy, o,     o,      o,
      /* tables  */ o,      o,      o,       o,      o,     o,      X,     o,
      /* objects */ X,       o,        o,       o,       o,      o,
-     /* others  */ X,     X,       o,      o,       slash,  o},
+     /* others  */ X,     X,       o,      o,       slash,  o,
+     /* script  */ semicolon,  BS::DB2Terminator, o,      o,      o,    o,      o,     o,      o,     o,      o,       BI::None},
     {SD::sdASE,
      /* names   */ o,      o,     o,     o,      o,
      /* keys    */ restrict, "getdate()",         o,     o,      o,     KC::None,                 o,      o,      o,     o,     X,     o,      o,     o,
@@ -291,7 +345,8 @@ inline constexpr std::array<TDialectTraits, kScriptDialectCount> kDialectTraits 
      /* types   */ o,      computedBy, o,     o,      o,
      /* tables  */ o,      o,      o,       o,      o,     o,      X,     o,
      /* objects */ o,       X,        o,       o,       o,      o,
-     /* others  */ o,     o,       X,      o,       slash,  o},
+     /* others  */ o,     o,       X,      o,       slash,  o,
+     /* script  */ go,         BS::Plain,         X,      o,      o,    o,      o,     o,      o,     o,      o,       BI::None},
   }};
 }();
 // clang-format on

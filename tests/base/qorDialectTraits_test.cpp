@@ -121,6 +121,18 @@ const TColumn kColumns[] = {
     QOR_COLUMN(collations),
     QOR_COLUMN(packageSeparator),
     QOR_COLUMN(firebirdTriggerKinds),
+    QOR_COLUMN(scriptTerminator),
+    QOR_COLUMN(blockStyle),
+    QOR_COLUMN(routineTexts),
+    QOR_COLUMN(stubRoutineCycles),
+    QOR_COLUMN(packages),
+    QOR_COLUMN(packageBodiesAfterRoutines),
+    QOR_COLUMN(typesAsBlocks),
+    QOR_COLUMN(setOptions),
+    QOR_COLUMN(sessionSettings),
+    QOR_COLUMN(ownerStatements),
+    QOR_COLUMN(viewColumnComments),
+    QOR_COLUMN(builtInSchemas),
 };
 #undef QOR_COLUMN
 
