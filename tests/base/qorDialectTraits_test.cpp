@@ -1,12 +1,14 @@
 // The dialect traits table: one row per script dialect in enumeration order,
-// every server kind reading its dialect's row, and every row answering every
+// every server kind reading its dialect's row, every row answering every
 // column (the list below must name each column: a column added to the row
-// and not here fails the count).
+// and not here fails the count), and the script terminator of a row agreeing
+// with the base mapping's statement terminator.
 #include "base/qorDialectTraits.h"
+
+#include "platform/qorStrings.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -50,10 +52,9 @@ struct TColumn {
   bool (*answers)(const TDialectTraits&);
 };
 
-#define QOR_COLUMN(member)                                             \
-  TColumn {                                                            \
-#member, [](const TDialectTraits& t) { return Answers(t.member); } \
-  }
+// clang-format off
+#define QOR_COLUMN(member) TColumn{#member, [](const TDialectTraits& t) { return Answers(t.member); }}
+// clang-format on
 const TColumn kColumns[] = {
     QOR_COLUMN(dialect),
     QOR_COLUMN(schemaQualified),
@@ -156,6 +157,18 @@ TEST(DialectTraits, EveryServerKindReadsItsDialectsRow) {
   for (DB st : {DB::dbAbstract, DB::dbPervasiveSQL, DB::dbMSAccess, DB::dbParadox, DB::dbDBASE,
                 DB::dbCustomOLEDB})
     EXPECT_EQ(DialectTraits(st).dialect.value, SD::sdGeneric);
+}
+
+// The whole script and the one-table script end a statement alike: "go"
+// where the dialect runs batches (the one-table form in its own case and
+// with a line break after it), ";" elsewhere.
+TEST(DialectTraits, ScriptTerminatorAgreesWithTheStatementTerminator) {
+  for (std::size_t i = 0; i < kDatabaseTypeCount; ++i) {
+    const auto st = static_cast<DB>(i);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(LowerAscii(GetStatementTerminator(st)),
+              std::string(DialectTraits(st).scriptTerminator.value) + "\r\n");
+  }
 }
 
 }  // namespace
