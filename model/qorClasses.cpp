@@ -2,6 +2,7 @@
 // description texts, the dependency edges and the dependency-ordered walk.
 #include "model/qorClasses.h"
 
+#include "base/qorDialectTraits.h"
 #include "base/qorIBVersions.h"
 #include "base/qorMSSQLVersions.h"
 #include "model/qorComp_Fld.h"
@@ -126,14 +127,14 @@ TCmpObjSetType TDbObj::GetObjFilter() const {
 TScriptWriter* TDbObj::GetScriptWriter() const { return owner_ ? owner_->ScriptWriter : nullptr; }
 
 TUpdateDescriptionType TDbObj::GetUpdateDescriptionMode() const {
-  if (GetServerType() == DB::dbInterBase && GetServerOptions())
+  if (DialectTraits(GetServerType()).ibOptions && GetServerOptions())
     return GetServerOptions()->IBCompareOptions.UpdateDescriptionMode;
   return TUpdateDescriptionType::udDescribe;
 }
 
 namespace {
 bool FoldsMSSQLNames(const TDbObj& obj) {
-  return obj.GetServerType() == DB::dbMSSQL && obj.Owner() &&
+  return DialectTraits(obj.GetServerType()).upperCaseNames && obj.Owner() &&
          !obj.Owner()->MSSQLServerOptions.MSSQLCompareOptions.CaseSensitiveIdentifiers;
 }
 }  // namespace
@@ -194,29 +195,24 @@ std::string TDbObj::GetTargetName() const {
 }
 
 std::string TDbObj::GetKeyName() {
-  const DB st = GetServerType();
-  if (st == DB::dbMSSQL || st == DB::dbPostgreSQL) {
-    if (parentName_.empty()) return name_;
-    return parentName_ + "." + name_;
-  }
-  if (st == DB::dbSybaseASA || st == DB::dbOracle || st == DB::dbDB2)
-    return QualifyName(parentName_, name_);
+  const TDialectTraits& dt = DialectTraits(GetServerType());
+  if (dt.schemaQualified || dt.ownerQualified) return QualifyName(parentName_, name_);
   return StripNamePrefix();
 }
 
 std::string TDbObj::GetDisplayName() {
   const std::string n = StripNamePrefix();
   if (n.empty()) return SystemName.empty() ? GetCreateSQL() : SystemName;
-  const DB st = GetServerType();
-  if (st == DB::dbSybaseASA) return OwnerQualifier.empty() ? n : OwnerQualifier + "." + n;
-  if (st == DB::dbMSSQL || st == DB::dbPostgreSQL || st == DB::dbDB2)
+  const TDialectTraits& dt = DialectTraits(GetServerType());
+  if (dt.ownerQualified) return OwnerQualifier.empty() ? n : OwnerQualifier + "." + n;
+  if (dt.qualifiedDisplayNames)
     return GetKind() == TDbObject::dboField ? name_ : GetQualifiedName();
   return n;
 }
 
 std::string TDbObj::GetQualifiedName() {
-  const DB st = GetServerType();
-  if (st == DB::dbSybaseASA) {
+  const TDialectTraits& dt = DialectTraits(GetServerType());
+  if (dt.ownerQualified) {
     const TDbObject kind = GetKind();
     if (kind != TDbObject::dboTable && kind != TDbObject::dboProcedure &&
         kind != TDbObject::dboView)
@@ -224,7 +220,7 @@ std::string TDbObj::GetQualifiedName() {
     if (OwnerQualifier.empty()) return "DBA." + QuoteName(name_);
     return QuoteName(OwnerQualifier) + "." + QuoteName(name_);
   }
-  if (st == DB::dbOracle || st == DB::dbMSSQL || st == DB::dbPostgreSQL || st == DB::dbDB2) {
+  if (dt.schemaQualified) {
     if (!parentName_.empty() && GetKind() != TDbObject::dboField)
       return QuoteName(parentName_) + "." + QuoteName(name_);
   }
@@ -252,7 +248,8 @@ std::string TDbObj::GetCreateSQL() { return {}; }
 
 std::string TDbObj::GetCreateSQLNormalized() {
   std::string s = GetCreateSQL();
-  if (GetKind() != TDbObject::dboView || GetServerType() != DB::dbPostgreSQL) return s;
+  if (GetKind() != TDbObject::dboView || !DialectTraits(GetServerType()).viewTextReformatted)
+    return s;
   s = ReplaceAll(NormalizeLineBreaks(s), "\r\n", " ");
   while (s.find("  ") != std::string::npos) s = ReplaceAll(s, "  ", " ");
   return s;
@@ -290,7 +287,8 @@ std::string TDbObj::GetAlterSQL() { return "/* Alter <...> */"; }
 std::string TDbObj::GetSourceSQL() { return SourceSQL.empty() ? GetCreateSQL() : SourceSQL; }
 
 std::string TDbObj::MakeComment(std::string_view text) {
-  if (GetServerType() != DB::dbSybaseASA) return "/* " + BlockCommentText(text) + " */";
+  if (!DialectTraits(GetServerType()).percentComments)
+    return "/* " + BlockCommentText(text) + " */";
   // A line comment covers one line only: every line gets the prefix.
   std::vector<std::string> lines = SplitLines(text);
   if (lines.empty()) lines.emplace_back();
@@ -563,7 +561,7 @@ TWalk TDbObj::WriteCreateWalk() {
   TScopedValue<bool> guard(walking_, true);
   co_await DoBeforeCreateWalk();
   TScriptWriter* w = GetScriptWriter();
-  if (w && GetServerType() == DB::dbPostgreSQL) w->SetCurrentSchema(parentName_);
+  if (w && DialectTraits(GetServerType()).writerTracksSchema) w->SetCurrentSchema(parentName_);
   // A routine or trigger that went out with a stub body (to break a cycle,
   // or emptied for a drop) still owes its own body: it comes now, as ALTER.
   if (!GetSelected() || BodyOwed()) {

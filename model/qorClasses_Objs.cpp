@@ -3,6 +3,7 @@
 // dependency edges and the reports through the linked extractor.
 #include "model/qorClasses.h"
 
+#include "base/qorDialectTraits.h"
 #include "model/qorComp_Clt.h"
 #include "model/qorComp_Ctr.h"
 #include "model/qorComp_Def.h"
@@ -179,8 +180,7 @@ void TCustomObjs::StoreSourceSQL() {}
 
 void TCustomObjs::SetServerType(TDatabaseType value) {
   serverType_ = value;
-  const bool sensitive =
-      !(value == DB::dbSybaseASA || value == DB::dbMSSQL || value == DB::dbSybaseASE);
+  const bool sensitive = !DialectTraits(value).caseInsensitiveLists;
   // Schemas, operators, operator classes and events keep their rule.
 #define QOR_OBJ_LIST(list, cls, kind, serverCase) \
   if (serverCase) list.SetCaseSensitive(sensitive);
@@ -291,8 +291,8 @@ bool TCustomObjs::AddObject(TDbObj* obj, bool freeOnFail) {
   // must not free what the list owns.
   if (HoldsObject(obj)) return true;
   bool ok = AcceptObj(obj);
-  if (ok && serverType_ == DB::dbInterBase && IBServerOptions.IBCompareOptions.IgnoreIBEObjects &&
-      StartsWith(obj->GetName(), "IBE$"))
+  if (ok && DialectTraits(serverType_).ibOptions &&
+      IBServerOptions.IBCompareOptions.IgnoreIBEObjects && StartsWith(obj->GetName(), "IBE$"))
     ok = false;
   if (ok) {
     const std::string key = obj->GetKeyName();
@@ -314,7 +314,7 @@ bool TCustomObjs::AddObject(TDbObj* obj, bool freeOnFail) {
 // procedure keeps the bare name.
 bool TCustomObjs::StoreRoutineApart(TDbObj* obj, const std::string& key) {
   auto* routine = dynamic_cast<TPrcData*>(obj);
-  if (!routine || serverType_ != DB::dbInterBase) return false;
+  if (!routine || !DialectTraits(serverType_).functionsApartOnClash) return false;
   const int i = Procedures.IndexOf(key);
   TPrcData* held = i >= 0 ? Procedures.Object(i) : nullptr;
   if (!held || held->IsFunction == routine->IsFunction) return false;

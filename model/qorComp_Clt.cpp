@@ -1,13 +1,14 @@
 // Collations: the CREATE COLLATION text, one clause per line.
 #include "model/qorComp_Clt.h"
 
+#include "base/qorDialectTraits.h"
 #include "platform/qorStrings.h"
 
 namespace qor {
 
 std::string TCltData::GetCreateSQL() {
   const TDatabaseType st = GetServerType();
-  if (st != TDatabaseType::dbInterBase) return {};
+  if (!DialectTraits(st).collations) return {};
   const std::string crlf(CRLF);
   std::string s = "CREATE COLLATION " + QuoteName(GetName()) + crlf;
   s += "FOR " + CharacterSet + crlf;

@@ -3,6 +3,7 @@
 // and the drop statements, and the walk overrides.
 #include "model/qorComp_Ctr.h"
 
+#include "base/qorDialectTraits.h"
 #include "base/qorIBVersions.h"
 #include "model/qorComp_Tbl.h"
 #include "platform/qorScopedValue.h"
@@ -17,18 +18,14 @@ using SD = TScriptDialect;
 
 // The referential action words; a value outside them has none. InterBase,
 // Firebird and MS SQL know no RESTRICT: their NO ACTION is the same rule.
-const char* ActionWord(std::uint8_t rule, DB st) {
+const char* ActionWord(std::uint8_t rule, const TDialectTraits& dt) {
   switch (rule) {
-    case 1: return st == DB::dbInterBase || st == DB::dbMSSQL ? "NO ACTION" : "RESTRICT";
+    case 1: return dt.restrictAction;
     case 2: return "CASCADE";
     case 3: return "SET DEFAULT";
     case 4: return "SET NULL";
     default: return nullptr;
   }
-}
-
-bool HasSchemas(DB st) {
-  return st == DB::dbOracle || st == DB::dbMSSQL || st == DB::dbPostgreSQL || st == DB::dbDB2;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -61,23 +58,6 @@ bool IsStringLiteral(std::string_view s) {
   return false;
 }
 
-// The current timestamp in the dialect's words; empty where it has none
-// that the writer knows.
-std::string_view CurrentTimestampWord(DB st) {
-  switch (ScriptDialect(st)) {
-    case SD::sdInterBase:
-    case SD::sdPostgreSQL:
-    case SD::sdOracle:
-    case SD::sdMySQL: return "CURRENT_TIMESTAMP";
-    case SD::sdDB2:
-    case SD::sdASA: return "CURRENT TIMESTAMP";
-    case SD::sdASE: return "getdate()";
-    case SD::sdMSSQL:
-    case SD::sdGeneric: return {};
-  }
-  return {};
-}
-
 }  // namespace
 
 TCtrData::TCtrData(TCustomObjs* owner) : TDbObj(owner) {
@@ -103,7 +83,7 @@ void TCtrData::SetConstraintType(std::uint8_t value) {
 }
 
 std::string TCtrData::CaseFolded(std::string_view value) const {
-  const bool fold = GetServerType() == TDatabaseType::dbMSSQL && Owner() &&
+  const bool fold = DialectTraits(GetServerType()).upperCaseNames && Owner() &&
                     !Owner()->MSSQLServerOptions.MSSQLCompareOptions.CaseSensitiveIdentifiers;
   return fold ? UpperLocale(value) : std::string(value);
 }
@@ -123,14 +103,13 @@ std::string TCtrData::GetDisplayName() {
 std::string TCtrData::GetKeyName() {
   // MySQL constraint names, like index names, are unique per table only
   // (the server names every unnamed check CONSTRAINT_1 ...).
-  if (!GetName().empty() && GetServerType() == TDatabaseType::dbMySQL)
-    return tableName_ + "." + TDbObj::GetKeyName();
+  const TDialectTraits& dt = DialectTraits(GetServerType());
+  if (!GetName().empty() && dt.namesPerTable) return tableName_ + "." + TDbObj::GetKeyName();
   if (!GetName().empty()) return TDbObj::GetKeyName();
   // The key of a constraint without name is its own text, which does not
   // change with the table it is written with.
-  if (GetServerType() == TDatabaseType::dbMySQL && Repeat > 0)
-    return GetAddSQL() + " #" + IntToStr(Repeat + 1);
-  if (GetServerType() != TDatabaseType::dbInterBase) return GetAddSQL();
+  if (dt.namesPerTable && Repeat > 0) return GetAddSQL() + " #" + IntToStr(Repeat + 1);
+  if (!dt.ibOptions) return GetAddSQL();
   // Dialect 1 writes names unquoted, so equal constraints share a key.
   TIBServerOptions* ib = GetServerOptions();
   TScopedValue<TIBSQLDialectType> dialect(ib ? &ib->SQLDialect : nullptr, 1);
@@ -155,9 +134,8 @@ std::string TCtrData::GetFieldsText() {
   // MS SQL and MySQL keys keep a descending column's order, MySQL's its
   // prefix length too (before the order); the other dialects take neither
   // in a constraint.
-  const DB st = GetServerType();
-  if ((st != DB::dbMSSQL && st != DB::dbMySQL) ||
-      (constraintType_ != ct::PrimaryKey && constraintType_ != ct::Unique))
+  const TDialectTraits& dt = DialectTraits(GetServerType());
+  if (!dt.keyColumnOrder || (constraintType_ != ct::PrimaryKey && constraintType_ != ct::Unique))
     return ListText(Columns);
   std::string s;
   for (int i = 0; i < Columns.Count(); ++i) {
@@ -165,14 +143,14 @@ std::string TCtrData::GetFieldsText() {
     s += QuoteName(Columns.Name(i));
     const TFldData* f = Columns.Object(i);
     if (!f) continue;
-    if (st == DB::dbMySQL && f->Length >= 1) s += "(" + IntToStr(f->Length) + ")";
+    if (dt.prefixLengths && f->Length >= 1) s += "(" + IntToStr(f->Length) + ")";
     if (f->SortOrder == 2) s += " DESC";
   }
   return s;
 }
 
 std::string TCtrData::MySQLKeyTypeText() const {
-  if (GetServerType() != DB::dbMySQL || MySQLIndexType.empty() ||
+  if (!DialectTraits(GetServerType()).indexTypeClause || MySQLIndexType.empty() ||
       (constraintType_ != ct::PrimaryKey && constraintType_ != ct::Unique))
     return {};
   return " USING " + MySQLIndexType;
@@ -181,19 +159,19 @@ std::string TCtrData::MySQLKeyTypeText() const {
 std::string TCtrData::GetRefFieldsText() { return ListText(RefColumns); }
 
 std::string TCtrData::TableText() {
-  const DB st = GetServerType();
+  const TDialectTraits& dt = DialectTraits(GetServerType());
   const std::string table = QuoteName(tableName_);
-  if (st == DB::dbSybaseASA && !OwnerQualifier.empty())
-    return QuoteName(OwnerQualifier) + "." + table;
-  if (HasSchemas(st) && !GetParentName().empty()) return QuoteName(GetParentName()) + "." + table;
+  if (dt.ownerQualified && !OwnerQualifier.empty()) return QuoteName(OwnerQualifier) + "." + table;
+  if (dt.schemaQualified && !GetParentName().empty())
+    return QuoteName(GetParentName()) + "." + table;
   return table;
 }
 
 std::string TCtrData::RefTableText() {
-  const DB st = GetServerType();
+  const TDialectTraits& dt = DialectTraits(GetServerType());
   const std::string table = QuoteName(refTableName_);
-  if (st == DB::dbSybaseASA) return RefOwner.empty() ? table : QuoteName(RefOwner) + "." + table;
-  if (!HasSchemas(st)) return table;
+  if (dt.ownerQualified) return RefOwner.empty() ? table : QuoteName(RefOwner) + "." + table;
+  if (!dt.schemaQualified) return table;
   // The referenced table lives in its own schema when one is given, else in
   // the constraint's.
   const std::string& schema = refSchema_.empty() ? GetParentName() : refSchema_;
@@ -218,24 +196,25 @@ std::string TCtrData::IndexClause() {
 }
 
 std::string TCtrData::GetConstraintText(bool forColumn) {
-  const DB st = GetServerType();
+  const TDialectTraits& dt = DialectTraits(GetServerType());
+  using KC = TKeyClustering;
   std::string s;
   if (!GetName().empty()) s += "CONSTRAINT " + QuoteName(GetName()) + " ";
   switch (constraintType_) {
     case ct::ForeignKey: {
       s += "FOREIGN KEY ";
-      if (st == DB::dbSybaseASA && !RoleName.empty()) s += QuoteName(RoleName) + " ";
+      if (dt.foreignKeyRoles && !RoleName.empty()) s += QuoteName(RoleName) + " ";
       s += "(" + GetFieldsText() + ")" + " REFERENCES " + RefTableText();
       if (!RefColumns.Empty()) s += " (" + GetRefFieldsText() + ")";
-      if (st == DB::dbPostgreSQL) {
+      if (dt.foreignKeyMatch) {
         if (MatchType == 1) s += " MATCH FULL";
         else if (MatchType == 2) s += " MATCH PARTIAL";
       }
       // Databases of on-disk structure 8 and older have no referential actions.
       const std::int32_t ods = Owner() ? Owner()->GetTargetODSVersion() : 0;
-      if (!(st == DB::dbInterBase && ods >= 1 && ods <= 8)) {
-        if (const char* a = ActionWord(UpdateRule, st)) s += std::string(" ON UPDATE ") + a;
-        if (const char* a = ActionWord(DeleteRule, st)) s += std::string(" ON DELETE ") + a;
+      if (!(dt.ibOptions && ods >= 1 && ods <= 8)) {
+        if (const char* a = ActionWord(UpdateRule, dt)) s += std::string(" ON UPDATE ") + a;
+        if (const char* a = ActionWord(DeleteRule, dt)) s += std::string(" ON DELETE ") + a;
       }
       if (NotForReplication) s += " NOT FOR REPLICATION";
       s += IndexClause();
@@ -248,14 +227,14 @@ std::string TCtrData::GetConstraintText(bool forColumn) {
       break;
     case ct::PrimaryKey:
       s += "PRIMARY KEY ";
-      if (st == DB::dbSybaseASA && Clustered) s += "CLUSTERED ";
-      if (st == DB::dbMSSQL && !Clustered) s += "NONCLUSTERED ";
+      if (dt.keyClustering == KC::PrimaryWhenClustered && Clustered) s += "CLUSTERED ";
+      if (dt.keyClustering == KC::Both && !Clustered) s += "NONCLUSTERED ";
       s += "(" + GetFieldsText() + ")" + MySQLKeyTypeText() + IndexClause();
       break;
     case ct::Unique:
       s += "UNIQUE ";
-      if (st == DB::dbMSSQL && Clustered) s += "CLUSTERED ";
-      if (st == DB::dbMySQL && !IndexName.empty()) s += QuoteName(IndexName) + " ";
+      if (dt.keyClustering == KC::Both && Clustered) s += "CLUSTERED ";
+      if (dt.namedUniqueIndex && !IndexName.empty()) s += QuoteName(IndexName) + " ";
       s += "(" + GetFieldsText() + ")" + MySQLKeyTypeText() + IndexClause();
       break;
     case ct::References:
@@ -265,11 +244,11 @@ std::string TCtrData::GetConstraintText(bool forColumn) {
     default: break;  // the other types have only the shared pieces
   }
   if (DeferredAll) s += "\r\nDEFERRABLE INITIALLY DEFERRED";
-  if (constraintType_ == ct::Default && (st == DB::dbMSSQL || st == DB::dbSybaseASE)) {
+  if (constraintType_ == ct::Default && dt.defaultConstraints) {
     s += "DEFAULT " + LineCommentClosed(GetText());
     if (!Columns.Empty() && !(forColumn && Columns.Count() == 1)) s += " FOR " + GetFieldsText();
   }
-  if (st == DB::dbPostgreSQL) {
+  if (dt.deferrableKeys) {
     if (Deferrable) s += " DEFERRABLE";
     if (InitiallyDeferred) s += " INITIALLY DEFERRED";
   }
@@ -280,7 +259,7 @@ std::string TCtrData::GetConstraintText(bool forColumn) {
 
 std::string TCtrData::ColumnDefaultText() const {
   if (constraintType_ != ct::Default) return {};
-  const DB st = GetServerType();
+  const TDialectTraits& dt = DialectTraits(GetServerType());
   std::string t = TrimCtl(GetText());
   while (t.size() >= 2 && t.front() == '(' && OuterParensEncloseAll(t))
     t = TrimCtl(std::string_view(t).substr(1, t.size() - 2));
@@ -294,8 +273,8 @@ std::string TCtrData::ColumnDefaultText() const {
   if (lower == "getdate()" || lower == "sysdatetime()" || lower == "current_timestamp") {
     // InterBase before 6 knows only the 'NOW' string.
     const TIBServerOptions* ib = GetServerOptions();
-    if (st == DB::dbInterBase && ib && !IBCaps(ib->SQLServerVersion).sqlDialect3) return {};
-    return std::string(CurrentTimestampWord(st));
+    if (dt.ibOptions && ib && !IBCaps(ib->SQLServerVersion).sqlDialect3) return {};
+    return dt.currentTimestamp.value;
   }
   return {};
 }
@@ -308,8 +287,8 @@ std::string TCtrData::GetNotNullText() {
 }
 
 std::string TCtrData::GetMySQLColumnCheckText() {
-  if (GetServerType() != DB::dbMySQL || constraintType_ != ct::Check || !GetName().empty() ||
-      Columns.Count() != 1)
+  if (!DialectTraits(GetServerType()).columnChecksByModify || constraintType_ != ct::Check ||
+      !GetName().empty() || Columns.Count() != 1)
     return {};
   TCustomObjs* objs = Owner();
   int at = -1;
@@ -325,7 +304,7 @@ std::string TCtrData::GetMySQLColumnCheckText() {
 
 std::string TCtrData::GetAddSQL() {
   std::string s = "ALTER TABLE " + TableText();
-  if (GetServerType() == DB::dbOracle && constraintType_ == ct::NotNull)
+  if (DialectTraits(GetServerType()).notNullByModify && constraintType_ == ct::NotNull)
     return s + GetNotNullText();
   return s + " ADD " + GetConstraintText(/*forColumn=*/false);
 }
@@ -336,40 +315,70 @@ std::string TCtrData::GetCreateSQL() {
   return GetAddSQL();
 }
 
+namespace {
+
+// MySQL drops a key by its kind or its index, a foreign key by its name.
+std::string MySQLDropSQL(TCtrData& c, const std::string& prefix) {
+  const std::string& name = c.GetName();
+  std::string what;
+  switch (c.GetConstraintType()) {
+    case ct::PrimaryKey: what = "PRIMARY KEY"; break;
+    case ct::Unique:
+      if (!name.empty()) what = "CONSTRAINT " + c.QuoteName(name);
+      else if (!c.IndexName.empty()) what = "KEY " + c.QuoteName(c.IndexName);
+      else what = "UNIQUE";
+      break;
+    case ct::ForeignKey: what = "FOREIGN KEY " + c.QuoteName(name); break;
+    default: what = "CONSTRAINT " + c.QuoteName(name); break;
+  }
+  return prefix + " DROP " + what;
+}
+
+// ASA drops a constraint without name by its kind; empty for a kind it
+// cannot name so.
+std::string ASAUnnamedDropSQL(TCtrData& c, const std::string& prefix) {
+  switch (c.GetConstraintType()) {
+    case ct::PrimaryKey: return prefix + " DROP PRIMARY KEY";
+    case ct::Unique: return prefix + " DROP UNIQUE(" + c.GetFieldsText() + ")";
+    case ct::ForeignKey:
+      return prefix + " DROP FOREIGN KEY" + " " +
+             c.QuoteName(c.RoleName.empty() ? c.GetRefTableName() : c.RoleName);
+    case ct::Check: return prefix + " DROP CHECK";
+    default: return {};
+  }
+}
+
+// Without a name the InterBase primary key goes from the catalog.
+std::string IBUnnamedDropSQL(TCtrData& c) {
+  if (c.GetConstraintType() != ct::PrimaryKey) return {};
+  return "Delete from Rdb$Relation_Constraints\r\nwhere Rdb$Relation_Name = " +
+         QuotedStr(c.GetTableName()) + "\r\nand Rdb$Constraint_Type = " + QuotedStr("PRIMARY KEY");
+}
+
+}  // namespace
+
 std::string TCtrData::GetDropSQL() {
-  const DB st = GetServerType();
   const std::string prefix = "ALTER TABLE " + TableText();
   const std::string& name = GetName();
-  if (st == DB::dbMySQL) {
-    std::string what;
-    switch (constraintType_) {
-      case ct::PrimaryKey: what = "PRIMARY KEY"; break;
-      case ct::Unique:
-        if (!name.empty()) what = "CONSTRAINT " + QuoteName(name);
-        else if (!IndexName.empty()) what = "KEY " + QuoteName(IndexName);
-        else what = "UNIQUE";
-        break;
-      case ct::ForeignKey: what = "FOREIGN KEY " + QuoteName(name); break;
-      default: what = "CONSTRAINT " + QuoteName(name); break;
-    }
-    return prefix + " DROP " + what;
+  const bool named = !name.empty() || !SystemName.empty();
+  std::string unnamed;
+  switch (ScriptDialect(GetServerType())) {
+    case SD::sdMySQL: return MySQLDropSQL(*this, prefix);
+    case SD::sdASA:
+      if (!named) unnamed = ASAUnnamedDropSQL(*this, prefix);
+      break;
+    case SD::sdInterBase:
+      if (!named) unnamed = IBUnnamedDropSQL(*this);
+      break;
+    case SD::sdGeneric:
+    case SD::sdOracle:
+    case SD::sdMSSQL:
+    case SD::sdPostgreSQL:
+    case SD::sdDB2:
+    case SD::sdASE: break;
   }
-  if (!name.empty() || !SystemName.empty())
-    return prefix + " DROP CONSTRAINT " + QuoteName(name.empty() ? SystemName : name);
-  if (st == DB::dbSybaseASA) {
-    switch (constraintType_) {
-      case ct::PrimaryKey: return prefix + " DROP PRIMARY KEY";
-      case ct::Unique: return prefix + " DROP UNIQUE(" + GetFieldsText() + ")";
-      case ct::ForeignKey:
-        return prefix + " DROP FOREIGN KEY" + " " +
-               QuoteName(RoleName.empty() ? refTableName_ : RoleName);
-      case ct::Check: return prefix + " DROP CHECK";
-      default: break;
-    }
-  }
-  if (st == DB::dbInterBase && constraintType_ == ct::PrimaryKey)
-    return "Delete from Rdb$Relation_Constraints\r\nwhere Rdb$Relation_Name = " +
-           QuotedStr(tableName_) + "\r\nand Rdb$Constraint_Type = " + QuotedStr("PRIMARY KEY");
+  if (named) return prefix + " DROP CONSTRAINT " + QuoteName(name.empty() ? SystemName : name);
+  if (!unnamed.empty()) return unnamed;
   return "/* drop constraint: " + BlockCommentText(GetCreateSQL()) + " */\r\n";
 }
 
@@ -394,7 +403,7 @@ TWalk TCtrData::DoBeforeDropWalk() {
 }
 
 bool TCtrData::CheckSystemConstraintName() {
-  if (GetServerType() != TDatabaseType::dbMSSQL) return false;
+  if (!DialectTraits(GetServerType()).generatedKeyNames) return false;
   const std::string& name = GetName();
   const char* prefix = nullptr;
   switch (GetConstraintType()) {

@@ -6,10 +6,20 @@
 namespace qor {
 
 std::string TDefData::GetCreateSQL() {
-  if (GetServerType() != TDatabaseType::dbMSSQL)
-    return "CREATE DEFAULT " + QuoteName(GetName()) + " AS " + Expression;
-  if (Expression.empty()) return ObjectSource;
-  return "CREATE DEFAULT " + BracketedStr(GetName()) + " AS " + Expression;
+  switch (ScriptDialect(GetServerType())) {
+    case TScriptDialect::sdMSSQL:
+      if (Expression.empty()) return ObjectSource;
+      return "CREATE DEFAULT " + BracketedStr(GetName()) + " AS " + Expression;
+    case TScriptDialect::sdGeneric:
+    case TScriptDialect::sdInterBase:
+    case TScriptDialect::sdASA:
+    case TScriptDialect::sdMySQL:
+    case TScriptDialect::sdOracle:
+    case TScriptDialect::sdPostgreSQL:
+    case TScriptDialect::sdDB2:
+    case TScriptDialect::sdASE: break;
+  }
+  return "CREATE DEFAULT " + QuoteName(GetName()) + " AS " + Expression;
 }
 
 std::string TDefData::GetScriptSQL() { return GetCreateSQL(); }

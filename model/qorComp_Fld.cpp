@@ -4,6 +4,7 @@
 // dependency-ordered walk.
 #include "model/qorComp_Fld.h"
 
+#include "base/qorDialectTraits.h"
 #include "base/qorIBVersions.h"
 #include "base/qorMSSQLVersions.h"
 #include "model/qorComp_Ctr.h"
@@ -203,7 +204,7 @@ std::string TFldData::GetEffectiveCharSet() const {
   if (!CharSet.empty()) return CharSet;
   if (const TDmnData* d = GetDomain(); d && d->TypeHolder && !d->TypeHolder->CharSet.empty())
     return d->TypeHolder->CharSet;
-  if (GetServerType() == DB::dbInterBase && GetServerOptions())
+  if (DialectTraits(GetServerType()).ibOptions && GetServerOptions())
     return GetServerOptions()->GetDBCharSet();
   return {};
 }
@@ -254,14 +255,14 @@ std::string TFldData::GetDefaultText() const {
   // other dialects do not have: there it is the column's.
   if (d.empty()) {
     TCustomObjs* objs = Owner();
-    if (!objs || ScriptDialect(GetServerType()) == TScriptDialect::sdMSSQL) return d;
+    if (!objs || DialectTraits(GetServerType()).defaultConstraintStatements) return d;
     const TCtrData* c = objs->DefaultConstraintOf(*this);
     return c ? c->ColumnDefaultText() : d;
   }
   // Dialect 1 reads a double-quoted text as a string, as it was stored;
   // elsewhere it would be a name.
   const TIBServerOptions* ib = GetServerOptions();
-  const bool dialect1 = GetServerType() == DB::dbInterBase && ib && ib->SQLDialect == 1;
+  const bool dialect1 = DialectTraits(GetServerType()).ibOptions && ib && ib->SQLDialect == 1;
   if (d.size() >= 2 && d.front() == '"' && d.back() == '"' && !dialect1)
     return QuotedStr(std::string_view(d).substr(1, d.size() - 2));
   // What follows on its line (NOT NULL, the next column's comma) must not
@@ -284,24 +285,22 @@ void TFldData::SetStoredDefault(std::string_view source) {
 
 std::string TFldData::GetDataTypeSQL() {
   if (ReturnParamNo != 0) return "PARAMETER " + IntToStr(ReturnParamNo);
+  const TDialectTraits& dtr = DialectTraits(GetServerType());
   if (DataType == dt::UserType) {
     std::string s = TypeOf ? "TYPE OF " : "";
     if (!TypeOfTable.empty() && !TypeOfColumn.empty())
       return s + "COLUMN " + QuoteName(TypeOfTable) + "." + QuoteName(TypeOfColumn);
-    if (GetServerType() == DB::dbPostgreSQL || GetServerType() == DB::dbDB2)
-      return s + QualifiedDomainSQL();
+    if (dtr.qualifiedTypeNames) return s + QualifiedDomainSQL();
     return s + QuoteName(DomainName);
   }
-  const DB st = GetServerType();
-  if (IsComputed())
-    return (st == DB::dbMSSQL ? "AS " : "COMPUTED BY ") + LineCommentClosed(GetText());
+  if (IsComputed()) return dtr.computedWord.value + LineCommentClosed(GetText());
 
   const TIBServerOptions* ib = GetServerOptions();
   const TIBVersionCaps& caps = IBCaps(ib ? ib->SQLServerVersion : IBV::st_Firebird_25);
   const int dialect = ib ? ib->SQLDialect : 3;
   const std::uint8_t t = DataType;
   std::string s(DataTypeName(t));
-  if (st == DB::dbPostgreSQL) {
+  if (dtr.lowerCaseTypes) {
     s = LowerAscii(s);
     if (t == dt::TIME_TZ || t == dt::TIMESTAMP_TZ) {
       if (Precision != 0) s += Paren(Precision);
@@ -309,7 +308,7 @@ std::string TFldData::GetDataTypeSQL() {
     }
   }
   bool octets = false;
-  if (st != DB::dbInterBase) {
+  if (!dtr.ibOptions) {
     if (OneOf(t, {dt::VARCHAR, dt::CHAR, dt::VARCHAR2, dt::BINARY, dt::NCHAR, dt::NVARCHAR,
                   dt::CSTRING, dt::VARBINARY})) {
       if (Length > 1) s += Paren(Length);
@@ -347,7 +346,7 @@ std::string TFldData::GetDataTypeSQL() {
   }
   if (OneOf(t, {dt::NUMBER, dt::NUMERIC, dt::DECIMAL})) s += PrecisionScale(Precision, Scale);
   if (t == dt::DECFLOAT && Precision != 0 && Precision != 34) s += Paren(Precision);
-  if (st == DB::dbInterBase && dialect != 3 && (t == dt::TIME || t == dt::TIMESTAMP)) s = "DATE";
+  if (dtr.ibOptions && dialect != 3 && (t == dt::TIME || t == dt::TIMESTAMP)) s = "DATE";
   return s;
 }
 
@@ -725,14 +724,14 @@ std::string TFldData::GetCreateSQL() {
       default: break;
     }
   }
-  const DB st = GetServerType();
+  const TDialectTraits& dt = DialectTraits(GetServerType());
   if (!GetName().empty()) {
     // T-SQL cannot delimit a parameter: "[@a]" is refused by both servers.
-    if ((st == DB::dbMSSQL || st == DB::dbSybaseASE) && IsRoutineParam()) s += GetName() + " ";
+    if (dt.bareParamNames && IsRoutineParam()) s += GetName() + " ";
     else s += GetQualifiedName() + " ";
   }
   s += GetColumnSQL();
-  if (st == DB::dbSybaseASE && !mode) {
+  if (dt.directionAfterParam && !mode) {
     // An input parameter has no word there ("in" does not parse), and an
     // output one is read and written alike.
     switch (ParamDirection) {
@@ -748,13 +747,12 @@ std::string TFldData::GetCreateSQL() {
 
 std::string TFldData::AddTableName() {
   if (!OwnerObj) return QuoteName(TableName);
-  const DB st = GetServerType();
+  const TDialectTraits& dt = DialectTraits(GetServerType());
   const std::string target = QuoteName(OwnerObj->GetTargetName());
-  if ((st == DB::dbOracle || st == DB::dbMSSQL || st == DB::dbPostgreSQL) &&
-      !OwnerObj->GetParentName().empty())
+  if (dt.schemaOnAlterTable && !OwnerObj->GetParentName().empty())
     return QuoteName(OwnerObj->GetParentName()) + "." + target;
   // A missing owner would leave a bare "." before the name.
-  if (st == DB::dbSybaseASA && !OwnerObj->OwnerQualifier.empty())
+  if (dt.ownerQualified && !OwnerObj->OwnerQualifier.empty())
     return QuoteName(OwnerObj->OwnerQualifier) + "." + target;
   return target;
 }
@@ -762,7 +760,7 @@ std::string TFldData::AddTableName() {
 std::string TFldData::GetScriptSQL() {
   if (Suppressed) return {};
   std::string s = "ALTER TABLE " + AddTableName() + " ADD " + GetCreateSQL();
-  if (GetServerType() != DB::dbMSSQL || Nullable) return s;
+  if (!DialectTraits(GetServerType()).defaultConstraintStatements || Nullable) return s;
   // A NOT NULL column needs its default in the same statement when the
   // table has rows already.
   for (const auto& e : UsedBy()) {
@@ -776,20 +774,29 @@ std::string TFldData::GetScriptSQL() {
 }
 
 std::string TFldData::GetDropSQL() {
-  const DB st = GetServerType();
   const std::string table = GetTableName();
-  if (st == DB::dbMSSQL) {
-    const std::string t = OwnerObj ? OwnerObj->GetQualifiedName() : QuoteName(TableName);
-    return "ALTER TABLE " + t + " DROP COLUMN " + QuoteName(GetName());
+  const std::string name = QuoteName(GetName());
+  switch (ScriptDialect(GetServerType())) {
+    case SD::sdMSSQL: {
+      const std::string t = OwnerObj ? OwnerObj->GetQualifiedName() : QuoteName(TableName);
+      return "ALTER TABLE " + t + " DROP COLUMN " + name;
+    }
+    case SD::sdASA:
+      if (dynamic_cast<TTblData*>(OwnerObj)) {
+        std::string t = QuoteName(table);
+        if (!OwnerObj->OwnerQualifier.empty()) t = QuoteName(OwnerObj->OwnerQualifier) + "." + t;
+        return "ALTER TABLE " + t + " DROP " + name;
+      }
+      break;
+    case SD::sdOracle: return "ALTER TABLE " + QuoteName(table) + " DROP (" + name + ")";
+    case SD::sdGeneric:
+    case SD::sdInterBase:
+    case SD::sdMySQL:
+    case SD::sdPostgreSQL:
+    case SD::sdDB2:
+    case SD::sdASE: break;
   }
-  if (st == DB::dbSybaseASA && dynamic_cast<TTblData*>(OwnerObj)) {
-    std::string t = QuoteName(table);
-    if (!OwnerObj->OwnerQualifier.empty()) t = QuoteName(OwnerObj->OwnerQualifier) + "." + t;
-    return "ALTER TABLE " + t + " DROP " + QuoteName(GetName());
-  }
-  if (st == DB::dbOracle)
-    return "ALTER TABLE " + QuoteName(table) + " DROP (" + QuoteName(GetName()) + ")";
-  return "ALTER TABLE " + QuoteName(table) + " DROP " + QuoteName(GetName());
+  return "ALTER TABLE " + QuoteName(table) + " DROP " + name;
 }
 
 // ------------------------------------------------- Description statements

@@ -2,6 +2,7 @@
 // CREATE and DROP texts of every dialect.
 #include "model/qorComp_Gnr.h"
 
+#include "base/qorDialectTraits.h"
 #include "base/qorIBVersions.h"
 #include "platform/qorStrings.h"
 
@@ -107,8 +108,7 @@ std::string TGnrData::GetCreateSQL() {
       // Firebird 3 keeps a start value and a step; without them the
       // sequence would come back starting at 0 in steps of 1.
       const TIBServerOptions* ib = GetServerOptions();
-      if (GetServerType() == DB::dbInterBase && ib &&
-          IBCaps(ib->SQLServerVersion).identityColumns) {
+      if (ib && IBCaps(ib->SQLServerVersion).identityColumns) {
         if (!StartWith.empty()) s += " START WITH " + StartWith;
         if (SetNotOne(IncrementBy)) s += " INCREMENT BY " + IncrementBy;
       }
@@ -122,23 +122,36 @@ std::string TGnrData::GetCreateSQL() {
   return "CREATE GENERATOR " + QuoteName(GetName());
 }
 
+namespace {
+
+std::string IBDropGeneratorSQL(TGnrData& g) {
+  const TIBServerOptions* ib = g.GetServerOptions();
+  if (ib && IBCaps(ib->SQLServerVersion).dropGenerator)
+    return "DROP GENERATOR " + g.QuoteName(g.GetName());
+  // Older servers have no DROP GENERATOR: the row goes from the catalog.
+  return "/* Drop generator: " + BlockCommentText(g.QuoteName(g.GetName())) + " */\r\n" +
+         "DELETE FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = " + QuotedStr(g.GetName());
+}
+
+}  // namespace
+
 std::string TGnrData::GetDropSQL() {
-  const DB st = GetServerType();
-  if (st == DB::dbInterBase) {
-    const TIBServerOptions* ib = GetServerOptions();
-    if (ib && IBCaps(ib->SQLServerVersion).dropGenerator)
-      return "DROP GENERATOR " + QuoteName(GetName());
-    // Older servers have no DROP GENERATOR: the row goes from the catalog.
-    return "/* Drop generator: " + BlockCommentText(QuoteName(GetName())) + " */\r\n" +
-           "DELETE FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = " + QuotedStr(GetName());
+  switch (ScriptDialect(GetServerType())) {
+    case SD::sdInterBase: return IBDropGeneratorSQL(*this);
+    case SD::sdPostgreSQL:
+    case SD::sdOracle:
+    case SD::sdDB2: return "DROP SEQUENCE " + GetQualifiedName();
+    case SD::sdGeneric:
+    case SD::sdASA:
+    case SD::sdMySQL:
+    case SD::sdMSSQL:
+    case SD::sdASE: break;
   }
-  if (st == DB::dbPostgreSQL || st == DB::dbOracle || st == DB::dbDB2)
-    return "DROP SEQUENCE " + GetQualifiedName();
   return {};
 }
 
 std::string TGnrData::GetDB2IdentityOptions() {
-  if (GetServerType() != DB::dbDB2) return {};
+  if (!DialectTraits(GetServerType()).identityOptions) return {};
   // An option without a value is left to the server's default: "START WITH ,"
   // would not parse.
   std::string s;

@@ -2,6 +2,7 @@
 // CREATE INDEX and DROP INDEX of every dialect.
 #include "model/qorComp_Idx.h"
 
+#include "base/qorDialectTraits.h"
 #include "platform/qorStrings.h"
 
 namespace qor {
@@ -9,6 +10,110 @@ namespace qor {
 namespace {
 using DB = TDatabaseType;
 using SD = TScriptDialect;
+
+// CREATE, the index's kind words and INDEX, then its name; MS SQL has words of
+// its own between.
+std::string IndexHead(const TIdxData& x, bool mssqlWords) {
+  std::string s = "CREATE ";
+  if (x.Unique) s += "UNIQUE ";
+  if (x.Bitmap) s += "BITMAP ";
+  if (mssqlWords) {
+    if (x.Clustered) s += "CLUSTERED ";
+    if (x.PrimaryXml) s += "PRIMARY ";
+    if (x.Xml) s += "XML ";
+  }
+  if (x.FullText) s += "FULLTEXT ";
+  if (x.Spatial) s += "SPATIAL ";
+  if (x.Descending) s += "DESC ";
+  return s + "INDEX ";
+}
+
+// The column list, or the expression of a computed index.
+std::string IndexColumns(TIdxData& x) {
+  if (x.GetText().empty()) return "(" + x.GetFieldsText() + ")";
+  return " COMPUTED BY" + x.GetText();
+}
+
+// INCLUDE and the storage clause; storage goes after the dialect's own
+// clauses, which come between the two.
+std::string IncludeText(TIdxData& x) {
+  return x.IncludeColumns.Empty() ? std::string() : "\r\n  INCLUDE (" + x.GetIncludeText() + ")";
+}
+std::string StorageText(const TIdxData& x) {
+  const std::string storage = x.StorageOptions.GetStorageSQL();
+  return storage.empty() ? std::string() : kCrlf + storage;
+}
+
+std::string SchemaPrefixOf(TIdxData& x, const std::string& schema) {
+  return schema.empty() ? std::string() : x.QuoteName(schema) + ".";
+}
+
+// Named by the table's schema.
+std::string SchemaIndexSQL(TIdxData& x, bool mssqlWords) {
+  return IndexHead(x, mssqlWords) + x.QuoteName(x.GetName()) + " ON " +
+         SchemaPrefixOf(x, x.GetParentName()) + x.QuoteName(x.TableName) + IndexColumns(x) +
+         IncludeText(x);
+}
+
+std::string MSSQLIndexSQL(TIdxData& x) {
+  std::string s = SchemaIndexSQL(x, /*mssqlWords=*/true);
+  if (!x.FilterText.empty()) s += "\r\nWHERE " + x.FilterText;
+  if (!x.WithText.empty()) s += "\r\n   " + x.WithText;
+  if (!x.FileGroup.empty()) {
+    s += "\r\nON " + x.QuoteName(x.FileGroup);
+    if (!x.PartitionColumn.empty()) s += "(" + x.QuoteName(x.PartitionColumn) + ")";
+  }
+  return s + StorageText(x);
+}
+
+// DB2 as Oracle: beside a table in a schema; bare, the index and its
+// table would be looked for in the connection's current schema.
+std::string BesideTableHead(TIdxData& x) {
+  const std::string& parent = x.GetParentName();
+  const std::string name = x.QuoteName(x.GetName());
+  const std::string table = x.QuoteName(x.TableName);
+  if (parent.empty()) return IndexHead(x, false) + name + " ON " + table;
+  const std::string schema = x.QuoteName(parent) + ".";
+  return IndexHead(x, false) + schema + name + " ON " + schema + table;
+}
+
+std::string OracleIndexSQL(TIdxData& x) {
+  std::string s = BesideTableHead(x);
+  s += x.GetText().empty() ? "(" + x.GetFieldsText() + ")" : x.GetText();
+  s += IncludeText(x);
+  if (!x.IndexTypeName.empty()) s += "\r\n   INDEXTYPE IS " + x.IndexTypeName;
+  if (!x.Parameters.empty()) s += "\r\n   PARAMETERS " + x.Parameters;
+  if (x.Compress) s += "\r\nCOMPRESS";
+  if (x.NoCompress) s += "\r\nNOCOMPRESS";
+  if (x.NoLogging) s += "\r\nNOLOGGING";
+  if (!x.TablespaceName.empty()) s += "\r\nTABLESPACE " + x.TablespaceName;
+  return s + StorageText(x);
+}
+
+std::string DB2IndexSQL(TIdxData& x) {
+  std::string s = BesideTableHead(x) + IndexColumns(x) + IncludeText(x) + StorageText(x);
+  if (x.AllowReverseScans) s += "\r\n  ALLOW REVERSE SCANS";
+  return s;
+}
+
+std::string MySQLIndexSQL(TIdxData& x) {
+  std::string s = IndexHead(x, false) + x.QuoteName(x.GetName());
+  if (!x.MySQLIndexOptions.IndexType.empty()) s += " USING " + x.MySQLIndexOptions.IndexType;
+  return s + " ON " + x.QuoteName(x.TableName) + IndexColumns(x) + x.MySQLCommentText() +
+         IncludeText(x) + StorageText(x);
+}
+
+std::string ASAIndexSQL(TIdxData& x) {
+  return IndexHead(x, false) + x.QuoteName(x.GetName()) + " ON " +
+         SchemaPrefixOf(x, x.OwnerQualifier) + x.QuoteName(x.TableName) + IndexColumns(x) +
+         IncludeText(x) + StorageText(x);
+}
+
+std::string PlainIndexSQL(TIdxData& x) {
+  return IndexHead(x, false) + x.QuoteName(x.GetName()) + " ON " + x.QuoteName(x.TableName) +
+         IndexColumns(x) + IncludeText(x) + StorageText(x);
+}
+
 }  // namespace
 
 TIdxData::TIdxData(TCustomObjs* owner) : TDbObj(owner) { ObjType = TDbObject::dboIndex; }
@@ -16,10 +121,10 @@ TIdxData::TIdxData(TCustomObjs* owner) : TDbObj(owner) { ObjType = TDbObject::db
 TIdxData::~TIdxData() = default;
 
 std::string TIdxData::GetKeyName() {
-  const TDatabaseType st = GetServerType();
-  if (st == TDatabaseType::dbMySQL) return TableName + "." + GetName();
+  const TDialectTraits& dt = DialectTraits(GetServerType());
+  if (dt.namesPerTable) return TableName + "." + GetName();
   // MS SQL and PostgreSQL name an index inside its table.
-  if ((st == TDatabaseType::dbMSSQL || st == TDatabaseType::dbPostgreSQL) && !TableName.empty()) {
+  if (dt.tableKeysBySchema && !TableName.empty()) {
     const std::string key = TableName + "." + GetName();
     return GetParentName().empty() ? key : GetParentName() + "." + key;
   }
@@ -37,7 +142,7 @@ void TIdxData::ClearFields() {
 }
 
 std::string TIdxData::GetFieldsText() {
-  const bool mysql = GetServerType() == DB::dbMySQL;
+  const bool prefixes = DialectTraits(GetServerType()).prefixLengths;
   std::string s;
   for (int i = 0; i < Columns.Count(); ++i) {
     if (i) s += ", ";
@@ -45,7 +150,7 @@ std::string TIdxData::GetFieldsText() {
     const TFldData* f = Columns.Object(i);
     if (!f) continue;
     // MySQL takes the prefix length before the order.
-    if (mysql && f->Length >= 1) s += "(" + IntToStr(f->Length) + ")";
+    if (prefixes && f->Length >= 1) s += "(" + IntToStr(f->Length) + ")";
     if (f->SortOrder == 2) s += " DESC";
   }
   return s;
@@ -61,13 +166,15 @@ std::string TIdxData::GetIncludeText() {
 }
 
 std::string TIdxData::MySQLCommentText() {
-  if (GetServerType() != DB::dbMySQL || GetDescription().empty() ||
+  if (!DialectTraits(GetServerType()).indexComments || GetDescription().empty() ||
       !GetObjFilter().Contains(TCmpObjType::coDescription))
     return {};
   return " COMMENT " + QuoteStringLiteral(GetDescription(), DB::dbMySQL);
 }
 
-bool TIdxData::IsMSSQLFullText() const { return FullText && GetServerType() == DB::dbMSSQL; }
+bool TIdxData::IsMSSQLFullText() const {
+  return FullText && DialectTraits(GetServerType()).fullTextIndexes;
+}
 
 std::string TIdxData::MSSQLFullTextSQL() {
   const std::string& parent = GetParentName();
@@ -94,76 +201,19 @@ std::string TIdxData::MSSQLFullTextSQL() {
 }
 
 std::string TIdxData::GetCreateSQL() {
-  const DB st = GetServerType();
   if (IsMSSQLFullText()) return MSSQLFullTextSQL();
-  std::string s = "CREATE ";
-  if (Unique) s += "UNIQUE ";
-  if (Bitmap) s += "BITMAP ";
-  if (st == DB::dbMSSQL) {
-    if (Clustered) s += "CLUSTERED ";
-    if (PrimaryXml) s += "PRIMARY ";
-    if (Xml) s += "XML ";
-  }
-  if (FullText) s += "FULLTEXT ";
-  if (Spatial) s += "SPATIAL ";
-  if (Descending) s += "DESC ";
-
-  const std::string name = QuoteName(GetName());
-  const std::string table = QuoteName(TableName);
-  const std::string& parent = GetParentName();
-  switch (ScriptDialect(st)) {
-    case SD::sdMSSQL:
-    case SD::sdPostgreSQL:
-      s += "INDEX " + name + " ON " + (parent.empty() ? "" : QuoteName(parent) + ".") + table;
-      break;
-    case SD::sdASA:
-      s += "INDEX " + name + " ON " +
-           (OwnerQualifier.empty() ? "" : QuoteName(OwnerQualifier) + ".") + table;
-      break;
-    // DB2 as Oracle: beside a table in a schema; bare, the index and its
-    // table would be looked for in the connection's current schema.
-    case SD::sdOracle:
-    case SD::sdDB2:
-      if (parent.empty()) s += "INDEX " + name + " ON " + table;
-      else
-        s += "INDEX " + QuoteName(parent) + "." + name + " ON " + QuoteName(parent) + "." + table;
-      break;
-    case SD::sdMySQL:
-      s += "INDEX " + name;
-      if (!MySQLIndexOptions.IndexType.empty()) s += " USING " + MySQLIndexOptions.IndexType;
-      s += " ON " + table;
-      break;
+  switch (ScriptDialect(GetServerType())) {
+    case SD::sdMSSQL: return MSSQLIndexSQL(*this);
+    case SD::sdPostgreSQL: return SchemaIndexSQL(*this, /*mssqlWords=*/false) + StorageText(*this);
+    case SD::sdASA: return ASAIndexSQL(*this);
+    case SD::sdOracle: return OracleIndexSQL(*this);
+    case SD::sdDB2: return DB2IndexSQL(*this);
+    case SD::sdMySQL: return MySQLIndexSQL(*this);
     case SD::sdGeneric:
     case SD::sdInterBase:
-    case SD::sdASE: s += "INDEX " + name + " ON " + table; break;
+    case SD::sdASE: return PlainIndexSQL(*this);
   }
-
-  if (GetText().empty()) s += "(" + GetFieldsText() + ")";
-  else if (st == DB::dbOracle) s += GetText();
-  else s += " COMPUTED BY" + GetText();
-  s += MySQLCommentText();
-
-  if (!IncludeColumns.Empty()) s += "\r\n  INCLUDE (" + GetIncludeText() + ")";
-  if (st == DB::dbMSSQL) {
-    if (!FilterText.empty()) s += "\r\nWHERE " + FilterText;
-    if (!WithText.empty()) s += "\r\n   " + WithText;
-    if (!FileGroup.empty()) {
-      s += "\r\nON " + QuoteName(FileGroup);
-      if (!PartitionColumn.empty()) s += "(" + QuoteName(PartitionColumn) + ")";
-    }
-  }
-  if (st == DB::dbOracle) {
-    if (!IndexTypeName.empty()) s += "\r\n   INDEXTYPE IS " + IndexTypeName;
-    if (!Parameters.empty()) s += "\r\n   PARAMETERS " + Parameters;
-    if (Compress) s += "\r\nCOMPRESS";
-    if (NoCompress) s += "\r\nNOCOMPRESS";
-    if (NoLogging) s += "\r\nNOLOGGING";
-    if (!TablespaceName.empty()) s += "\r\nTABLESPACE " + TablespaceName;
-  }
-  if (const std::string storage = StorageOptions.GetStorageSQL(); !storage.empty())
-    s += kCrlf + storage;
-  if (st == DB::dbDB2 && AllowReverseScans) s += "\r\n  ALLOW REVERSE SCANS";
-  return s;
+  return PlainIndexSQL(*this);
 }
 
 std::string TIdxData::GetDropSQL() {

@@ -2,6 +2,7 @@
 // (the Oracle form below Firebird 3), and the DROP text.
 #include "model/qorComp_Pkg.h"
 
+#include "base/qorDialectTraits.h"
 #include "base/qorIBVersions.h"
 #include "platform/qorStrings.h"
 
@@ -37,7 +38,7 @@ std::string TPkgData::GetCreateSQL() {
   std::string s = GetHeaderSQL();
   if (GetText().empty()) return s;
   const std::string crlf(CRLF);
-  const char* separator = GetServerType() == TDatabaseType::dbInterBase ? "^" : "/";
+  const char* separator = DialectTraits(GetServerType()).packageSeparator;
   return s + crlf + separator + crlf + crlf + GetBodySQL();
 }
 

@@ -4,6 +4,7 @@
 // Oracle type members render their member line.
 #include "model/qorComp_Prc.h"
 
+#include "base/qorDialectTraits.h"
 #include "model/qorComp_Tbl.h"
 #include "model/qorComp_Viw.h"
 #include "model/qorScriptWriter.h"
@@ -39,8 +40,6 @@ std::string DollarTag(const std::string& body) {
   return tag;
 }
 
-bool IsMSSQLKind(DB st) { return st == DB::dbMSSQL || st == DB::dbSybaseASE; }
-
 }  // namespace
 
 std::string CreateToAlter(std::string_view text) {
@@ -53,8 +52,8 @@ TPrcData::TPrcData(TCustomObjs* owner) : TDbObj(owner) { ObjType = TDbObject::db
 TPrcData::~TPrcData() = default;
 
 std::string TPrcData::GetKeyName() {
-  const TDatabaseType st = GetServerType();
-  if (st == TDatabaseType::dbPostgreSQL) {
+  const TDialectTraits& dt = DialectTraits(GetServerType());
+  if (dt.overloadKeys) {
     // Overloads differ by their input types.
     std::string key = GetParentName().empty() ? std::string() : GetParentName() + ".";
     key += GetName() + "(";
@@ -68,9 +67,9 @@ std::string TPrcData::GetKeyName() {
     return key + ")";
   }
   std::string key = TDbObj::GetKeyName();
-  if (st == TDatabaseType::dbMSSQL && GroupNumber != 0) key += ";" + IntToStr(GroupNumber);
+  if (dt.routineGroups && GroupNumber != 0) key += ";" + IntToStr(GroupNumber);
   // MySQL keeps procedures and functions apart: one of each may share a name.
-  if ((st == TDatabaseType::dbMySQL || KeyedApart) && IsFunction) key += "()";
+  if ((dt.functionsKeyedApart || KeyedApart) && IsFunction) key += "()";
   return key;
 }
 
@@ -113,6 +112,41 @@ std::string TPrcData::GetParamsSQL(bool full) {
   const std::vector<TFldData*> inputs = params(InParams);
   const std::vector<TFldData*> outputs = params(OutParams);
 
+  // PostgreSQL and MySQL: modes before the names, RETURNS after the list.
+  auto modeList = [&](bool pg) {
+    for (TFldData* p : inputs) {
+      std::string e;
+      switch (p->ParamDirection) {
+        case pdIn: e = "IN "; break;
+        case pdOut: e = "OUT "; break;
+        case pdInOut: e = "INOUT "; break;
+        case pdVariadic:
+          if (pg) e = "VARIADIC ";
+          break;
+        default: break;  // no direction given
+      }
+      if (!p->GetName().empty()) e += QuoteName(p->GetName()) + " ";
+      in.push_back(e + (pg ? p->GetDataTypeSQL() : MySQLParamType(*p)));
+    }
+    // A MySQL procedure returns nothing: what another dialect keeps as
+    // its outputs are OUT parameters here (RETURNS would be refused).
+    const bool outParams = !pg && !IsFunction;
+    if (outParams)
+      for (TFldData* p : outputs)
+        in.push_back("OUT " +
+                     (p->GetName().empty() ? std::string() : QuoteName(p->GetName()) + " ") +
+                     MySQLParamType(*p));
+    std::string s = "(" + JoinParams(in) + ")";
+    if (!full) return s;
+    // RETURNS with nothing after it would not parse.
+    std::string returns;
+    if (pg && !ReturnsText.empty()) returns = ReturnsText;
+    else if (!outputs.empty() && !outParams)
+      returns = pg ? outputs[0]->GetDataTypeSQL() : MySQLParamType(*outputs[0]);
+    if (returns.empty()) return s;
+    return s + "\r\nRETURNS " + (pg && SetOf ? "SETOF " : "") + returns;
+  };
+
   switch (ScriptDialect(st)) {
     case SD::sdASA: {
       for (TFldData* p : inputs) {
@@ -130,41 +164,8 @@ std::string TPrcData::GetParamsSQL(bool full) {
         out.push_back(QuoteName(p->GetName()) + " " + p->GetDataTypeSQL());
       return s + " Result(" + JoinParams(out) + ")\r\n";
     }
-    case SD::sdPostgreSQL:
-    case SD::sdMySQL: {
-      const bool pg = st == DB::dbPostgreSQL;
-      for (TFldData* p : inputs) {
-        std::string e;
-        switch (p->ParamDirection) {
-          case pdIn: e = "IN "; break;
-          case pdOut: e = "OUT "; break;
-          case pdInOut: e = "INOUT "; break;
-          case pdVariadic:
-            if (pg) e = "VARIADIC ";
-            break;
-          default: break;  // no direction given
-        }
-        if (!p->GetName().empty()) e += QuoteName(p->GetName()) + " ";
-        in.push_back(e + (pg ? p->GetDataTypeSQL() : MySQLParamType(*p)));
-      }
-      // A MySQL procedure returns nothing: what another dialect keeps as
-      // its outputs are OUT parameters here (RETURNS would be refused).
-      const bool outParams = !pg && !IsFunction;
-      if (outParams)
-        for (TFldData* p : outputs)
-          in.push_back("OUT " +
-                       (p->GetName().empty() ? std::string() : QuoteName(p->GetName()) + " ") +
-                       MySQLParamType(*p));
-      std::string s = "(" + JoinParams(in) + ")";
-      if (!full) return s;
-      // RETURNS with nothing after it would not parse.
-      std::string returns;
-      if (pg && !ReturnsText.empty()) returns = ReturnsText;
-      else if (!outputs.empty() && !outParams)
-        returns = pg ? outputs[0]->GetDataTypeSQL() : MySQLParamType(*outputs[0]);
-      if (returns.empty()) return s;
-      return s + "\r\nRETURNS " + (pg && SetOf ? "SETOF " : "") + returns;
-    }
+    case SD::sdPostgreSQL: return modeList(/*pg=*/true);
+    case SD::sdMySQL: return modeList(/*pg=*/false);
     case SD::sdMSSQL:
     case SD::sdASE: {
       const bool paren = IsFunction || !Language.empty();
@@ -200,7 +201,7 @@ std::string TPrcData::GetParamsSQL(bool full) {
   if (outputs.empty()) return s;
   // A Firebird function's result has no name: "RETURNS RESULT INTEGER"
   // would not parse.
-  const bool unnamedResult = IsFunction && st == DB::dbInterBase;
+  const bool unnamedResult = IsFunction && DialectTraits(st).unnamedFunctionResult;
   // The routine's flag is what the catalog and the parser give.
   for (TFldData* p : outputs)
     out.push_back((unnamedResult ? p->GetColumnSQL() : p->GetCreateSQL()) +
@@ -330,7 +331,7 @@ std::string TPrcData::GetDropSQL() {
   if (Suppressed) return {};
   const DB st = GetServerType();
   std::string s = IsFunction ? "DROP FUNCTION " : "DROP PROCEDURE ";
-  if (st == DB::dbMySQL) s += " IF EXISTS ";
+  if (DialectTraits(st).dropRoutineIfExists) s += " IF EXISTS ";
   auto schema = [this](const std::string& name) {
     return name.empty() ? std::string() : QuoteName(name) + ".";
   };
@@ -351,50 +352,76 @@ std::string TPrcData::GetDropSQL() {
 
 // -------------------------------------------------------------- Stub body
 
-std::string TPrcData::GetEmptyBody() const {
-  const DB st = GetServerType();
-  if (IsMSSQLKind(st)) {
-    if (TableResult) return "Return (select 0 as Result)";
-    if (OutParams.Count() == 1 && OutParams.Object(0)) {
-      const std::uint8_t t = OutParams.Object(0)->DataType;
-      if (t == dt::TABLE) return "begin Return end";
-      if (t == dt::UNIQUEIDENTIFIER) return "begin Return Null end";
-    }
-    return "begin Return 0 end";
+namespace {
+
+std::string TSQLEmptyBody(const TPrcData& r) {
+  if (r.TableResult) return "Return (select 0 as Result)";
+  if (r.OutParams.Count() == 1 && r.OutParams.Object(0)) {
+    const std::uint8_t t = r.OutParams.Object(0)->DataType;
+    if (t == dt::TABLE) return "begin Return end";
+    if (t == dt::UNIQUEIDENTIFIER) return "begin Return Null end";
   }
-  if (st == DB::dbSybaseASA) return " begin Return end";
-  if (st == DB::dbMySQL) return " BEGIN END";
-  std::string s;
-  if (IsFunction) s = " BEGIN RETURN NULL; END";
-  else s = OutParams.Empty() ? " BEGIN EXIT; END" : " BEGIN SUSPEND; END";
-  if (st == DB::dbOracle) s += ";";
-  return s;
+  return "begin Return 0 end";
+}
+
+// InterBase's stub; Oracle's block ends with one more ";".
+std::string PSQLEmptyBody(const TPrcData& r) {
+  if (r.IsFunction) return " BEGIN RETURN NULL; END";
+  return r.OutParams.Empty() ? " BEGIN EXIT; END" : " BEGIN SUSPEND; END";
+}
+
+}  // namespace
+
+std::string TPrcData::GetEmptyBody() const {
+  switch (ScriptDialect(GetServerType())) {
+    case SD::sdMSSQL:
+    case SD::sdASE: return TSQLEmptyBody(*this);
+    case SD::sdASA: return " begin Return end";
+    case SD::sdMySQL: return " BEGIN END";
+    case SD::sdOracle: return PSQLEmptyBody(*this) + ";";
+    case SD::sdGeneric:
+    case SD::sdInterBase:
+    case SD::sdPostgreSQL:
+    case SD::sdDB2: break;
+  }
+  return PSQLEmptyBody(*this);
 }
 
 bool TPrcData::HasEmptyBody() const { return GetText() == TrimCtl(GetEmptyBody()); }
 
 std::string TPrcData::GetCreateEmptySQL() {
   if (Suppressed) return {};
-  const DB st = GetServerType();
   const std::string stub = GetEmptyBody();
   const std::string params = GetParamsSQL(/*full=*/true);
   const std::string asaName =
       (OwnerQualifier.empty() ? std::string() : QuoteName(OwnerQualifier) + ".") +
       QuoteName(GetName());
-  if (IsFunction) {
-    std::string s = "CREATE FUNCTION ";
-    if (IsMSSQLKind(st)) return s + GetQualifiedName() + params + "as\r\n" + stub;
-    if (st == DB::dbSybaseASA) {
+  const std::string kind = IsFunction ? "CREATE FUNCTION " : "CREATE PROCEDURE ";
+  switch (ScriptDialect(GetServerType())) {
+    case SD::sdMSSQL:
+    case SD::sdASE:
+      if (IsFunction) return kind + GetQualifiedName() + params + "as\r\n" + stub;
+      break;
+    case SD::sdASA:
       // The parameter list carries the RETURNS clause when there is a result.
-      return s + asaName + params + (OutParams.Empty() ? "returns integer as" : "as") + kCrlf +
-             stub;
-    }
-    return s + QuoteName(GetName()) + params + " AS\r\n" + stub;
+      if (IsFunction)
+        return kind + asaName + params + (OutParams.Empty() ? "returns integer as" : "as") + kCrlf +
+               stub;
+      return kind + asaName + params + "as\r\n" + stub;
+    case SD::sdMySQL:
+      if (!IsFunction) return kind + GetQualifiedName() + params + kCrlf + stub;
+      break;
+    case SD::sdOracle:
+      if (!IsFunction)
+        return "CREATE OR REPLACE PROCEDURE " + GetQualifiedName() + params + " AS\r\n" + stub;
+      break;
+    case SD::sdGeneric:
+    case SD::sdInterBase:
+    case SD::sdPostgreSQL:
+    case SD::sdDB2: break;
   }
-  std::string s = st == DB::dbOracle ? "CREATE OR REPLACE PROCEDURE " : "CREATE PROCEDURE ";
-  if (st == DB::dbSybaseASA) return s + asaName + params + "as\r\n" + stub;
-  if (st == DB::dbMySQL) return s + GetQualifiedName() + params + kCrlf + stub;
-  return s + GetQualifiedName() + params + " AS\r\n" + stub;
+  if (IsFunction) return kind + QuoteName(GetName()) + params + " AS\r\n" + stub;
+  return kind + GetQualifiedName() + params + " AS\r\n" + stub;
 }
 
 void TPrcData::ReplaceWithEmptyBody(bool write) {
@@ -417,9 +444,12 @@ void TPrcData::ReplaceWithEmptyBody(bool write) {
 bool TPrcData::ServesUserWithStub(const TDbObj& user) {
   TCustomObjs* dst = user.Owner() ? user.Owner()->GetTargetObjs() : nullptr;
   if (dst && dst->Procedures.FindObject(GetKeyName())) return true;
-  const DB st = user.GetServerType();
-  return st != DB::dbPostgreSQL && st != DB::dbSybaseASE &&
-         !(st == DB::dbMSSQL && HasTableResult());
+  switch (DialectTraits(user.GetServerType()).stubBodies) {
+    case TStubBodies::Always: return true;
+    case TStubBodies::NotForTable: return !HasTableResult();
+    case TStubBodies::Never: return false;
+  }
+  return false;
 }
 
 TWalk TPrcData::DoBeforeCreateWalk() {

@@ -3,6 +3,7 @@
 // share.
 #include "model/qorComp_Rol.h"
 
+#include "base/qorDialectTraits.h"
 #include "base/qorIBVersions.h"
 #include "base/qorMSSQLVersions.h"
 #include "platform/qorScopedValue.h"
@@ -15,7 +16,7 @@ namespace qor {
 namespace {
 
 using P = TPrivilege;
-using DB = TDatabaseType;
+using SD = TScriptDialect;
 
 // clang-format off
 constexpr const char* kPrivilegeKeywords[kPrivilegeCount] = {
@@ -134,37 +135,76 @@ std::string ASELoginOrRoleSQL(TRolData& r, const std::string& useDatabase) {
 
 }  // namespace
 
-std::string TRolData::GetCreateSQL() {
-  const DB st = GetServerType();
-  const std::string& name = GetName();
-  if (st == DB::dbMSSQL) {
-    if (RoleKind == rk::User) {
-      if (LoginName.empty()) LoginName = name;
-      // The user of the database, made from its login; the DROP text takes
-      // it away with the matching procedure.
-      return "exec sp_grantdbaccess @loginame = N" + QuotedStr(LoginName) + ", @name_in_db = N" +
-             QuotedStr(name);
-    }
-    if (RoleKind == rk::Login) return "exec sp_addlogin @loginame = N" + QuotedStr(name);
-    if (!AppRole.empty()) return "exec sp_addapprole N" + QuotedStr(name) + ", N" + QuotedStr("");
-    return "exec sp_addrole N" + QuotedStr(name);
+namespace {
+
+// The MS SQL user, login and roles are made by the system procedures.
+std::string MSSQLRoleSQL(TRolData& r) {
+  const std::string& name = r.GetName();
+  if (r.RoleKind == rk::User) {
+    if (r.LoginName.empty()) r.LoginName = name;
+    // The user of the database, made from its login; the DROP text takes
+    // it away with the matching procedure.
+    return "exec sp_grantdbaccess @loginame = N" + QuotedStr(r.LoginName) + ", @name_in_db = N" +
+           QuotedStr(name);
   }
-  if (st == DB::dbSybaseASE) {
-    if (RoleKind == rk::User)
-      return "if (not exists(select name from dbo.sysusers where name = " + QuotedStr(name) + "))" +
-             std::string(CRLF) + "  exec sp_adduser " + QuoteName(LoginName) + ", " +
-             QuoteName(name);
-    return ASELoginOrRoleSQL(*this, {});
-  }
+  if (r.RoleKind == rk::Login) return "exec sp_addlogin @loginame = N" + QuotedStr(name);
+  if (!r.AppRole.empty()) return "exec sp_addapprole N" + QuotedStr(name) + ", N" + QuotedStr("");
+  return "exec sp_addrole N" + QuotedStr(name);
+}
+
+std::string ASERoleSQL(TRolData& r) {
+  const std::string& name = r.GetName();
+  if (r.RoleKind == rk::User)
+    return "if (not exists(select name from dbo.sysusers where name = " + QuotedStr(name) + "))" +
+           std::string(CRLF) + "  exec sp_adduser " + r.QuoteName(r.LoginName) + ", " +
+           r.QuoteName(name);
+  return ASELoginOrRoleSQL(r, {});
+}
+
+std::string StandardRoleSQL(TRolData& r) {
+  const std::string& name = r.GetName();
   std::string s;
-  if (!RoleOwner.empty())
-    s = "/* Role: " + BlockCommentText(name) + ", Owner: " + BlockCommentText(RoleOwner) + " */" +
+  if (!r.RoleOwner.empty())
+    s = "/* Role: " + BlockCommentText(name) + ", Owner: " + BlockCommentText(r.RoleOwner) + " */" +
         std::string(CRLF);
-  return s + "CREATE ROLE " + QuoteName(name);
+  return s + "CREATE ROLE " + r.QuoteName(name);
+}
+
+std::string MSSQLDropRoleSQL(TRolData& r) {
+  const std::string& name = r.GetName();
+  if (r.RoleKind == rk::User) {
+    // Later servers keep these users in every database.
+    const std::string upper = UpperAscii(name);
+    const bool builtIn = upper == "SYS" || upper == "GUEST" || upper == "INFORMATION_SCHEMA";
+    if (builtIn && r.Owner() &&
+        MSSQLCaps(r.Owner()->MSSQLServerOptions.SQLServerVersion).schemaUsers)
+      return {};
+    return "exec sp_revokedbaccess @name_in_db = N" + QuotedStr(name);
+  }
+  if (r.RoleKind == rk::Login) return "exec sp_droplogin @loginame = N" + QuotedStr(name);
+  if (!r.AppRole.empty()) return "exec sp_dropapprole @rolename = N" + QuotedStr(name);
+  return "exec sp_droprole @rolename = N" + QuotedStr(name);
+}
+
+}  // namespace
+
+std::string TRolData::GetCreateSQL() {
+  switch (ScriptDialect(GetServerType())) {
+    case SD::sdMSSQL: return MSSQLRoleSQL(*this);
+    case SD::sdASE: return ASERoleSQL(*this);
+    case SD::sdGeneric:
+    case SD::sdInterBase:
+    case SD::sdASA:
+    case SD::sdMySQL:
+    case SD::sdOracle:
+    case SD::sdPostgreSQL:
+    case SD::sdDB2: return StandardRoleSQL(*this);
+  }
+  return StandardRoleSQL(*this);
 }
 
 std::string TRolData::GetScriptSQL() {
-  if (GetServerType() == DB::dbSybaseASE && RoleKind != rk::User) {
+  if (DialectTraits(GetServerType()).rolesUseDatabase && RoleKind != rk::User) {
     const std::string database = Owner() ? Owner()->ConnectionOptions.DatabaseName : std::string();
     return ASELoginOrRoleSQL(*this, database);
   }
@@ -172,19 +212,18 @@ std::string TRolData::GetScriptSQL() {
 }
 
 std::string TRolData::GetDropSQL() {
-  const std::string& name = GetName();
-  if (GetServerType() != DB::dbMSSQL) return "DROP ROLE " + QuoteName(name);
-  if (RoleKind == rk::User) {
-    // Later servers keep these users in every database.
-    const std::string upper = UpperAscii(name);
-    const bool builtIn = upper == "SYS" || upper == "GUEST" || upper == "INFORMATION_SCHEMA";
-    if (builtIn && Owner() && MSSQLCaps(Owner()->MSSQLServerOptions.SQLServerVersion).schemaUsers)
-      return {};
-    return "exec sp_revokedbaccess @name_in_db = N" + QuotedStr(name);
+  switch (ScriptDialect(GetServerType())) {
+    case SD::sdMSSQL: return MSSQLDropRoleSQL(*this);
+    case SD::sdGeneric:
+    case SD::sdInterBase:
+    case SD::sdASA:
+    case SD::sdMySQL:
+    case SD::sdOracle:
+    case SD::sdPostgreSQL:
+    case SD::sdDB2:
+    case SD::sdASE: break;
   }
-  if (RoleKind == rk::Login) return "exec sp_droplogin @loginame = N" + QuotedStr(name);
-  if (!AppRole.empty()) return "exec sp_dropapprole @rolename = N" + QuotedStr(name);
-  return "exec sp_droprole @rolename = N" + QuotedStr(name);
+  return "DROP ROLE " + QuoteName(GetName());
 }
 
 // ---------------------------------------------------------------- TGntData
@@ -222,7 +261,8 @@ std::string TGntData::DDLPrivilegesText() {
 }
 
 std::string TGntData::GrantedByText() {
-  if (Grantor.empty() || GetServerType() != DB::dbInterBase || !Caps(*this).grantedBy) return {};
+  if (Grantor.empty() || !DialectTraits(GetServerType()).ibOptions || !Caps(*this).grantedBy)
+    return {};
   return " GRANTED BY " + QuoteName(Grantor);
 }
 
@@ -237,20 +277,20 @@ std::string TGntData::GetColumnsText() {
 }
 
 std::string TGntData::PrivilegeList() {
-  const DB st = GetServerType();
+  const TDialectTraits& dt = DialectTraits(GetServerType());
   if (ObjectKind == TDbObject::dboRole)
-    return (st == DB::dbSybaseASE ? "ROLE " : "") + QuoteName(ObjectName);
+    return (dt.grantRoleWord ? "ROLE " : "") + QuoteName(ObjectName);
   std::string s;
   if (Privileges.Contains(P::prAll)) {
     s = "ALL, ";
   } else if (ObjectKind == TDbObject::dboUnknown || ObjectKind == TDbObject::dboTable ||
              ObjectKind == TDbObject::dboView) {
     const TPrivileges full{P::prInsert, P::prUpdate, P::prDelete, P::prSelect, P::prReferences};
-    if (Privileges == full && st != DB::dbSybaseASE) s = "ALL, ";
+    if (Privileges == full && dt.allPrivilegesWord) s = "ALL, ";
     else
       s = Keywords(Privileges, {P::prDelete, P::prInsert, P::prSelect, P::prUpdate, P::prReferences,
                                 P::prTruncateTable, P::prUpdateStatistics, P::prDeleteStatistics});
-  } else if (st == DB::dbMSSQL) {
+  } else if (dt.privilegesOnAnyObject) {
     // T-SQL grants these on more than tables: SELECT on a function that
     // returns a table, any of them on a schema, REFERENCES on a type.
     s = Keywords(Privileges, {P::prDelete, P::prInsert, P::prSelect, P::prUpdate, P::prReferences});
@@ -288,14 +328,43 @@ std::string GrantObjectSchema(TCustomObjs* objs, const std::string& name, TDbObj
   return found;
 }
 
+// The word before the object a grant is on; tables and the rest have none.
+const char* GrantObjectWord(TGrantObjectWords words, TDbObject kind) {
+  using W = TGrantObjectWords;
+  switch (words) {
+    case W::None: return "";
+    case W::InterBase:
+      switch (kind) {
+        case TDbObject::dboProcedure: return "PROCEDURE ";
+        case TDbObject::dboTrigger: return "TRIGGER ";
+        case TDbObject::dboFunction: return "FUNCTION ";
+        case TDbObject::dboException: return "EXCEPTION ";
+        // Firebird names a view in GRANT ... ON like a table: "ON VIEW" is refused.
+        case TDbObject::dboGenerator: return "SEQUENCE ";
+        case TDbObject::dboPackage: return "PACKAGE ";
+        default: return "";
+      }
+    // Both read a bare name as a table's.
+    case W::Routines:
+    case W::RoutinesAndSequences:
+      switch (kind) {
+        case TDbObject::dboProcedure: return "PROCEDURE ";
+        case TDbObject::dboFunction: return "FUNCTION ";
+        case TDbObject::dboGenerator: return words == W::RoutinesAndSequences ? "SEQUENCE " : "";
+        default: return "";
+      }
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string TGntData::GetPrivilegesText() {
   if (DDLKind != TDDLKind::None) return DDLPrivilegesText();
   if (ObjectKind == TDbObject::dboRole) return PrivilegeList();
-  const DB st = GetServerType();
+  const TDialectTraits& dt = DialectTraits(GetServerType());
   std::string s;
-  if ((st == DB::dbPostgreSQL || st == DB::dbMySQL || st == DB::dbMSSQL) && !Columns.empty()) {
+  if (dt.columnsPerPrivilege && !Columns.empty()) {
     // A column list binds to the privilege it follows: after the last one
     // only, the others would cover the whole table.
     const std::string list = PrivilegeList();
@@ -313,41 +382,20 @@ std::string TGntData::GetPrivilegesText() {
   }
   if (ObjectName.empty()) return s;
   s += " ON ";
-  if (st == DB::dbInterBase) {
-    switch (ObjectKind) {
-      case TDbObject::dboProcedure: s += "PROCEDURE "; break;
-      case TDbObject::dboTrigger: s += "TRIGGER "; break;
-      case TDbObject::dboFunction: s += "FUNCTION "; break;
-      case TDbObject::dboException: s += "EXCEPTION "; break;
-      // Firebird names a view in GRANT ... ON like a table: "ON VIEW" is refused.
-      case TDbObject::dboGenerator: s += "SEQUENCE "; break;
-      case TDbObject::dboPackage: s += "PACKAGE "; break;
-      default: break;  // tables and the rest have no kind word
-    }
-  } else if (st == DB::dbPostgreSQL || st == DB::dbMySQL || st == DB::dbDB2) {
-    // All three read a bare name as a table's.
-    switch (ObjectKind) {
-      case TDbObject::dboProcedure: s += "PROCEDURE "; break;
-      case TDbObject::dboFunction: s += "FUNCTION "; break;
-      case TDbObject::dboGenerator:
-        if (st != DB::dbMySQL) s += "SEQUENCE ";
-        break;
-      default: break;
-    }
-  }
-  if (st == DB::dbPostgreSQL || st == DB::dbDB2) {
+  s += GrantObjectWord(dt.grantObjectWords, ObjectKind);
+  if (dt.grantSchemaFromObjects) {
     std::string schema = GetParentName();
     if (schema.empty()) schema = GrantObjectSchema(Owner(), ObjectName, ObjectKind);
     if (!schema.empty()) s += QuoteName(schema) + ".";
   }
-  if (st == DB::dbMSSQL && !SecurableClass.empty()) s += SecurableClass + "::";
+  if (dt.securables && !SecurableClass.empty()) s += SecurableClass + "::";
   // An MS SQL grant that knows its object's schema names it.
-  if (st == DB::dbMSSQL && !GetParentName().empty()) s += QuoteName(GetParentName()) + ".";
+  if (dt.securables && !GetParentName().empty()) s += QuoteName(GetParentName()) + ".";
   return s + QuoteName(ObjectName);
 }
 
 std::string TGntData::GetGranteeText() {
-  const DB st = GetServerType();
+  const TDialectTraits& dt = DialectTraits(GetServerType());
   const char* word = "";
   switch (GranteeKind) {
     case TDbObject::dboProcedure: word = "PROCEDURE "; break;
@@ -356,33 +404,89 @@ std::string TGntData::GetGranteeText() {
     case TDbObject::dboView: word = "VIEW "; break;
     // PostgreSQL and MySQL name a role like a user: "TO ROLE" does not parse.
     case TDbObject::dboRole:
-      if (st != DB::dbPostgreSQL && st != DB::dbMySQL) word = "ROLE ";
+      if (dt.granteeRoleWord) word = "ROLE ";
       break;
     case TDbObject::dboPackage: word = "PACKAGE "; break;
     // Firebird reads a bare name as the role of that name when there is
     // one: a user sharing a role's name would get the role's grant.
     case TDbObject::dboUser:
-      if (st == DB::dbInterBase && !SameText(Grantee, "PUBLIC")) word = "USER ";
+      if (dt.granteeUserWord && !SameText(Grantee, "PUBLIC")) word = "USER ";
       break;
     default: break;  // the rest are named alone
   }
   return word + QuoteName(Grantee);
 }
 
+namespace {
+
+// Oracle grants its privileges by name: the object's as written, the
+// system's without an object.
+std::string OracleGrantSQL(TGntData& g) {
+  if (!g.StatementText.empty()) return "GRANT " + g.StatementText;
+  if (g.Grantee.empty()) return {};
+  if (!g.ObjectName.empty() && g.Privileges.Empty())
+    return "GRANT " + g.ObjectName + " TO " + g.Grantee;
+  std::string list = DropLastSeparator(Keywords(
+      g.Privileges, g.ObjectName.empty() ? kOracleSystemPrivileges : kOracleObjectPrivileges));
+  if (list.empty()) return {};
+  if (!g.ObjectName.empty() && !g.Columns.empty()) {
+    // Each privilege keeps its columns: without them it covers the table.
+    std::string cols;
+    for (const std::string& c : g.Columns) cols += (cols.empty() ? "" : ", ") + c;
+    std::string limited;
+    for (P p : kOracleObjectPrivileges)
+      if (g.Privileges.Contains(p))
+        limited +=
+            (limited.empty() ? "" : ", ") + std::string(PrivilegeKeyword(p)) + " (" + cols + ")";
+    list = limited;
+  }
+  if (g.ObjectName.empty()) return "GRANT " + list + " TO " + g.Grantee;
+  return "GRANT " + list + " ON " + g.ObjectName + " TO " + g.Grantee;
+}
+
+// MS SQL and ASE: `privileges` when the grant's list is not empty.
+std::string TSQLGrantSQL(TGntData& g, bool privileges) {
+  if (!g.StatementText.empty()) return g.StatementText;
+  const bool option = g.GrantOption == 1;
+  // The database's CONNECT names its user where others name the object,
+  // and a grantor only where the grant said one.
+  if (g.Privileges == TPrivileges{P::prConnect} && g.SecurableClass.empty())
+    return "GRANT CONNECT TO " + g.QuoteName(g.ObjectName) +
+           (g.Grantee.empty() ? std::string() : " AS " + g.QuoteName(g.Grantee));
+  if (g.ObjectKind == TDbObject::dboUnknown && g.ObjectName.empty()) {
+    const std::string list = DropLastSeparator(Keywords(g.Privileges, kStatementPrivileges));
+    if (list.empty()) return {};
+    return "GRANT " + list + " TO " + g.QuoteName(g.Grantee) + (option ? " WITH GRANT OPTION" : "");
+  }
+  // T-SQL has no GRANT role TO: membership goes through the procedure,
+  // which every version takes (ALTER ROLE ... ADD MEMBER only from 2012).
+  // A database role has no admin option to give.
+  if (g.ObjectKind == TDbObject::dboRole && DialectTraits(g.GetServerType()).roleMembersByProcedure)
+    return "exec sp_addrolemember N" + QuotedStr(g.ObjectName) + ", N" + QuotedStr(g.Grantee);
+  if (g.ObjectKind == TDbObject::dboRole)
+    return "GRANT ROLE " + g.QuoteName(g.ObjectName) + " TO " + g.QuoteName(g.Grantee) +
+           (option ? " WITH ADMIN OPTION" : "");
+  if (!privileges) return {};
+  return "GRANT " + g.GetPrivilegesText() + " TO " + g.QuoteName(g.Grantee) +
+         (option ? " WITH GRANT OPTION" : "");
+}
+
+}  // namespace
+
 std::string TGntData::GetCreateSQL() {
-  const DB st = GetServerType();
+  const TDialectTraits& dt = DialectTraits(GetServerType());
   const bool option = GrantOption == 1;
   // Only Firebird has words for a DDL privilege; every other dialect writes
   // nothing rather than a grant that reaches further.
   if (DDLKind != TDDLKind::None) {
-    if (st != DB::dbInterBase || Deny || !Caps(*this).ddlPrivileges || Grantee.empty()) return {};
+    if (!dt.ibOptions || Deny || !Caps(*this).ddlPrivileges || Grantee.empty()) return {};
     const std::string list = DDLPrivilegesText();
     if (list.empty()) return {};
     return "GRANT " + list + " TO " + GetGranteeText() + (option ? " WITH GRANT OPTION" : "") +
            GrantedByText();
   }
   if (Deny) {
-    if (st != DB::dbMSSQL || !StatementText.empty()) return {};
+    if (!dt.denies || !StatementText.empty()) return {};
     if (ObjectKind == TDbObject::dboUnknown && ObjectName.empty()) {
       const std::string list = DropLastSeparator(Keywords(Privileges, {P::prConnect}) +
                                                  Keywords(Privileges, kStatementPrivileges));
@@ -391,50 +495,16 @@ std::string TGntData::GetCreateSQL() {
     if (ObjectKind == TDbObject::dboRole || PrivilegeList().empty()) return {};
     return "DENY " + GetPrivilegesText() + " TO " + QuoteName(Grantee);
   }
-  if (st == DB::dbOracle) {
-    if (!StatementText.empty()) return "GRANT " + StatementText;
-    if (Grantee.empty()) return {};
-    if (!ObjectName.empty() && Privileges.Empty()) return "GRANT " + ObjectName + " TO " + Grantee;
-    std::string list = DropLastSeparator(Keywords(
-        Privileges, ObjectName.empty() ? kOracleSystemPrivileges : kOracleObjectPrivileges));
-    if (list.empty()) return {};
-    if (!ObjectName.empty() && !Columns.empty()) {
-      // Each privilege keeps its columns: without them it covers the table.
-      std::string cols;
-      for (const std::string& c : Columns) cols += (cols.empty() ? "" : ", ") + c;
-      std::string limited;
-      for (P p : kOracleObjectPrivileges)
-        if (Privileges.Contains(p))
-          limited +=
-              (limited.empty() ? "" : ", ") + std::string(PrivilegeKeyword(p)) + " (" + cols + ")";
-      list = limited;
-    }
-    if (ObjectName.empty()) return "GRANT " + list + " TO " + Grantee;
-    return "GRANT " + list + " ON " + ObjectName + " TO " + Grantee;
-  }
-  if (st == DB::dbMSSQL || st == DB::dbSybaseASE) {
-    if (!StatementText.empty()) return StatementText;
-    // The database's CONNECT names its user where others name the object,
-    // and a grantor only where the grant said one.
-    if (Privileges == TPrivileges{P::prConnect} && SecurableClass.empty())
-      return "GRANT CONNECT TO " + QuoteName(ObjectName) +
-             (Grantee.empty() ? std::string() : " AS " + QuoteName(Grantee));
-    if (ObjectKind == TDbObject::dboUnknown && ObjectName.empty()) {
-      const std::string list = DropLastSeparator(Keywords(Privileges, kStatementPrivileges));
-      if (list.empty()) return {};
-      return "GRANT " + list + " TO " + QuoteName(Grantee) + (option ? " WITH GRANT OPTION" : "");
-    }
-    // T-SQL has no GRANT role TO: membership goes through the procedure,
-    // which every version takes (ALTER ROLE ... ADD MEMBER only from 2012).
-    // A database role has no admin option to give.
-    if (ObjectKind == TDbObject::dboRole && st == DB::dbMSSQL)
-      return "exec sp_addrolemember N" + QuotedStr(ObjectName) + ", N" + QuotedStr(Grantee);
-    if (ObjectKind == TDbObject::dboRole)
-      return "GRANT ROLE " + QuoteName(ObjectName) + " TO " + QuoteName(Grantee) +
-             (option ? " WITH ADMIN OPTION" : "");
-    if (PrivilegeList().empty()) return {};
-    return "GRANT " + GetPrivilegesText() + " TO " + QuoteName(Grantee) +
-           (option ? " WITH GRANT OPTION" : "");
+  switch (dt.dialect) {
+    case SD::sdOracle: return OracleGrantSQL(*this);
+    case SD::sdMSSQL:
+    case SD::sdASE: return TSQLGrantSQL(*this, !PrivilegeList().empty());
+    case SD::sdGeneric:
+    case SD::sdInterBase:
+    case SD::sdASA:
+    case SD::sdMySQL:
+    case SD::sdPostgreSQL:
+    case SD::sdDB2: break;
   }
   if (ObjectKind == TDbObject::dboUnknown && !StatementText.empty()) return StatementText;
   if (PrivilegeList().empty()) return {};
@@ -444,20 +514,20 @@ std::string TGntData::GetCreateSQL() {
 }
 
 std::string TGntData::GetDropSQL() {
-  const DB st = GetServerType();
+  const TDialectTraits& dt = DialectTraits(GetServerType());
   if (DDLKind != TDDLKind::None) {
-    if (st != DB::dbInterBase || Deny || !Caps(*this).ddlPrivileges || Grantee.empty()) return {};
+    if (!dt.ibOptions || Deny || !Caps(*this).ddlPrivileges || Grantee.empty()) return {};
     const std::string list = DDLPrivilegesText();
     if (list.empty()) return {};
     return "REVOKE " + std::string(GrantOption == 1 ? "GRANT OPTION FOR " : "") + list + " FROM " +
            GetGranteeText() + GrantedByText();
   }
   // REVOKE takes a DENY back as well; elsewhere nothing was written.
-  if (Deny && st != DB::dbMSSQL) return {};
-  if (st == DB::dbMSSQL && StatementText.empty() && ObjectKind == TDbObject::dboRole)
+  if (Deny && !dt.denies) return {};
+  if (dt.roleMembersByProcedure && StatementText.empty() && ObjectKind == TDbObject::dboRole)
     return "exec sp_droprolemember N" + QuotedStr(ObjectName) + ", N" + QuotedStr(Grantee);
-  if ((st == DB::dbMSSQL || st == DB::dbSybaseASE) && StatementText.empty() &&
-      Privileges == TPrivileges{P::prConnect} && SecurableClass.empty())
+  if (dt.grantConnectTo && StatementText.empty() && Privileges == TPrivileges{P::prConnect} &&
+      SecurableClass.empty())
     return "REVOKE CONNECT FROM " + QuoteName(ObjectName);  // the user of GRANT CONNECT TO
   if (!OnObject()) {
     const std::string list = DropLastSeparator(Keywords(Privileges, kRevokedStatementPrivileges));

@@ -18,30 +18,51 @@ const char* EventWord(std::uint8_t event) {
   }
 }
 
+std::string PGRuleSQL(TRulData& r) {
+  std::string s = "CREATE RULE " + r.QuoteName(r.GetName()) + " AS ON " + EventWord(r.RuleEvent) +
+                  "TO " + QualifyName(r.RuleTableSchema, r.RuleTable) + " DO";
+  if (!r.DoKind.empty()) s += " " + r.DoKind;
+  if (r.DoNothing) s += " NOTHING";
+  if (!r.RuleText.empty()) s += std::string(CRLF) + " " + r.RuleText;
+  return s;
+}
+
 }  // namespace
 
 std::string TRulData::GetCreateSQL() {
-  const TDatabaseType st = GetServerType();
-  if (st == TDatabaseType::dbMSSQL) {
-    if (RuleText.empty()) return ObjectSource;
-    return "CREATE RULE " + BracketedStr(GetName()) + " AS " + RuleText;
+  switch (ScriptDialect(GetServerType())) {
+    case TScriptDialect::sdMSSQL:
+      if (RuleText.empty()) return ObjectSource;
+      return "CREATE RULE " + BracketedStr(GetName()) + " AS " + RuleText;
+    case TScriptDialect::sdPostgreSQL: return PGRuleSQL(*this);
+    case TScriptDialect::sdGeneric:
+    case TScriptDialect::sdInterBase:
+    case TScriptDialect::sdASA:
+    case TScriptDialect::sdMySQL:
+    case TScriptDialect::sdOracle:
+    case TScriptDialect::sdDB2:
+    case TScriptDialect::sdASE: break;
   }
-  if (st != TDatabaseType::dbPostgreSQL)
-    return "CREATE RULE " + GetQualifiedName() + " AS " + RuleText;
-  std::string s = "CREATE RULE " + QuoteName(GetName()) + " AS ON " + EventWord(RuleEvent) + "TO " +
-                  QualifyName(RuleTableSchema, RuleTable) + " DO";
-  if (!DoKind.empty()) s += " " + DoKind;
-  if (DoNothing) s += " NOTHING";
-  if (!RuleText.empty()) s += std::string(CRLF) + " " + RuleText;
-  return s;
+  return "CREATE RULE " + GetQualifiedName() + " AS " + RuleText;
 }
 
 std::string TRulData::GetScriptSQL() { return GetCreateSQL(); }
 
 std::string TRulData::GetDropSQL() {
-  if (GetServerType() != TDatabaseType::dbPostgreSQL) return TDbObj::GetDropSQL();
-  return "DROP RULE IF EXISTS " + QuoteName(GetName()) + " ON " +
-         QualifyName(GetParentName(), RuleTable);
+  switch (ScriptDialect(GetServerType())) {
+    case TScriptDialect::sdPostgreSQL:
+      return "DROP RULE IF EXISTS " + QuoteName(GetName()) + " ON " +
+             QualifyName(GetParentName(), RuleTable);
+    case TScriptDialect::sdGeneric:
+    case TScriptDialect::sdInterBase:
+    case TScriptDialect::sdASA:
+    case TScriptDialect::sdMySQL:
+    case TScriptDialect::sdOracle:
+    case TScriptDialect::sdMSSQL:
+    case TScriptDialect::sdDB2:
+    case TScriptDialect::sdASE: break;
+  }
+  return TDbObj::GetDropSQL();
 }
 
 }  // namespace qor

@@ -3,6 +3,7 @@
 // publication and schema statements, and the walk overrides.
 #include "model/qorComp_Tbl.h"
 
+#include "base/qorDialectTraits.h"
 #include "model/qorComp_Ctr.h"
 #include "model/qorComp_Idx.h"
 #include "model/qorComp_Trg.h"
@@ -13,8 +14,6 @@
 namespace qor {
 
 namespace {
-
-using DB = TDatabaseType;
 
 // Owner "." name, both quoted by `quoter`; the name alone without an owner,
 // which would otherwise leave a bare "." in front of it.
@@ -31,7 +30,7 @@ std::string OwnedName(TDbObj* quoter, const std::string& owner, const std::strin
 TTblData::TTblData(TCustomObjs* owner) : TDbObj(owner) {
   ObjType = TDbObject::dboTable;
   // MS SQL column names compare without case, every other dialect's with.
-  Fields.SetCaseSensitive(GetServerType() != TDatabaseType::dbMSSQL);
+  Fields.SetCaseSensitive(!DialectTraits(GetServerType()).upperCaseNames);
 }
 
 TTblData::~TTblData() = default;
@@ -59,13 +58,13 @@ std::string TTblData::ItemList(const std::vector<std::string>& items) {
 }
 
 std::string TTblData::GetTableSQL() {
-  const DB st = GetServerType();
+  const TDialectTraits& dt = DialectTraits(GetServerType());
   std::string s;
   if (GlobalTemporary) s += "GLOBAL TEMPORARY ";
   s += "TABLE " + GetQualifiedName();
-  if (st == DB::dbInterBase && !ExternalFile.empty())
+  if (dt.externalTables && !ExternalFile.empty())
     s += "\r\nEXTERNAL FILE " + QuotedStr(ExternalFile) + kCrlf;
-  if (st == DB::dbOracle) {
+  if (dt.tableAttributes) {
     if (!OfType.empty()) s += " OF " + OfType;
     if (!NestedTable.empty()) s += "\r\nNESTED TABLE " + NestedTable;
   }
@@ -75,7 +74,7 @@ std::string TTblData::GetTableSQL() {
     if (!f || (SkipComputed && f->IsComputed())) continue;
     items.push_back(f->GetCreateSQL());
   }
-  if (st == DB::dbMySQL)
+  if (dt.inlineKeys)
     for (const auto& e : Fields)
       if (e.Value && !e.Value->KeyName.empty())
         items.push_back("KEY " + QuoteName(e.Value->KeyName) + "(" + QuoteName(e.Value->GetName()) +
@@ -83,9 +82,9 @@ std::string TTblData::GetTableSQL() {
   s += ItemList(items);
   if (!AsQuery.empty()) s += "\r\nAS " + AsQuery;
   if (WithOids) s += " WITH OIDS";
-  if (OnCommit == 1 && st != DB::dbSybaseASA) s += "\r\n ON COMMIT DELETE ROWS";
+  if (OnCommit == 1 && dt.onCommitDeleteRows) s += "\r\n ON COMMIT DELETE ROWS";
   if (OnCommit == 2) s += "\r\n ON COMMIT PRESERVE ROWS";
-  if (st == DB::dbOracle) {
+  if (dt.tableAttributes) {
     auto line = [&s](const std::string& text) {
       if (!text.empty()) s += kCrlf + text;
     };
@@ -145,7 +144,7 @@ std::string TTblData::GetMySQLCreateSQL() {
 std::string TTblData::GetScriptSQL() {
   if (TScriptWriter* w = GetScriptWriter()) w->SetCurrentSchema(GetParentName());
   if (Suppressed) return {};
-  if (GetServerType() == DB::dbMySQL) return GetMySQLCreateSQL();
+  if (DialectTraits(GetServerType()).inlineKeys) return GetMySQLCreateSQL();
   return "CREATE " + GetTableSQL();
 }
 
@@ -269,7 +268,8 @@ std::string TPblData::GetDropSQL() {
 
 std::string TSchData::GetCreateSQL() {
   std::string s = "CREATE SCHEMA " + QuoteName(GetName());
-  if (GetServerType() == DB::dbMSSQL && !Authorization.empty() && Authorization != GetName())
+  if (DialectTraits(GetServerType()).schemaAuthorization && !Authorization.empty() &&
+      Authorization != GetName())
     s += " AUTHORIZATION " + QuoteName(Authorization);
   return s;
 }

@@ -3,6 +3,7 @@
 // breaks dependencies, and the trigger's part of the drop walk.
 #include "model/qorComp_Trg.h"
 
+#include "base/qorDialectTraits.h"
 #include "model/qorComp_Prc.h"
 #include "model/qorComp_Tbl.h"
 #include "model/qorComp_Viw.h"
@@ -54,7 +55,8 @@ TTrgData::TTrgData(TCustomObjs* owner) : TDbObj(owner) { ObjType = TDbObject::db
 TTrgData::~TTrgData() = default;
 
 std::string TTrgData::TableKey() const {
-  return GetServerType() == DB::dbSybaseASA ? OwnerQualifier + "." + tableName_ : tableName_;
+  return DialectTraits(GetServerType()).ownerQualified ? OwnerQualifier + "." + tableName_
+                                                       : tableName_;
 }
 
 bool TTrgData::OnDatabase() const { return tableName_ == "DATABASE" || tableName_ == "ALL SERVER"; }
@@ -66,8 +68,7 @@ TDbObj* TTrgData::FindTableIn(const TCustomObjs& objs, bool viewsOnly) const {
     return objs.Views.FindObject(key);
   };
   // Those key by schema, and a trigger is in the schema of its table.
-  const DB st = GetServerType();
-  if ((st == DB::dbMSSQL || st == DB::dbPostgreSQL) && !GetParentName().empty())
+  if (DialectTraits(GetServerType()).tableKeysBySchema && !GetParentName().empty())
     if (TDbObj* o = find(GetParentName() + "." + tableName_)) return o;
   return find(TableKey());
 }
@@ -284,8 +285,7 @@ std::string TTrgData::CreateText(const std::string& body) {
   // Only Firebird has DDL triggers and its kind of database triggers (the
   // kinds without DDL of their own write the InterBase form); the script
   // names what it leaves out.
-  if ((IsIBDDLTrigger() || IsIBDatabaseTrigger()) && dialect != SD::sdInterBase &&
-      dialect != SD::sdGeneric)
+  if ((IsIBDDLTrigger() || IsIBDatabaseTrigger()) && !DialectTraits(dialect).firebirdTriggerKinds)
     return {};
   switch (dialect) {
     case SD::sdMSSQL:
@@ -309,8 +309,17 @@ std::string TTrgData::GetSourceSQL() {
 }
 
 std::string TTrgData::GetAlterSQL() {
-  const DB st = GetServerType();
-  if (st == DB::dbMSSQL) return MSSQLText(GetText(), /*alter=*/true);
+  switch (ScriptDialect(GetServerType())) {
+    case SD::sdMSSQL: return MSSQLText(GetText(), /*alter=*/true);
+    case SD::sdGeneric:
+    case SD::sdInterBase:
+    case SD::sdASA:
+    case SD::sdMySQL:
+    case SD::sdOracle:
+    case SD::sdPostgreSQL:
+    case SD::sdDB2:
+    case SD::sdASE: break;
+  }
   return "ALTER TRIGGER " + QuoteName(GetName()) + std::string(CRLF) + GetText();
 }
 

@@ -4,6 +4,7 @@
 // the routines and triggers that read a dropped one.
 #include "model/qorComp_Viw.h"
 
+#include "base/qorDialectTraits.h"
 #include "model/qorComp_Ctr.h"
 #include "model/qorComp_Dmn.h"
 #include "model/qorComp_Prc.h"
@@ -188,7 +189,7 @@ TWalk TViwData::WriteCreateWalk() {
   co_await DoBeforeCreateWalk();
   if (GetSelected()) co_return;
   TScriptWriter* w = GetScriptWriter();
-  if (w && GetServerType() == DB::dbDB2 && !GetParentName().empty())
+  if (w && DialectTraits(GetServerType()).viewsSetCurrentSchema && !GetParentName().empty())
     w->AddStatement("SET CURRENT SCHEMA = " + QuoteName(GetParentName()), kStmtObject,
                     GetParentName(), TDbObject::dboSchema, kActionNone, {}, 0);
   Comment(*this, "Create view: " + GetName() + " (ViwData.CreateDependDef)");
@@ -216,7 +217,7 @@ void TViwData::Select() {
 }
 
 TWalk TViwData::DoBeforeDropWalk() {
-  const bool ase = GetServerType() == DB::dbSybaseASE;
+  const bool dropReaders = DialectTraits(GetServerType()).dropsViewReaders;
   for (int i = 0; i < UsedBy().Count(); ++i) {
     TDependObj* e = UsedBy().Object(i);
     if (!e || !e->Target) continue;
@@ -228,10 +229,10 @@ TWalk TViwData::DoBeforeDropWalk() {
     // Routines and triggers that read the view keep existing with an empty
     // body (ASE cannot alter them and drops them instead).
     if (auto* t = dynamic_cast<TTrgData*>(e->Target)) {
-      if (ase) co_await t->WriteDropWalk();
+      if (dropReaders) co_await t->WriteDropWalk();
       else if (t->GetSelected() && !t->HasEmptyBody()) t->ReplaceWithEmptyBody();
     } else if (auto* p = dynamic_cast<TPrcData*>(e->Target)) {
-      if (ase) co_await p->WriteDropWalk();
+      if (dropReaders) co_await p->WriteDropWalk();
       else p->ReplaceWithEmptyBody(/*write=*/true);
     } else if (dynamic_cast<TCtrData*>(e->Target)) {
       co_await e->Target->WriteDropWalk();

@@ -5,6 +5,7 @@
 // the script of one table with its constraints, indices and triggers.
 #include "model/qorDBStructure.h"
 
+#include "base/qorDialectTraits.h"
 #include "base/qorIBVersions.h"
 #include "model/qorComp_Clt.h"
 #include "model/qorComp_Ctr.h"
@@ -52,7 +53,7 @@ constexpr std::size_t kMaxFileNamePart = 120;
 // its catalog tables.
 UD ScriptDescriptionMode(TObjs& objs) {
   const UD mode = objs.IBServerOptions.IBCompareOptions.UpdateDescriptionMode;
-  if (objs.GetServerType() != DB::dbInterBase || mode != UD::udSysTables) return mode;
+  if (!DialectTraits(objs.GetServerType()).ibOptions || mode != UD::udSysTables) return mode;
   return IBCaps(objs.IBServerOptions.SQLServerVersion).commentOn ? UD::udComment : UD::udDescribe;
 }
 
@@ -154,10 +155,7 @@ const char* FileKindWord(const TDbObj& obj) {
 
 // Whether the dialect has no routine text, so the script leaves routines
 // out (and says so).
-bool WritesNoRoutines(DB st) {
-  const SD d = ScriptDialect(st);
-  return d == SD::sdDB2 || d == SD::sdGeneric;
-}
+bool WritesNoRoutines(DB st) { return !DialectTraits(st).routineTexts; }
 
 // DB2's command-line client ends a statement at ";" unless the script sets
 // another terminator: a body holding ";" would be cut there.
@@ -295,7 +293,7 @@ void TObjs::WriteMSSQLSetOptions(bool quotedIdentifier, bool ansiNulls) {
 
 void TObjs::WriteMSSQLSetOptions(bool quotedIdentifier, bool ansiNulls,
                                  std::vector<std::string>& dest) {
-  if (GetServerType() != DB::dbMSSQL) return;
+  if (!DialectTraits(GetServerType()).setOptions) return;
   if (quotedIdentifier != CurQuotedIdentifier) {
     dest.push_back(std::string("SET QUOTED_IDENTIFIER ") + (quotedIdentifier ? "ON" : "OFF") +
                    Terminator + kCrlf);
@@ -309,7 +307,7 @@ void TObjs::WriteMSSQLSetOptions(bool quotedIdentifier, bool ansiNulls,
 }
 
 void TObjs::WriteOwnerSQL(TDbObj& obj, std::vector<std::string>& dest) {
-  if (GetServerType() == DB::dbPostgreSQL && !obj.OwnerQualifier.empty()) {
+  if (DialectTraits(GetServerType()).ownerStatements && !obj.OwnerQualifier.empty()) {
     const std::string stmt = PGOwnerStatement(obj);
     if (AddStatement(dest, stmt, Terminator)) dest.emplace_back();
   }
@@ -321,7 +319,8 @@ void TObjs::WriteOwnerSQL(TDbObj& obj, std::vector<std::string>& dest) {
   };
   if (auto* tbl = dynamic_cast<TTblData*>(&obj)) {
     described(tbl->Fields);
-  } else if (auto* viw = dynamic_cast<TViwData*>(&obj); viw && GetServerType() == DB::dbInterBase) {
+  } else if (auto* viw = dynamic_cast<TViwData*>(&obj);
+             viw && DialectTraits(GetServerType()).viewColumnComments) {
     // Firebird takes COMMENT ON COLUMN for a view's columns as for a table's.
     described(viw->Columns);
   } else if (auto* prc = dynamic_cast<TPrcData*>(&obj)) {
@@ -610,9 +609,10 @@ void TObjs::WriteObjects(const std::vector<TDbObj*>& objects, TextFn text, bool 
     WriteObjectFiles(obj);
     if (msSettings) WriteMSSQLSetOptions(obj.QuotedIdentifier, obj.AnsiNulls);
     const std::string statement = text(obj);
-    const TMySQLSessionStatements session = GetServerType() == DB::dbMySQL && !statement.empty()
-                                                ? MySQLSessionStatements(obj)
-                                                : TMySQLSessionStatements{};
+    const TMySQLSessionStatements session =
+        DialectTraits(GetServerType()).sessionSettings && !statement.empty()
+            ? MySQLSessionStatements(obj)
+            : TMySQLSessionStatements{};
     if (!session.Before.empty()) ScriptLines.push_back(session.Before);
     // What follows an object that is not written would name nothing.
     if (!AddStatement(ScriptLines, statement, Terminator)) continue;
@@ -628,13 +628,14 @@ auto ScriptText = [](TDbObj& obj) { return obj.GetScriptSQL(); };
 }  // namespace
 
 void TObjs::WriteSchemas() {
-  const DB st = GetServerType();
+  const TBuiltInSchemas builtIns = DialectTraits(GetServerType()).builtInSchemas;
   for (auto& e : Schemas) {
     if (!e.Value) continue;
     TSchData& sch = *e.Value;
     // The schemas every database has are not created again.
-    const bool builtIn = (st == DB::dbPostgreSQL && sch.GetName() == "public") ||
-                         (st == DB::dbMSSQL && sch.GetName() == sch.SystemName);
+    const bool builtIn =
+        (builtIns == TBuiltInSchemas::Public && sch.GetName() == "public") ||
+        (builtIns == TBuiltInSchemas::SystemNamed && sch.GetName() == sch.SystemName);
     if (!builtIn) {
       WriteObjectFiles(sch);
       if (AddStatement(ScriptLines, sch.GetCreateSQL(), Terminator)) ScriptLines.emplace_back();
@@ -653,7 +654,7 @@ void TObjs::WriteCollations() {
 
 void TObjs::WriteDomains() {
   // An Oracle type is a PL/SQL unit: it runs on a "/" line, as a routine.
-  if (GetServerType() == DB::dbOracle) {
+  if (DialectTraits(GetServerType()).typesAsBlocks) {
     WriteBlockSection(Domains);
     return;
   }
@@ -670,14 +671,14 @@ void TObjs::MarkInlineKeys(TTblData& table, std::set<const TDbObj*>& marks) {
 }
 
 void TObjs::WriteTables() {
-  const bool mySQL = GetServerType() == DB::dbMySQL;
+  const bool inlineKeys = DialectTraits(GetServerType()).inlineKeys;
   for (auto& e : Tables) {
     if (!e.Value) continue;
     TTblData& tbl = *e.Value;
     WriteObjectFiles(tbl);
     WriteMSSQLSetOptions(tbl.QuotedIdentifier, tbl.AnsiNulls);
     if (!AddStatement(ScriptLines, tbl.GetCreateSQL(), Terminator)) continue;
-    if (mySQL) MarkInlineKeys(tbl, inlineKeys_);
+    if (inlineKeys) MarkInlineKeys(tbl, inlineKeys_);
     ScriptLines.emplace_back();
     WriteOwnerSQL(tbl, ScriptLines);
   }
@@ -724,13 +725,16 @@ void TObjs::WriteIndex(TIdxData& idx) {
 }
 
 void TObjs::WritePackages() {
-  if (GetServerType() == DB::dbInterBase) {
-    WriteIBPackages(/*bodies=*/false);
-    return;
-  }
-  if (GetServerType() != DB::dbOracle) {
-    WritePackageNotes("this dialect has no packages");
-    return;
+  switch (ScriptDialect(GetServerType())) {
+    case SD::sdInterBase: WriteIBPackages(/*bodies=*/false); return;
+    case SD::sdOracle: break;
+    case SD::sdGeneric:
+    case SD::sdASA:
+    case SD::sdMySQL:
+    case SD::sdMSSQL:
+    case SD::sdPostgreSQL:
+    case SD::sdDB2:
+    case SD::sdASE: WritePackageNotes("this dialect has no packages"); return;
   }
   for (auto& e : Packages) {
     if (!e.Value) continue;
@@ -814,7 +818,7 @@ void TObjs::WriteConstraints() {
   // Default constraints are statements of their own in MS SQL only;
   // elsewhere those their columns do not carry are named in a note.
   std::size_t first = 0;
-  if (GetServerType() != DB::dbMSSQL) {
+  if (!DialectTraits(GetServerType()).defaultConstraintStatements) {
     for (TCtrData* c : byType[0])
       if (std::string note = UnwrittenDefaultNote(*this, *c); !note.empty())
         ScriptLines.push_back(std::move(note));
@@ -855,7 +859,7 @@ void TObjs::WriteViewsAndRoutines(const std::vector<TIdxData*>& viewIndexes) {
   // as the engine's own extract does, each is first created with its real
   // header and an empty body, and given its body by ALTER in its place.
   stubbedRoutines_.clear();
-  if (GetServerType() == DB::dbInterBase) {
+  if (DialectTraits(GetServerType()).stubRoutineCycles) {
     const std::vector<TDbObj*> cycle = RoutinesInCycles(roots);
     WriteBlockObjects(cycle, /*stubs=*/true);
     stubbedRoutines_.insert(cycle.begin(), cycle.end());
@@ -886,7 +890,8 @@ void TObjs::WriteBlockSection(List& list) {
 
 void TObjs::WriteBlockObjects(const std::vector<TDbObj*>& objects, bool stubs) {
   const DB st = GetServerType();
-  const bool setTerm = st == DB::dbInterBase && !objects.empty();
+  const TBlockStyle block = DialectTraits(st).blockStyle;
+  const bool setTerm = block == TBlockStyle::SetTerm && !objects.empty();
   std::vector<std::string> texts;
   texts.reserve(objects.size());
   for (TDbObj* o : objects) {
@@ -901,7 +906,7 @@ void TObjs::WriteBlockObjects(const std::vector<TDbObj*>& objects, bool stubs) {
     ScriptLines.push_back("SET TERM " + term + " ;\r\n");
     Terminator = "\r\n" + term;
   }
-  if (st == DB::dbOracle) Terminator = "\r\n/";
+  if (block == TBlockStyle::SlashLine) Terminator = "\r\n/";
   bool db2Block = false;
   for (std::size_t i = 0; i < objects.size(); ++i) {
     auto& obj = *objects[i];
@@ -934,11 +939,11 @@ void TObjs::WriteBlockObjects(const std::vector<TDbObj*>& objects, bool stubs) {
                               ": not written, this dialect has no domains");
       continue;
     }
-    if (st == DB::dbDB2 && !std::exchange(db2Block, true)) {
+    if (block == TBlockStyle::DB2Terminator && !std::exchange(db2Block, true)) {
       ScriptLines.emplace_back(kDB2BlockTerminator);
       Terminator = "\r\n@";
     }
-    if (st == DB::dbMySQL) {
+    if (block == TBlockStyle::Delimiter) {
       // The body holds ";", so the statement ends with the delimiter it
       // announces.
       // The session's mode is set first: the client reads the text under
@@ -974,7 +979,7 @@ void TObjs::WriteGrants() {
   // A grant on a routine the script leaves out would name nothing: it is
   // kept as a comment.
   const bool noRoutines = WritesNoRoutines(GetServerType());
-  const bool denies = GetServerType() == DB::dbMSSQL;
+  const bool denies = DialectTraits(GetServerType()).denies;
   // So is a grant to a trigger the script leaves out (a DDL trigger
   // outside Firebird).
   auto triggerLeftOut = [this](const TGntData& g) {
@@ -983,9 +988,9 @@ void TObjs::WriteGrants() {
     return t && t->GetCreateSQL().empty();
   };
   // And a grant on or to a package the script leaves out.
-  const bool noPackages = GetServerType() == DB::dbInterBase
-                              ? !IBCaps(IBServerOptions.SQLServerVersion).packageHeaderAs
-                              : GetServerType() != DB::dbOracle;
+  const TDialectTraits& dt = DialectTraits(GetServerType());
+  const bool noPackages =
+      dt.ibOptions ? !IBCaps(IBServerOptions.SQLServerVersion).packageHeaderAs : !dt.packages;
   auto text = [noRoutines, noPackages, denies, &triggerLeftOut](TDbObj& obj) {
     std::string s = obj.GetScriptSQL();
     auto* g = dynamic_cast<TGntData*>(&obj);
@@ -1029,16 +1034,15 @@ void TObjs::GenerateScript() {
   inlineKeys_.clear();
   fileStems_.clear();
   ScriptLines.clear();
-  const DB st = GetServerType();
   // Every MySQL table declares its keys: one pass over the keys and
   // indices serves them all.
   struct TInlineKeysScope {
     TObjs& objs;
     ~TInlineKeysScope() { objs.SetInlineKeysIndexed(false); }
   } inlineKeysScope{*this};
-  SetInlineKeysIndexed(st == DB::dbMySQL);
-  const bool batches = st == DB::dbSybaseASA || st == DB::dbMSSQL || st == DB::dbSybaseASE;
-  Terminator = batches ? "\r\ngo" : ";";
+  const TDialectTraits& dt = DialectTraits(GetServerType());
+  SetInlineKeysIndexed(dt.inlineKeys);
+  Terminator = dt.scriptTerminator.value;
   auto blank = [this] { ScriptLines.emplace_back(); };
 
   WriteHeader(ScriptLines);
@@ -1060,7 +1064,7 @@ void TObjs::GenerateScript() {
   WriteGenerators();
   blank();
   WriteViewsAndRoutines(viewIndexes);
-  if (st == DB::dbInterBase) WriteIBPackages(/*bodies=*/true);
+  if (dt.packageBodiesAfterRoutines) WriteIBPackages(/*bodies=*/true);
   WriteTriggers();
   blank();
   WriteEvents();
@@ -1083,6 +1087,7 @@ void TObjs::GenerateTableScript(std::vector<std::string>& dest, std::string_view
     return;
   }
   const DB st = GetServerType();
+  const TDialectTraits& dt = DialectTraits(st);
   const std::string term = GetStatementTerminator(st);
   const bool descriptions = filter.Contains(TCmpObjType::coDescription);
   const bool cs = Tables.CaseSensitive();
@@ -1093,7 +1098,7 @@ void TObjs::GenerateTableScript(std::vector<std::string>& dest, std::string_view
   }
   std::set<const TDbObj*> inlineKeys;
   if (AddStatement(dest, table->GetCreateSQL(), term)) {
-    if (st == DB::dbMySQL) MarkInlineKeys(*table, inlineKeys);
+    if (dt.inlineKeys) MarkInlineKeys(*table, inlineKeys);
     if (descriptions) WriteOwnerSQL(*table, dest);
   }
 
@@ -1110,7 +1115,7 @@ void TObjs::GenerateTableScript(std::vector<std::string>& dest, std::string_view
                                       {TCmpObjType::coCheck, ct::Check}};
   for (const TPass& pass : kPasses) {
     if (!filter.Contains(pass.kind)) continue;
-    const bool note = pass.type == ct::Default && st != DB::dbMSSQL;
+    const bool note = pass.type == ct::Default && !dt.defaultConstraintStatements;
     bool first = true;
     for (auto& e : Constraints) {
       TCtrData* c = e.Value.get();
@@ -1148,38 +1153,38 @@ void TObjs::GenerateTableScript(std::vector<std::string>& dest, std::string_view
       if (!trg || !TriggerOf(*trg, *table, cs)) continue;
       const std::string text = trg->GetCreateSQL();
       if (text.empty()) continue;
-      if (st == DB::dbInterBase) {
-        const std::string term = IBTerminatorFor({text});
-        dest.emplace_back();
-        dest.push_back("SET TERM " + term + " ;");
-        dest.emplace_back();
-        dest.push_back(text);
-        dest.push_back(term);
-        dest.emplace_back();
-        dest.push_back("SET TERM ; " + term);
-      } else if (st == DB::dbMySQL) {
-        // As in the whole script: the body holds ";", which would end the
-        // statement for the client, and is read under its own session.
-        dest.emplace_back();
-        const TMySQLSessionStatements session = MySQLSessionStatements(*trg);
-        if (!session.Before.empty()) dest.push_back(session.Before);
-        const std::string delimiter = RoutineDelimiter(text);
-        dest.push_back("DELIMITER " + delimiter);
-        dest.push_back(text + "\r\n" + delimiter);
-        dest.emplace_back("DELIMITER ;");
-        if (!session.After.empty()) dest.push_back(session.After);
-      } else if (st == DB::dbOracle) {
+      dest.emplace_back();
+      switch (dt.blockStyle) {
+        case TBlockStyle::SetTerm: {
+          const std::string term = IBTerminatorFor({text});
+          dest.push_back("SET TERM " + term + " ;");
+          dest.emplace_back();
+          dest.push_back(text);
+          dest.push_back(term);
+          dest.emplace_back();
+          dest.push_back("SET TERM ; " + term);
+          break;
+        }
+        case TBlockStyle::Delimiter: {
+          // As in the whole script: the body holds ";", which would end the
+          // statement for the client, and is read under its own session.
+          const TMySQLSessionStatements session = MySQLSessionStatements(*trg);
+          if (!session.Before.empty()) dest.push_back(session.Before);
+          const std::string delimiter = RoutineDelimiter(text);
+          dest.push_back("DELIMITER " + delimiter);
+          dest.push_back(text + "\r\n" + delimiter);
+          dest.emplace_back("DELIMITER ;");
+          if (!session.After.empty()) dest.push_back(session.After);
+          break;
+        }
         // A PL/SQL block ends with its own ";" and runs on a "/" line.
-        dest.emplace_back();
-        dest.push_back(text + "\r\n/");
-      } else if (st == DB::dbDB2) {
-        dest.emplace_back();
-        dest.emplace_back(kDB2BlockTerminator);
-        dest.push_back(text + "\r\n@");
-        dest.emplace_back(kDB2PlainTerminator);
-      } else {
-        dest.emplace_back();
-        dest.push_back(Terminated(text, term));
+        case TBlockStyle::SlashLine: dest.push_back(text + "\r\n/"); break;
+        case TBlockStyle::DB2Terminator:
+          dest.emplace_back(kDB2BlockTerminator);
+          dest.push_back(text + "\r\n@");
+          dest.emplace_back(kDB2PlainTerminator);
+          break;
+        case TBlockStyle::Plain: dest.push_back(Terminated(text, term)); break;
       }
       if (descriptions) WriteOwnerSQL(*trg, dest);
     }
