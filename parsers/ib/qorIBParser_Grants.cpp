@@ -270,14 +270,14 @@ bool TIbParser::ParseGrant() {
     for (const TPrivilegeItem& it : items)
       if (!it.columns.empty()) add(object, objectKind, TPrivileges{it.privilege}, it.columns, g);
   }
-  NotifyObject(ibs::Create, TDbObject::dboGrant, object);
+  NotifyObject(kActionCreate, TDbObject::dboGrant, object);
   return true;
 }
 
 bool TIbParser::ParseRevoke() {
   // The grants of the collection stay as they are.
   SkipTo(KindSet({tk::Terminator}));
-  NotifyObject(ibs::Drop, TDbObject::dboGrant, {});
+  NotifyObject(kActionDrop, TDbObject::dboGrant, {});
   return true;
 }
 

@@ -207,7 +207,7 @@ void TMSSQLParser::ParseGrant(bool deny) {
   NextToken();  // GRANT or DENY
   auto g = std::make_unique<TGntData>(Objs());
   g->Deny = deny;
-  SetStatement(TDbObject::dboGrant, {}, 1);
+  SetStatement(TDbObject::dboGrant, {}, kActionCreate);
   // A role membership as our own script writes it: GRANT role TO user.
   const bool roleGrant = [&] {
     if (deny || scan_.Kind != tk::Ident) return false;
@@ -330,7 +330,7 @@ void TMSSQLParser::ParseGrant(bool deny) {
 
 void TMSSQLParser::ParseRevoke() {
   NextToken();
-  SetStatement(TDbObject::dboGrant, {}, 3);
+  SetStatement(TDbObject::dboGrant, {}, kActionDrop);
   if (scan_.Kind == msk::Grant) {
     // REVOKE GRANT OPTION FOR ...
     NextToken();
@@ -486,7 +486,7 @@ void TMSSQLParser::ParseAddType(bool /*parenthesised*/) {
   const std::string nulls = UpperLocale(TrimBlanks(ArgValue(args, "@nulltype")));
   if (nulls == "NULL") d->TypeHolder->Nullable = true;
   else if (nulls == "NOT NULL" || nulls == "NONULL") d->TypeHolder->Nullable = false;
-  SetStatement(TDbObject::dboDomain, name, 1);
+  SetStatement(TDbObject::dboDomain, name, kActionCreate);
   DoLog("sp_addtype: " + name);
   HandOver(std::move(d));
 }
@@ -522,7 +522,7 @@ void TMSSQLParser::ParseBindRule(bool /*parenthesised*/, bool isDefault) {
       Error("Table field: " + table + "." + column + " not found for " + what + ": " + rule + ".");
       return;
     }
-    SetStatement(TDbObject::dboField, column, 2, table);
+    SetStatement(TDbObject::dboField, column, kActionAlter, table);
     DoLog(log + table + "." + column);
     LinkDependency(f, target, {});
     return;
@@ -533,7 +533,7 @@ void TMSSQLParser::ParseBindRule(bool /*parenthesised*/, bool isDefault) {
     Error("User data type: " + name + " not found for " + what + ": " + rule + ".");
     return;
   }
-  SetStatement(TDbObject::dboDomain, name, 2);
+  SetStatement(TDbObject::dboDomain, name, kActionAlter);
   DoLog(log + name);
   LinkDependency(d->TypeHolder.get(), target, {});
 }
@@ -541,7 +541,7 @@ void TMSSQLParser::ParseBindRule(bool /*parenthesised*/, bool isDefault) {
 void TMSSQLParser::ParseRename(TDbObj* context) {
   const auto args = ReadArguments({"@objname", "@newname", "@objtype"});
   const std::string newName = ArgValue(args, "@newname");
-  SetStatement(TDbObject::dboUnknown, newName, 2);
+  SetStatement(TDbObject::dboUnknown, newName, kActionAlter);
   if (ChangesModel(context))
     RenameInModel(SplitQualified(ArgValue(args, "@objname")), newName, ArgValue(args, "@objtype"));
 }

@@ -136,7 +136,7 @@ void TMySQLParser::ParseCreateTable(TTblData* given) {
   }
   table->SetName(name);
   auto finish = [&]() {
-    Notify(6, name, 1, 1);
+    Notify(kStmtObject, name, kActionCreate, TDbObject::dboTable);
     if (owned) {
       // Straight into the collection: the table itself was never filtered.
       if (TObjs* objs = Objs()) objs->AddObject(owned, /*freeOnFail=*/true);
