@@ -806,7 +806,7 @@ void TIbParser::ReadBody(TDbObj& obj, std::size_t start) {
   const char* openWhat = "";
   // A view is one query: a ";" with more after it (under another
   // terminator) is a statement end the engine refuses there.
-  const bool query = dynamic_cast<TViwData*>(&obj) != nullptr;
+  const bool query = obj.GetKind() == TDbObject::dboView;
   std::size_t semicolon = std::string::npos, stray = std::string::npos;
   // Called for what is neither comment nor terminator.
   auto queryText = [&](char c) {
@@ -897,8 +897,8 @@ void TIbParser::ReadBody(TDbObj& obj, std::size_t start) {
 }
 
 void TIbParser::StoreBodyText(TDbObj& obj, std::string text) {
-  if (auto* pkg = dynamic_cast<TPkgData*>(&obj); pkg && ReadingPackageHeader)
-    pkg->HeaderText = TrimCtl(NormalizeLineBreaks(text));
+  if (ReadingPackageHeader && obj.GetKind() == TDbObject::dboPackage)
+    static_cast<TPkgData&>(obj).HeaderText = TrimCtl(NormalizeLineBreaks(text));
   else obj.SetText(text);
 }
 
@@ -972,7 +972,7 @@ void TIbParser::LinkColumnDomains() {
       for (const TDependList* users : {&f->UsedBy(), &tbl->UsedBy()})
         for (int u = 0; u < users->Count(); ++u) {
           const TDependObj* e = users->Object(u);
-          if (!e || !e->Target || !dynamic_cast<TViwData*>(e->Target)) continue;
+          if (!e || !e->Target || e->Target->GetKind() != TDbObject::dboView) continue;
           if (users == &tbl->UsedBy() && e->FieldName != f->GetName()) continue;
           LinkDependency(e->Target, dom, {});
         }

@@ -27,7 +27,8 @@ void TIbParser::StoreObject(std::unique_ptr<TDbObj> obj) {
   // DROP leave the new object, never the old one beside a freed new one.
   if (TObjs* objs = Objs()) {
     // A procedure and a function may share a name: each replaces its own kind.
-    if (auto* r = dynamic_cast<TPrcData*>(obj.get())) {
+    if (obj->GetKind() == TDbObject::dboProcedure) {
+      const auto* r = static_cast<const TPrcData*>(obj.get());
       TPrcData* same =
           r->IsFunction ? objs->FindFunction(r->GetName()) : objs->FindProcedure(r->GetName());
       if (same && same->IsFunction == r->IsFunction)

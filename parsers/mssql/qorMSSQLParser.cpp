@@ -18,6 +18,7 @@
 #include "model/qorComp_Viw.h"
 #include "model/qorDBStructure.h"
 #include "model/qorExtractorHost.h"
+#include "parsers/qorObjectMessages.h"
 #include "parsers/keywords/qorMSSQLKeywords.h"
 #include "platform/qorScopedValue.h"
 #include "platform/qorStrings.h"
@@ -565,17 +566,7 @@ bool TMSSQLParser::LogWanted() const {
 }
 
 std::string TMSSQLParser::ObjectPrefix() const {
-  TDbObj* obj = CurrentObject;
-  if (!obj) return {};
-  if (dynamic_cast<TPrcData*>(obj)) return "Procedure " + obj->GetName() + ": ";
-  if (dynamic_cast<TTrgData*>(obj)) return "Trigger " + obj->GetName() + ": ";
-  if (dynamic_cast<TViwData*>(obj)) return "View " + obj->GetName() + ": ";
-  if (dynamic_cast<TIdxData*>(obj)) return "Index " + obj->GetName() + ": ";
-  if (auto* c = dynamic_cast<TCtrData*>(obj); c && c->GetConstraintType() == ct::Check)
-    return "Check-constraint " + obj->GetName() + ": ";
-  if (auto* f = dynamic_cast<TFldData*>(obj); f && !f->GetName().empty())
-    return "Field " + f->GetTableName() + "/" + f->GetName() + ": ";
-  return obj->GetName() + ": ";
+  return CurrentObject ? ObjectMessagePrefix(*CurrentObject) : std::string();
 }
 
 std::string TMSSQLParser::PositionText() {
@@ -1028,13 +1019,16 @@ void TMSSQLParser::ParseObjectText(TDbObj* obj) {
   if (!obj->GetText().empty()) {
     SetSource(obj->GetText());
     NextToken();
-    if (auto* v = dynamic_cast<TViwData*>(obj)) {
-      ParseViewQuery(*v);
-    } else if (dynamic_cast<TPrcData*>(obj) || dynamic_cast<TTrgData*>(obj)) {
-      // The bodies a script kept as text are read for what they use too:
-      // a routine's text starts at its AS, a trigger's after it.
-      if (scan_.Kind == msk::As) NextToken();
-      ReadBody(*obj);
+    switch (obj->GetKind()) {
+      case TDbObject::dboView: ParseViewQuery(*static_cast<TViwData*>(obj)); break;
+      case TDbObject::dboProcedure:
+      case TDbObject::dboTrigger:
+        // The bodies a script kept as text are read for what they use too:
+        // a routine's text starts at its AS, a trigger's after it.
+        if (scan_.Kind == msk::As) NextToken();
+        ReadBody(*obj);
+        break;
+      default: break;
     }
     if (!AtStatementEnd()) Error("Unknown statement: " + CurTokenName());
     SayRepeats();
@@ -1069,9 +1063,10 @@ void TMSSQLParser::ParseObject(TDbObj* obj) {
     }
     SetSource({});
   };
-  if (auto* idx = dynamic_cast<TIdxData*>(obj)) {
-    reparseList(idx->Columns);
-  } else if (auto* ctr = dynamic_cast<TCtrData*>(obj)) {
+  if (obj->GetKind() == TDbObject::dboIndex) {
+    reparseList(static_cast<TIdxData*>(obj)->Columns);
+  } else if (obj->GetKind() == TDbObject::dboConstraint) {
+    auto* ctr = static_cast<TCtrData*>(obj);
     if (ctr->GetConstraintType() == ct::Default) {
       const std::string& t = ctr->GetText();
       if (StartsWith(t, "((") && EndsWith(t, "))") && StripOuterParens(t) != t)
@@ -1089,16 +1084,21 @@ void TMSSQLParser::ParseObject(TDbObj* obj) {
         NextToken();
         if (scan_.Kind == msk::Alter) NextToken();
       }
-      if (auto* r = dynamic_cast<TRulData*>(obj)) {
-        ParseCreateRule(r);
-      } else if (auto* d = dynamic_cast<TDefData*>(obj)) {
-        ParseCreateDefault(d);
-      } else if (auto* p = dynamic_cast<TPrcData*>(obj)) {
-        ParseCreateRoutine(nullptr, p, p->IsFunction, /*alter=*/false);
-      } else if (auto* t = dynamic_cast<TTrgData*>(obj)) {
-        ParseCreateTrigger(nullptr, t, /*alter=*/false);
-      } else if (auto* v = dynamic_cast<TViwData*>(obj)) {
-        ParseCreateView(v, /*alter=*/false);
+      switch (obj->GetKind()) {
+        case TDbObject::dboRule: ParseCreateRule(static_cast<TRulData*>(obj)); break;
+        case TDbObject::dboDefault: ParseCreateDefault(static_cast<TDefData*>(obj)); break;
+        case TDbObject::dboProcedure: {
+          auto* p = static_cast<TPrcData*>(obj);
+          ParseCreateRoutine(nullptr, p, p->IsFunction, /*alter=*/false);
+          break;
+        }
+        case TDbObject::dboTrigger:
+          ParseCreateTrigger(nullptr, static_cast<TTrgData*>(obj), /*alter=*/false);
+          break;
+        case TDbObject::dboView:
+          ParseCreateView(static_cast<TViwData*>(obj), /*alter=*/false);
+          break;
+        default: break;
       }
     }
     SayRepeats();

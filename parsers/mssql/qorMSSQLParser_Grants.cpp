@@ -68,7 +68,7 @@ constexpr std::array<std::string_view, 28> kPermissionWords = {
 
 // The first object of `list` named `name` in any schema.
 template <class List>
-TDbObj* FindByBareName(const List& list, const std::string& name) {
+auto FindByBareName(const List& list, const std::string& name) -> decltype(list.Object(0)) {
   for (int i = 0; i < list.Count(); ++i)
     if (SameText(list.Object(i)->GetName(), name)) return list.Object(i);
   return nullptr;
@@ -516,7 +516,7 @@ void TMSSQLParser::ParseBindRule(bool /*parenthesised*/, bool isDefault) {
     const std::string table = FoldName(objParts[objParts.size() - 2]);
     const std::string owner = objParts.size() >= 3 ? FoldName(objParts[objParts.size() - 3]) : "";
     TTblData* t = objs->FindTable(owner.empty() ? "DBO." + table : owner + "." + table);
-    if (!t && owner.empty()) t = dynamic_cast<TTblData*>(FindByBareName(objs->Tables, table));
+    if (!t && owner.empty()) t = FindByBareName(objs->Tables, table);
     TFldData* f = t ? t->FindField(column) : nullptr;
     if (!f) {
       Error("Table field: " + table + "." + column + " not found for " + what + ": " + rule + ".");

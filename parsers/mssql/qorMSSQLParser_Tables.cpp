@@ -145,9 +145,11 @@ bool TMSSQLParser::IsScratch(std::string_view name, TDbObj* context) const {
 }
 
 bool TMSSQLParser::MayBeUnnamed(const TDbObj& obj) {
-  if (dynamic_cast<const TCtrData*>(&obj)) return true;
-  const auto* idx = dynamic_cast<const TIdxData*>(&obj);
-  return idx && idx->FullText;
+  switch (obj.GetKind()) {
+    case TDbObject::dboConstraint: return true;
+    case TDbObject::dboIndex: return static_cast<const TIdxData&>(obj).FullText;
+    default: return false;
+  }
 }
 
 std::int32_t TMSSQLParser::SignedInt() {
@@ -410,7 +412,9 @@ void TMSSQLParser::ParseDataType(TFldData& column, bool add, bool allowComputed)
 }
 
 void TMSSQLParser::ParseColumnOptions(TFldData& column, bool add) {
-  auto* table = dynamic_cast<TTblData*>(column.OwnerObj);
+  TDbObj* owner = column.OwnerObj;
+  auto* table =
+      owner && owner->GetKind() == TDbObject::dboTable ? static_cast<TTblData*>(owner) : nullptr;
   for (;;) {
     TNestingGuard guard(*this);
     if (!guard.Ok()) return;

@@ -20,6 +20,7 @@
 #include "model/qorDBStructure.h"
 #include "model/qorExtractorHost.h"
 #include "parsers/keywords/qorMySQLKeywords.h"
+#include "parsers/qorObjectMessages.h"
 #include "platform/qorStrings.h"
 
 namespace qor {
@@ -1368,7 +1369,8 @@ void TMySQLParser::ParseSetAssignment() {
 
 void TMySQLParser::ParseObjectSource(TDbObj* obj) {
   if (!obj) return;
-  auto* trigger = dynamic_cast<TTrgData*>(obj);
+  const TDbObject kind = obj->GetKind();
+  auto* trigger = kind == TDbObject::dboTrigger ? static_cast<TTrgData*>(obj) : nullptr;
   if (obj->ObjectSource.empty() && (obj->GetText().empty() || !trigger)) return;
   const std::string savedTerminator = Terminator();
   SetTerminator(";");
@@ -1389,7 +1391,7 @@ void TMySQLParser::ParseObjectSource(TDbObj* obj) {
   // from SHOW TRIGGERS).
   if (trigger) TakeSessionFrom(trigger->MySQL);
   SetSource(std::move(source));
-  const bool routine = dynamic_cast<TPrcData*>(obj) != nullptr;
+  const bool routine = kind == TDbObject::dboProcedure;
   if (!routine) {
     // A routine's text goes through ParseText, which finds them.
     FindExecComments();
@@ -1399,18 +1401,24 @@ void TMySQLParser::ParseObjectSource(TDbObj* obj) {
   auto skipCreate = [this]() {
     if (TokenKind() == myk::Create) SkipCreatePrefix();
   };
-  if (auto* table = dynamic_cast<TTblData*>(obj)) {
-    skipCreate();
-    ParseCreateTable(table);
-  } else if (auto* view = dynamic_cast<TViwData*>(obj)) {
-    skipCreate();
-    ParseCreateView(view);
-  } else if (routine) {
-    // The extractor wraps routine texts in DELIMITER lines.
-    ParseText();
-  } else if (trigger) {
-    skipCreate();
-    ParseCreateTrigger(trigger);
+  switch (kind) {
+    case TDbObject::dboTable:
+      skipCreate();
+      ParseCreateTable(static_cast<TTblData*>(obj));
+      break;
+    case TDbObject::dboView:
+      skipCreate();
+      ParseCreateView(static_cast<TViwData*>(obj));
+      break;
+    case TDbObject::dboProcedure:
+      // The extractor wraps routine texts in DELIMITER lines.
+      ParseText();
+      break;
+    case TDbObject::dboTrigger:
+      skipCreate();
+      ParseCreateTrigger(trigger);
+      break;
+    default: break;
   }
   SetTerminator(savedTerminator);
   reparsed_ = nullptr;
@@ -1434,16 +1442,7 @@ void TMySQLParser::Error(const std::string& text) {
     Messages().AddMsg(text, ScriptName, tokenColumn_, tokenLine_, kMsgError);
     return;
   }
-  std::string prefix;
-  if (dynamic_cast<TPrcData*>(o)) prefix = "Procedure " + o->GetName() + ": ";
-  else if (dynamic_cast<TTrgData*>(o)) prefix = "Trigger " + o->GetName() + ": ";
-  else if (dynamic_cast<TViwData*>(o)) prefix = "View " + o->GetName() + ": ";
-  else if (dynamic_cast<TIdxData*>(o)) prefix = "Index " + o->GetName() + ": ";
-  else if (auto* c = dynamic_cast<TCtrData*>(o); c && c->GetConstraintType() == ct::Check)
-    prefix = "Check-constraint " + o->GetName() + ": ";
-  else if (auto* f = dynamic_cast<TFldData*>(o); f && !f->GetText().empty())
-    prefix = "Field " + f->GetTableName() + "/" + o->GetName() + ": ";
-  else prefix = o->GetName() + ": ";
+  const std::string prefix = ObjectMessagePrefix(*o);
   if (!Messages().HasErrors()) DoError(prefix + text + PositionText());
   Messages().AddMsg(prefix + text, ScriptName.empty() ? o->GetName() : ScriptName, tokenColumn_,
                     tokenLine_, kMsgError);

@@ -380,7 +380,8 @@ void TMySQLParser::ParseCreateRoutine(TPrcData* given) {
   // one is handed on: the collection holds the others already.
   TPrcData* routine = given;
   if (!routine)
-    if (auto* p = dynamic_cast<TPrcData*>(reparsed_); p && p->IsFunction == isFunction) routine = p;
+    if (reparsed_ && reparsed_->GetKind() == TDbObject::dboProcedure)
+      if (auto* p = static_cast<TPrcData*>(reparsed_); p->IsFunction == isFunction) routine = p;
   if (!routine && Objs()) {
     TPrcData probe(Objs());
     probe.SetName(name);
