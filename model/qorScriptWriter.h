@@ -7,24 +7,13 @@
 #pragma once
 
 #include "base/qorTypes.h"
+#include "model/qorStatementCodes.h"
 
 #include <string>
 
 namespace qor {
 
 class TDbObj;
-
-// Statement kinds handed to TScriptWriter::AddStatement.
-inline constexpr int kStmtObject = 6;
-inline constexpr int kStmtRoutine = 8;
-inline constexpr int kStmtTrigger = 9;
-
-// Actions handed to TScriptWriter::AddStatement.
-inline constexpr int kActionNone = 0;  // a statement that creates or drops nothing
-inline constexpr int kActionCreate = 1;
-inline constexpr int kActionAlter = 2;
-inline constexpr int kActionDrop = 3;
-inline constexpr int kActionEmptyBody = 6;
 
 class TScriptWriter {
  public:
@@ -33,8 +22,8 @@ class TScriptWriter {
   // The schema in which the following statements run.
   virtual void SetCurrentSchema(const std::string& schema) = 0;
 
-  // One statement. `tableName` is set for columns; `extra` is always 0 as
-  // the walk passes it.
+  // One statement, its kind and action named in qorStatementCodes.h.
+  // `tableName` is set for columns; `extra` is always 0 as the walk passes it.
   virtual void AddStatement(const std::string& text, int statementKind, const std::string& objName,
                             TDbObject objKind, int action, const std::string& tableName,
                             int extra) = 0;

@@ -209,9 +209,12 @@ bool TCustomSQLParser::LinkRemembered(TDbObj* dependent, TDbObj* target, std::st
   // output column of a procedure is an edge to the procedure.
   TDbObj* to = target;
   if (!column.empty()) {
-    if (auto* t = dynamic_cast<TTblData*>(target)) to = t->FindField(column);
-    else if (auto* v = dynamic_cast<TViwData*>(target)) to = v->FindField(column);
-    else if (!dynamic_cast<TPrcData*>(target)) return false;  // the model's own rules
+    switch (target->GetKind()) {
+      case TDbObject::dboTable: to = static_cast<TTblData*>(target)->FindField(column); break;
+      case TDbObject::dboView: to = static_cast<TViwData*>(target)->FindField(column); break;
+      case TDbObject::dboProcedure: break;
+      default: return false;  // the model's own rules
+    }
   }
   if (seeded_.insert(dependent).second)
     for (const auto& e : dependent->DependsOn())
@@ -242,9 +245,9 @@ void TCustomSQLParser::LinkDependency(TDbObj* dependent, TDbObj* target, std::st
   // A view reading a table column depends on the domains of the table's
   // domain-typed columns.
   if (column.empty()) return;
-  if (!dynamic_cast<TViwData*>(dependent)) return;
-  auto* table = dynamic_cast<TTblData*>(target);
-  if (!table) return;
+  if (dependent->GetKind() != TDbObject::dboView || target->GetKind() != TDbObject::dboTable)
+    return;
+  auto* table = static_cast<TTblData*>(target);
   // Once per view and table while a body is read.
   if (linkMemory_ && !said_.insert({dependent, target, "\x01domains"}).second) return;
   for (int i = 0; i < table->Fields.Count(); ++i) {
@@ -308,11 +311,14 @@ TDbObj* TCustomSQLParser::ResolveAlias(std::string_view relation) const {
 }
 
 bool TCustomSQLParser::RelationHasColumn(TDbObj* relation, std::string_view column) {
-  if (auto* t = dynamic_cast<TTblData*>(relation)) return t->FindField(column) != nullptr;
-  if (auto* v = dynamic_cast<TViwData*>(relation)) return v->FindField(column) != nullptr;
-  if (auto* p = dynamic_cast<TPrcData*>(relation))
-    return p->OutParams.FindObject(column) != nullptr;
-  return false;
+  if (!relation) return false;
+  switch (relation->GetKind()) {
+    case TDbObject::dboTable: return static_cast<TTblData*>(relation)->FindField(column) != nullptr;
+    case TDbObject::dboView: return static_cast<TViwData*>(relation)->FindField(column) != nullptr;
+    case TDbObject::dboProcedure:
+      return static_cast<TPrcData*>(relation)->OutParams.FindObject(column) != nullptr;
+    default: return false;
+  }
 }
 
 void TCustomSQLParser::AddColumnRef(TDbObj* dependent, std::string_view relation,

@@ -17,6 +17,7 @@
 #include "model/qorComp_Viw.h"
 #include "model/qorDBStructure.h"
 #include "platform/qorScopedValue.h"
+#include "parsers/qorObjectMessages.h"
 #include "platform/qorStrings.h"
 
 #include <cctype>
@@ -25,11 +26,9 @@ namespace qor {
 
 namespace {
 
-constexpr std::uint8_t kCheckConstraint = 3;
-
 bool IsCheck(const TDbObj* obj) {
-  const auto* c = dynamic_cast<const TCtrData*>(obj);
-  return c && c->GetConstraintType() == kCheckConstraint;
+  return obj && obj->GetKind() == TDbObject::dboConstraint &&
+         static_cast<const TCtrData*>(obj)->GetConstraintType() == ct::Check;
 }
 
 // ASCII case-insensitive equality of a token text with an upper-case word.
@@ -89,16 +88,7 @@ void TIbExParser::Error(const std::string& text) {
     TIbParser::Error(text);
     return;
   }
-  std::string prefix;
-  if (dynamic_cast<TPrcData*>(obj_)) prefix = "Procedure ";
-  else if (dynamic_cast<TTrgData*>(obj_)) prefix = "Trigger ";
-  else if (dynamic_cast<TViwData*>(obj_)) prefix = "View ";
-  else if (dynamic_cast<TIdxData*>(obj_)) prefix = "Index ";
-  else if (IsCheck(obj_)) prefix = "Check-constraint ";
-  auto* f = dynamic_cast<TFldData*>(obj_);
-  if (f && !f->GetText().empty()) prefix = "Field " + f->GetTableName() + "/" + f->GetName() + ": ";
-  else prefix += obj_->GetName() + ": ";
-  const std::string message = prefix + text;
+  const std::string message = ObjectMessagePrefix(*obj_) + text;
   if (!Messages().HasErrors()) DoError(message + PositionText());
   if (!ScriptName.empty())
     Messages().AddMsg(message, ScriptName, GetColumn(), GetLine(), kMsgError);
@@ -112,29 +102,40 @@ void TIbExParser::ParseObjectText(TDbObj* obj) {
     Error("Expression / body parsing not implemented.");
     return;
   }
-  std::string text;
-  auto* dmn = dynamic_cast<TDmnData*>(obj);
-  auto* pkg = dynamic_cast<TPkgData*>(obj);
-  if (dynamic_cast<TPrcData*>(obj) || dynamic_cast<TTrgData*>(obj) ||
-      dynamic_cast<TViwData*>(obj) || dynamic_cast<TIdxData*>(obj) ||
-      dynamic_cast<TFldData*>(obj) || IsCheck(obj)) {
-    text = obj->GetText();
-  } else if (dmn) {
-    text = dmn->TypeHolder ? dmn->TypeHolder->CheckText : std::string();
-  } else if (pkg) {
-    // A package's header declares its routines; the body defines them.
-    if (!pkg->HeaderText.empty()) {
-      SetTerminator("^");
-      SetSource(pkg->HeaderText);
-      NextToken();
-      inPackageHeader_ = true;
-      ParseObjectSource(obj);
-      inPackageHeader_ = false;
-    }
-    text = pkg->GetText();
-  } else {
+  auto notReadable = [&] {
     Error(std::string("Body parsing for DB-Obj: (") + obj->ClassName() + ") not implemented.");
-    return;
+  };
+  std::string text;
+  TDmnData* dmn = nullptr;
+  switch (obj->GetKind()) {
+    case TDbObject::dboConstraint:
+      if (!IsCheck(obj)) return notReadable();
+      text = obj->GetText();
+      break;
+    case TDbObject::dboProcedure:
+    case TDbObject::dboTrigger:
+    case TDbObject::dboView:
+    case TDbObject::dboIndex:
+    case TDbObject::dboField: text = obj->GetText(); break;
+    case TDbObject::dboDomain:
+      dmn = static_cast<TDmnData*>(obj);
+      text = dmn->TypeHolder ? dmn->TypeHolder->CheckText : std::string();
+      break;
+    case TDbObject::dboPackage: {
+      auto* pkg = static_cast<TPkgData*>(obj);
+      // A package's header declares its routines; the body defines them.
+      if (!pkg->HeaderText.empty()) {
+        SetTerminator("^");
+        SetSource(pkg->HeaderText);
+        NextToken();
+        inPackageHeader_ = true;
+        ParseObjectSource(obj);
+        inPackageHeader_ = false;
+      }
+      text = pkg->GetText();
+      break;
+    }
+    default: return notReadable();
   }
   SetTerminator("^");
   if (!text.empty()) {
@@ -156,35 +157,9 @@ void TIbExParser::ParseObjectSource(TDbObj* obj) {
   LocalNames.Clear();
   obj_ = obj;
   BeginLinkMemory();
-  // Parameters are names of the body, never columns or generators.
-  if (auto* prc = dynamic_cast<TPrcData*>(obj)) {
-    for (const TFieldList* l : {&prc->InParams, &prc->OutParams})
-      for (int i = 0; i < l->Count(); ++i) LocalNames.Add(l->Name(i), 0);
-  }
-  auto* fld = dynamic_cast<TFldData*>(obj);
-  auto* idx = dynamic_cast<TIdxData*>(obj);
-  if (dynamic_cast<TTrgData*>(obj)) {
-    if (IsKw(ibk::As)) NextToken();
-    ParseDeclarations();
-    ParseBlock();
-  } else if (dynamic_cast<TPrcData*>(obj)) {
-    if (IsKw(ibk::As)) NextToken();
-    ParseDeclarations();
-    ParseBlock();
-  } else if (auto* pkg = dynamic_cast<TPkgData*>(obj)) {
-    if (IsKw(ibk::As)) NextToken();
-    if (ExpectKw(ibk::Begin)) {
-      NextToken();
-      ParsePackageRoutines(*pkg);
-      if (ExpectKw(ibk::End)) NextToken();
-    }
-  } else if (dynamic_cast<TViwData*>(obj)) {
-    ParseWithSelect();
-  } else if (fld || idx || IsCheck(obj)) {
-    // Bare column names resolve against the object's own table.
-    const std::string table = fld   ? fld->GetTableName()
-                              : idx ? idx->TableName
-                                    : static_cast<TCtrData*>(obj)->GetTableName();
+  // A column's, an index's or a check's expression: bare column names
+  // resolve against the object's own table.
+  auto tableExpression = [this](const std::string& table) {
     PushLevel(true);
     TopScope()->AddRelation(table, {});
     if (IsKw(ibk::Computed)) {  // an index text may keep its COMPUTED BY
@@ -197,9 +172,39 @@ void TIbExParser::ParseObjectSource(TDbObj* obj) {
       ExpectAndNext(tk::RParen);
     }
     PopLevel();
-  } else if (dynamic_cast<TDmnData*>(obj)) {
-    if (IsKw(ibk::Check)) NextToken();
-    ParseExpression();
+  };
+  switch (obj ? obj->GetKind() : TDbObject::dboUnknown) {
+    case TDbObject::dboProcedure: {
+      // Parameters are names of the body, never columns or generators.
+      auto* prc = static_cast<TPrcData*>(obj);
+      for (const TFieldList* l : {&prc->InParams, &prc->OutParams})
+        for (int i = 0; i < l->Count(); ++i) LocalNames.Add(l->Name(i), 0);
+      [[fallthrough]];
+    }
+    case TDbObject::dboTrigger:
+      if (IsKw(ibk::As)) NextToken();
+      ParseDeclarations();
+      ParseBlock();
+      break;
+    case TDbObject::dboPackage:
+      if (IsKw(ibk::As)) NextToken();
+      if (ExpectKw(ibk::Begin)) {
+        NextToken();
+        ParsePackageRoutines(*static_cast<TPkgData*>(obj));
+        if (ExpectKw(ibk::End)) NextToken();
+      }
+      break;
+    case TDbObject::dboView: ParseWithSelect(); break;
+    case TDbObject::dboField: tableExpression(static_cast<TFldData*>(obj)->GetTableName()); break;
+    case TDbObject::dboIndex: tableExpression(static_cast<TIdxData*>(obj)->TableName); break;
+    case TDbObject::dboConstraint:
+      if (IsCheck(obj)) tableExpression(static_cast<TCtrData*>(obj)->GetTableName());
+      break;
+    case TDbObject::dboDomain:
+      if (IsKw(ibk::Check)) NextToken();
+      ParseExpression();
+      break;
+    default: break;
   }
   EndLinkMemory();
   LocalNames.Clear();
@@ -208,8 +213,8 @@ void TIbExParser::ParseObjectSource(TDbObj* obj) {
 
 void TIbExParser::ReadBody(TDbObj& obj, std::size_t start) {
   if (start == kReadPosition) start = CurIndex();
-  if (!dynamic_cast<TFldData*>(&obj)) NextToken();
-  if (dynamic_cast<TPkgData*>(&obj)) start = TokenStart();
+  if (obj.GetKind() != TDbObject::dboField) NextToken();
+  if (obj.GetKind() == TDbObject::dboPackage) start = TokenStart();
   const std::string saved = Terminator();
   const bool semicolonScript = saved == ";";
   if (semicolonScript) SetTerminator("^");
@@ -347,8 +352,10 @@ bool TIbExParser::LinkFunction(const std::string& name) {
   TDbObj* fn = objs->FindUdf(name);
   if (!fn) fn = objs->FindFunction(name);
   if (!fn || fn == obj_) return false;  // a recursive call is no edge
-  if (auto* f = dynamic_cast<TFldData*>(obj_)) {
-    TDbObj* table = dynamic_cast<TTblData*>(f->OwnerObj);
+  if (obj_->GetKind() == TDbObject::dboField) {
+    auto* f = static_cast<TFldData*>(obj_);
+    TDbObj* owner = f->OwnerObj;
+    TDbObj* table = owner && owner->GetKind() == TDbObject::dboTable ? owner : nullptr;
     if (!table) table = objs->FindTable(f->GetTableName());
     if (table) LinkDependency(table, fn, f->GetName());
     LinkDependency(f, fn, {});
@@ -358,8 +365,13 @@ bool TIbExParser::LinkFunction(const std::string& name) {
   return true;
 }
 
+bool TIbExParser::ContextVariablesAllowed() const {
+  return obj_ && (obj_->GetKind() == TDbObject::dboTrigger || IsCheck(obj_));
+}
+
 TDbObj* TIbExParser::ContextRelation() {
-  if (auto* t = dynamic_cast<TTrgData*>(obj_)) return t->GetTableObj();
+  if (obj_ && obj_->GetKind() == TDbObject::dboTrigger)
+    return static_cast<TTrgData*>(obj_)->GetTableObj();
   if (IsCheck(obj_) && Objs())
     return Objs()->FindTable(static_cast<TCtrData*>(obj_)->GetTableName());
   return nullptr;
@@ -691,7 +703,7 @@ void TIbExParser::ParseAssignment(const std::string& target) {
     NextToken();
     const bool star = TokenKind() == tk::Star && IBBodyCaps(ServerVersion()).contextStar;
     if (star || Expect(tk::Ident)) {
-      if (!dynamic_cast<TTrgData*>(obj_))
+      if (!obj_ || obj_->GetKind() != TDbObject::dboTrigger)
         Error("NEW./OLD. context variable is not into trigger body.");
       else LinkContextColumn(star ? std::string() : IdentText());
       NextToken();

@@ -145,6 +145,8 @@ class TIbExParser : public TIbParser {
   void ParsePackageRoutines(TPkgData& pkg);
   // A PSQL or external function named `name`: linked without a column.
   bool LinkFunction(const std::string& name);
+  // Whether NEW and OLD are context variables: in a trigger or a check.
+  bool ContextVariablesAllowed() const;
   // NEW.x / OLD.x of a trigger or check constraint: the relation it names.
   TDbObj* ContextRelation();
   void LinkContextColumn(const std::string& column);

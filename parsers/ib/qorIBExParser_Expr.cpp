@@ -330,10 +330,7 @@ void TIbExParser::ParseFunctionCall() {
   const bool quoted = QuoteChar() != 0;
   const TIBBodyCaps& caps = IBBodyCaps(ServerVersion());
   if (quoted || !IsFunctionCallAhead()) {
-    if (!quoted && (name == "NEW" || name == "OLD") &&
-        (dynamic_cast<TTrgData*>(obj_) ||
-         (dynamic_cast<TCtrData*>(obj_) &&
-          static_cast<TCtrData*>(obj_)->GetConstraintType() == 3))) {
+    if (!quoted && (name == "NEW" || name == "OLD") && ContextVariablesAllowed()) {
       TParseContext saved(this);
       NextToken();
       if (TokenKind() == tk::Dot) {

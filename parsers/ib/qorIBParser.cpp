@@ -302,9 +302,10 @@ int TIbParser::ErrorCount() {
   return errorsSeen_;
 }
 
-void TIbParser::NotifyObject(std::uint8_t sub, TDbObject kind, const std::string& name,
+void TIbParser::NotifyObject(std::uint8_t action, TDbObject kind, const std::string& name,
                              const std::string& extra) {
-  NotifyStatement(ibs::Object, name, StatementResult, extra, sub, static_cast<std::uint8_t>(kind));
+  NotifyStatement(kStmtObject, name, StatementResult, extra, action,
+                  static_cast<std::uint8_t>(kind));
 }
 
 // ---- Scripts
@@ -338,6 +339,41 @@ void TIbParser::ParseText() {
                      });
 }
 
+const TIbParser::TStatementRule* TIbParser::FindStatementRule() {
+  using P = TIbParser;
+  // The first row that matches wins: IsKw also takes a word the version
+  // does not reserve written as a plain name.
+  // clang-format off
+  static constexpr TStatementRule kRules[] = {
+      {ibk::Create,   {},          [](P& p) { p.ParseCreate(); }},
+      {ibk::Recreate, {},          [](P& p) { p.ParseCreate(); }},
+      {ibk::Alter,    {},          [](P& p) { p.ParseAlter(); }},
+      {ibk::Commit,   {},          [](P& p) { p.ParseCommit(); }},
+      {ibk::Set,      {},          [](P& p) { p.ParseSet(); }},
+      {ibk::Delete,   {},          [](P& p) { p.ParseDataChange(); }},
+      {ibk::Insert,   {},          [](P& p) { p.ParseDataChange(); }},
+      {ibk::Update,   {},          [](P& p) { p.ParseDataChange(); }},
+      {ibk::Select,   {},          [](P& p) { p.ParseSelectStatement(); }},
+      {tk::Ident,     "WITH",      [](P& p) { p.ParseSelectStatement(); }},
+      {ibk::With,     {},          [](P& p) { p.ParseSelectStatement(); }},
+      {ibk::Execute,  {},          [](P& p) { p.ParseExecute(); }},
+      {ibk::Declare,  {},          [](P& p) { p.ParseDeclare(); }},
+      {ibk::Drop,     {},          [](P& p) { p.ParseDrop(); }},
+      {ibk::Grant,    {},          [](P& p) { p.ParseGrant(); }},
+      {ibk::Revoke,   {},          [](P& p) { p.ParseRevoke(); }},
+      {ibk::Describe, {},          [](P& p) { p.SkipStatement("DESCRIBE"); }},
+      {tk::Ident,     "CONNECT",   [](P& p) { p.ParseConnect(); }},
+      {tk::Ident,     "RECONNECT", [](P& p) { p.ParseReconnect(); }},
+      {tk::Ident,     "COMMENT",   [](P& p) { p.ParseComment(); }},
+      {tk::Ident,     "REINSERT",  [](P& p) { p.SkipTo(KindSet({tk::Terminator})); }},
+      {tk::Ident,     "INPUT",     [](P& p) { p.ParseInput(); }},
+  };
+  // clang-format on
+  for (const TStatementRule& r : kRules)
+    if (r.Word.empty() ? IsKw(r.Kind) : IsWord(r.Word)) return &r;
+  return nullptr;
+}
+
 void TIbParser::ParseScriptStatement() {
   StatementStart = TokenStart();
   CurrentTable.clear();
@@ -347,76 +383,66 @@ void TIbParser::ParseScriptStatement() {
     return;
   }
   const int errors = ErrorCount();
-  if (IsKw(ibk::Create) || IsKw(ibk::Recreate)) {
-    ParseCreate();
-  } else if (IsKw(ibk::Alter)) {
-    ParseAlter();
-  } else if (IsKw(ibk::Commit)) {
-    NextToken();
-    if (IsKw(ibk::Work)) NextToken();
-  } else if (IsKw(ibk::Set)) {
-    ParseSet();
-  } else if (IsKw(ibk::Delete) || IsKw(ibk::Insert) || IsKw(ibk::Update)) {
-    const bool del = IsKw(ibk::Delete), ins = IsKw(ibk::Insert);
-    NextToken();
-    bool ok = true;
-    if (del || ins) {
-      ok = ExpectKw(del ? ibk::From : ibk::Into);
-      if (ok) NextToken();
-    }
-    std::string table;
-    if (ok && ReadName(table)) {
-      SkipTo(KindSet({tk::Terminator}));
-      NotifyStatement(del   ? ibs::Delete
-                      : ins ? ibs::Insert
-                            : ibs::Update,
-                      table, StatementResult, {},
-                      del   ? 14
-                      : ins ? 12
-                            : 13,
-                      static_cast<std::uint8_t>(TDbObject::dboTable));
-    }
-  } else if (IsKw(ibk::Select) || IsWord("WITH") || IsKw(ibk::With)) {
-    SkipTo(KindSet({tk::Terminator}));
-    NotifyStatement(ibs::Select, {}, StatementResult, {}, 0, 0);
-  } else if (IsKw(ibk::Execute)) {
-    NextToken();
-    if (IsWord("BLOCK")) ParseExecuteBlock();
-    else SkipTo(KindSet({tk::Terminator}));
-  } else if (IsKw(ibk::Declare)) {
-    if (TParseContext saved(this); NextToken(), IsKw(ibk::External)) {
-      TParseContext::Restore(*this, saved);
-      ParseDeclareExternalFunction();
-    } else {
-      SkipStatement("DECLARE");
-    }
-  } else if (IsKw(ibk::Drop)) {
-    ParseDrop();
-  } else if (IsKw(ibk::Grant)) {
-    ParseGrant();
-  } else if (IsKw(ibk::Revoke)) {
-    ParseRevoke();
-  } else if (IsKw(ibk::Describe)) {
-    SkipStatement("DESCRIBE");
-  } else if (IsWord("CONNECT")) {
-    NextToken();
-    if (IsKw(ibk::Database)) NextToken();
-    ParseDatabase(false);
-  } else if (IsWord("RECONNECT")) {
-    NextToken();
-    NotifyStatement(ibs::Reconnect, {}, StatementResult, {}, 0, 0);
-  } else if (IsWord("COMMENT")) {
-    ParseComment();
-  } else if (IsWord("REINSERT")) {
-    SkipTo(KindSet({tk::Terminator}));
-  } else if (IsWord("INPUT")) {
-    ParseInput();
-  } else if (TokenKind() == tk::Ident) {
-    Error("Unknown statement: " + IdentText());
-  } else {
-    Error("Missing/unknown: DDL-statement: " + CurTokenName());
-  }
+  if (const TStatementRule* rule = FindStatementRule()) rule->Parse(*this);
+  else if (TokenKind() == tk::Ident) Error("Unknown statement: " + IdentText());
+  else Error("Missing/unknown: DDL-statement: " + CurTokenName());
   EndStatement(errors);
+}
+
+void TIbParser::ParseCommit() {
+  NextToken();
+  if (IsKw(ibk::Work)) NextToken();
+}
+
+void TIbParser::ParseDataChange() {
+  const bool del = IsKw(ibk::Delete), ins = IsKw(ibk::Insert);
+  NextToken();
+  if (del || ins) {
+    if (!ExpectKw(del ? ibk::From : ibk::Into)) return;
+    NextToken();
+  }
+  std::string table;
+  if (!ReadName(table)) return;
+  SkipTo(KindSet({tk::Terminator}));
+  NotifyStatement(del   ? kStmtDelete
+                  : ins ? kStmtInsert
+                        : kStmtUpdate,
+                  table, StatementResult, {},
+                  del   ? kActionDelete
+                  : ins ? kActionInsert
+                        : kActionUpdate,
+                  static_cast<std::uint8_t>(TDbObject::dboTable));
+}
+
+void TIbParser::ParseSelectStatement() {
+  SkipTo(KindSet({tk::Terminator}));
+  NotifyStatement(kStmtSelect, {}, StatementResult, {}, kActionNone, 0);
+}
+
+void TIbParser::ParseExecute() {
+  NextToken();
+  if (IsWord("BLOCK")) ParseExecuteBlock();
+  else SkipTo(KindSet({tk::Terminator}));
+}
+
+void TIbParser::ParseDeclare() {
+  if (TParseContext saved(this); NextToken(), IsKw(ibk::External)) {
+    TParseContext::Restore(*this, saved);
+    ParseDeclareExternalFunction();
+  } else {
+    SkipStatement("DECLARE");
+  }
+}
+
+void TIbParser::ParseConnect() {
+  NextToken();
+  if (IsKw(ibk::Database)) NextToken();
+  ParseDatabase(false);
+}
+
+void TIbParser::ParseReconnect() {
+  NextToken();
+  NotifyStatement(kStmtReconnect, {}, StatementResult, {}, kActionNone, 0);
 }
 
 void TIbParser::EndStatement(int errorsBefore) {
@@ -574,7 +600,7 @@ void TIbParser::ParseSet() {
     else if (IsWord("OFF")) AutoDDL = false;
     else Error("Missing: ON/OFF in \"SET AUTODDL...\"");
     NextToken();
-    NotifyStatement(ibs::Set, {}, StatementResult, {}, 8, 0);
+    NotifyStatement(kStmtSet, {}, StatementResult, {}, kActionSet, 0);
     return;
   }
   if (IsWord("SQL")) {
@@ -590,14 +616,14 @@ void TIbParser::ParseSet() {
     }
     if (TIBServerOptions* o = GetServerOptions()) o->SQLDialect = static_cast<TIBSQLDialectType>(d);
     NextToken();
-    NotifyStatement(ibs::SetDialect, IntToStr(d), StatementResult, {}, 8, 0);
+    NotifyStatement(kStmtSetDialect, IntToStr(d), StatementResult, {}, kActionSet, 0);
     return;
   }
   if (IsWord("BLOBFILE")) {
     if (!NextAndExpect(tk::String)) return;
     const std::string file = TokenText();
     NextToken();
-    NotifyStatement(ibs::SetBlobFile, file, StatementResult, {}, 8, 0);
+    NotifyStatement(kStmtSetBlobFile, file, StatementResult, {}, kActionSet, 0);
     return;
   }
   if (IsKw(ibk::Generator)) {
@@ -623,7 +649,7 @@ void TIbParser::ParseSet() {
     if (TObjs* objs = Objs())
       if (TGnrData* g = objs->FindGenerator(name)) g->StartWith = std::to_string(value);
     NextToken();
-    NotifyObject(ibs::Alter, TDbObject::dboGenerator, name);
+    NotifyObject(kActionAlter, TDbObject::dboGenerator, name);
     return;
   }
   if (IsWord("NAMES")) {
@@ -632,7 +658,7 @@ void TIbParser::ParseSet() {
     if (!ReadName(cs)) return;
     if (TIBServerOptions* o = GetServerOptions()) o->SetDBCharSet(cs);
     NextToken();
-    NotifyStatement(ibs::SetNames, cs, StatementResult, {}, 8, 0);
+    NotifyStatement(kStmtSetNames, cs, StatementResult, {}, kActionSet, 0);
     return;
   }
   if (IsKw(ibk::Statistics)) {
@@ -641,12 +667,12 @@ void TIbParser::ParseSet() {
     NextToken();
     if (!ReadName(name)) return;
     NextToken();
-    NotifyObject(ibs::Statistics, TDbObject::dboIndex, name);
+    NotifyObject(kActionSet, TDbObject::dboIndex, name);
     return;
   }
   // SET TRANSACTION, SET HEADING and the like change nothing here.
   SkipTo(KindSet({tk::Terminator}));
-  NotifyStatement(ibs::Set, {}, StatementResult, {}, 8, 0);
+  NotifyStatement(kStmtSet, {}, StatementResult, {}, kActionSet, 0);
 }
 
 // ---- INPUT
@@ -779,7 +805,7 @@ void TIbParser::ReadBody(TDbObj& obj, std::size_t start) {
   const char* openWhat = "";
   // A view is one query: a ";" with more after it (under another
   // terminator) is a statement end the engine refuses there.
-  const bool query = dynamic_cast<TViwData*>(&obj) != nullptr;
+  const bool query = obj.GetKind() == TDbObject::dboView;
   std::size_t semicolon = std::string::npos, stray = std::string::npos;
   // Called for what is neither comment nor terminator.
   auto queryText = [&](char c) {
@@ -870,8 +896,8 @@ void TIbParser::ReadBody(TDbObj& obj, std::size_t start) {
 }
 
 void TIbParser::StoreBodyText(TDbObj& obj, std::string text) {
-  if (auto* pkg = dynamic_cast<TPkgData*>(&obj); pkg && ReadingPackageHeader)
-    pkg->HeaderText = TrimCtl(NormalizeLineBreaks(text));
+  if (ReadingPackageHeader && obj.GetKind() == TDbObject::dboPackage)
+    static_cast<TPkgData&>(obj).HeaderText = TrimCtl(NormalizeLineBreaks(text));
   else obj.SetText(text);
 }
 
@@ -945,7 +971,7 @@ void TIbParser::LinkColumnDomains() {
       for (const TDependList* users : {&f->UsedBy(), &tbl->UsedBy()})
         for (int u = 0; u < users->Count(); ++u) {
           const TDependObj* e = users->Object(u);
-          if (!e || !e->Target || !dynamic_cast<TViwData*>(e->Target)) continue;
+          if (!e || !e->Target || e->Target->GetKind() != TDbObject::dboView) continue;
           if (users == &tbl->UsedBy() && e->FieldName != f->GetName()) continue;
           LinkDependency(e->Target, dom, {});
         }

@@ -19,6 +19,7 @@
 
 #include "base/qorTypes.h"
 #include "model/qorComp_Fld.h"
+#include "model/qorStatementCodes.h"
 #include "parsers/keywords/qorIBKeywords.h"
 #include "parsers/qorSQLParser.h"
 
@@ -33,15 +34,6 @@ class TIdxData;
 class TTblData;
 class TTrgData;
 enum class TDDLKind : std::uint8_t;
-
-// Statement codes of NotifyStatement.
-namespace ibs {
-inline constexpr std::uint8_t Reconnect = 1, Set = 3, SetBlobFile = 4, Object = 6, SetNames = 10,
-                              SetDialect = 12, Describe = 13, Select = 14, Insert = 15, Update = 16,
-                              Delete = 17;
-// Sub-codes of Object.
-inline constexpr std::uint8_t Create = 1, Alter = 2, Drop = 3, Statistics = 8;
-}  // namespace ibs
 
 class TIbParser : public TCustomSQLParser {
  public:
@@ -111,8 +103,30 @@ class TIbParser : public TCustomSQLParser {
   bool ReadParenText(std::string& text);
 
   // ---- Statements ----
-  // One statement of a script, its terminator included.
+  // One statement of a script, its terminator included, read by the rule
+  // of the statement table its first word selects.
   void ParseScriptStatement();
+  // One row of the statement table: the leading keyword (IsKw), or with
+  // tk::Ident the plain word (IsWord), and the rule that reads the statement.
+  struct TStatementRule {
+    TTokenKind Kind;
+    std::string_view Word;
+    void (*Parse)(TIbParser& parser);
+  };
+  // The row for the current token; none when no statement begins with it.
+  const TStatementRule* FindStatementRule();
+  // The small statements of the table.
+  void ParseCommit();
+  // DELETE FROM, INSERT INTO, UPDATE: the table is reported, the rest passed.
+  void ParseDataChange();
+  // SELECT or WITH ...: passed and reported.
+  void ParseSelectStatement();
+  // EXECUTE BLOCK is read; any other EXECUTE passed.
+  void ParseExecute();
+  // DECLARE EXTERNAL FUNCTION is read; any other DECLARE passed.
+  void ParseDeclare();
+  void ParseConnect();
+  void ParseReconnect();
   // The dispatcher's end of every statement: passes the terminator, or
   // reports what stands in its place and skips to the next one.
   void EndStatement(int errorsBefore);
@@ -226,8 +240,8 @@ class TIbParser : public TCustomSQLParser {
   bool ParseRevoke();
   bool ParseDrop();
 
-  // Sends statement code 6 with the sub-code and kind.
-  void NotifyObject(std::uint8_t sub, TDbObject kind, const std::string& name,
+  // Reports a kStmtObject statement: its action and the kind of its object.
+  void NotifyObject(std::uint8_t action, TDbObject kind, const std::string& name,
                     const std::string& extra = {});
 
   int StatementResult = 0;

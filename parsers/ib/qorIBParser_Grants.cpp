@@ -82,7 +82,7 @@ bool TIbParser::ParseGrant() {
   NextToken();
   if (!ParseGrantees(g) || !ParseGrantOptions(g)) return false;
   AddGrants(g);
-  NotifyObject(ibs::Create, TDbObject::dboGrant, g.object);
+  NotifyObject(kActionCreate, TDbObject::dboGrant, g.object);
   return true;
 }
 
@@ -306,7 +306,7 @@ void TIbParser::AddGrants(const TGrantParts& g) {
 bool TIbParser::ParseRevoke() {
   // The grants of the collection stay as they are.
   SkipTo(KindSet({tk::Terminator}));
-  NotifyObject(ibs::Drop, TDbObject::dboGrant, {});
+  NotifyObject(kActionDrop, TDbObject::dboGrant, {});
   return true;
 }
 

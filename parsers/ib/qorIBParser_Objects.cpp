@@ -27,7 +27,8 @@ void TIbParser::StoreObject(std::unique_ptr<TDbObj> obj) {
   // DROP leave the new object, never the old one beside a freed new one.
   if (TObjs* objs = Objs()) {
     // A procedure and a function may share a name: each replaces its own kind.
-    if (auto* r = dynamic_cast<TPrcData*>(obj.get())) {
+    if (obj->GetKind() == TDbObject::dboProcedure) {
+      const auto* r = static_cast<const TPrcData*>(obj.get());
       TPrcData* same =
           r->IsFunction ? objs->FindFunction(r->GetName()) : objs->FindProcedure(r->GetName());
       if (same && same->IsFunction == r->IsFunction)
@@ -51,7 +52,7 @@ bool TIbParser::ParseCreateGenerator() {
   NextToken();
   if (!ParseSequenceOptions(*gen)) return false;
   DoLog("Generator: " + name);
-  NotifyObject(ibs::Create, TDbObject::dboGenerator, name);
+  NotifyObject(kActionCreate, TDbObject::dboGenerator, name);
   (void)sequence;
   StoreObject(std::move(gen));
   return true;
@@ -88,7 +89,7 @@ bool TIbParser::ParseAlterSequence() {
   TGnrData* gen = Objs() ? Objs()->FindGenerator(name) : nullptr;
   TGnrData scratch(Objs());
   if (!ParseSequenceOptions(gen ? *gen : scratch)) return false;
-  NotifyObject(ibs::Alter, TDbObject::dboGenerator, name);
+  NotifyObject(kActionAlter, TDbObject::dboGenerator, name);
   return true;
 }
 
@@ -104,7 +105,7 @@ bool TIbParser::ParseCreateException(bool alter) {
   NextToken();
   DoLog("Exception: " + name);
   TExcData* existing = alter && Objs() ? Objs()->FindException(name) : nullptr;
-  NotifyObject(existing ? ibs::Alter : ibs::Create, TDbObject::dboException, name);
+  NotifyObject(existing ? kActionAlter : kActionCreate, TDbObject::dboException, name);
   if (existing) {
     existing->Message = message;
     return true;
@@ -125,7 +126,7 @@ bool TIbParser::ParseCreateRole() {
   role->SetName(name);
   role->RoleKind = rk::Role;
   DoLog("Role: " + name);
-  NotifyObject(ibs::Create, TDbObject::dboRole, name);
+  NotifyObject(kActionCreate, TDbObject::dboRole, name);
   StoreObject(std::move(role));
   return true;
 }
@@ -143,7 +144,7 @@ bool TIbParser::ParseCreateView() {
   if (!ExpectKw(ibk::As)) return false;
   DoLog("View: " + name);
   ReadBody(*view);
-  NotifyObject(ibs::Create, TDbObject::dboView, name);
+  NotifyObject(kActionCreate, TDbObject::dboView, name);
   StoreObject(std::move(view));
   return true;
 }
@@ -235,7 +236,7 @@ bool TIbParser::ParseCreateRoutine(bool isFunction, bool alter) {
     if (!ExpectKw(ibk::As)) return false;
     ReadBody(*r);
   }
-  NotifyObject(existing ? ibs::Alter : ibs::Create, TDbObject::dboProcedure, name);
+  NotifyObject(existing ? kActionAlter : kActionCreate, TDbObject::dboProcedure, name);
   if (fresh) {
     StoreObject(std::move(fresh));
   }
@@ -484,7 +485,7 @@ bool TIbParser::ParseCreateTrigger(bool alter) {
     // is nothing to change, and a new trigger would lose its table and events.
     Note("Trigger " + name + " is not in the model: ALTER passed over");
     SkipTo(KindSet({tk::Terminator}));
-    NotifyObject(ibs::Alter, TDbObject::dboTrigger, name);
+    NotifyObject(kActionAlter, TDbObject::dboTrigger, name);
     return true;
   }
   DoLog("Trigger: " + name);
@@ -506,12 +507,12 @@ bool TIbParser::ParseCreateTrigger(bool alter) {
       DropOutgoingEdges(*objs, *existing);
       ReadBody(*existing, TokenStart());
     }
-    NotifyObject(ibs::Alter, TDbObject::dboTrigger, name);
+    NotifyObject(kActionAlter, TDbObject::dboTrigger, name);
     return true;
   }
   if (IsKw(ibk::As)) ReadBody(*t, TokenStart());  // a trigger's text keeps its AS
   else if (!ExpectKw(ibk::As)) return false;
-  NotifyObject(ibs::Create, TDbObject::dboTrigger, name);
+  NotifyObject(kActionCreate, TDbObject::dboTrigger, name);
   StoreObject(std::move(t));
   return true;
 }
@@ -677,7 +678,7 @@ bool TIbParser::ParseDrop() {
   std::string name;
   if (!ReadName(name)) return false;
   NextToken();
-  NotifyObject(ibs::Drop, kind, name);
+  NotifyObject(kActionDrop, kind, name);
   if (!objs) return true;
   // What a script drops is gone from the model, with what belongs to it.
   if (kind == TDbObject::dboTable) objs->DropTable(name, name);

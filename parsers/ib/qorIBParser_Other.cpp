@@ -61,7 +61,8 @@ bool TIbParser::ParseDatabase(bool create) {
       // File and shadow options describe storage, not the schema.
       NextToken();
     } else if (TokenKind() == tk::Terminator || TokenKind() == tk::EOFKind) {
-      NotifyStatement(create ? 2 : 0, ConnectionOptions.DatabaseName, StatementResult, {}, 8, 0);
+      NotifyStatement(create ? kStmtCreateDatabase : kStmtUseDatabase,
+                      ConnectionOptions.DatabaseName, StatementResult, {}, kActionSet, 0);
       return true;
     } else if (TokenKind() == tk::Integer || TokenKind() == tk::String ||
                TokenKind() == tk::Equal || TokenKind() == tk::Ident) {
@@ -129,7 +130,7 @@ bool TIbParser::ParseDeclareExternalFunction() {
     }
   }
   DoLog("External function: " + name);
-  NotifyObject(ibs::Create, TDbObject::dboFunction, name);
+  NotifyObject(kActionCreate, TDbObject::dboFunction, name);
   StoreObject(std::move(udf));
   return true;
 }
@@ -199,7 +200,7 @@ bool TIbParser::ParseCreateCollation() {
     }
   }
   DoLog("Collation: " + name);
-  NotifyObject(ibs::Create, TDbObject::dboCollation, name);
+  NotifyObject(kActionCreate, TDbObject::dboCollation, name);
   if (TObjs* objs = Objs()) {
     const int i = objs->Collations.IndexOf(name);
     if (i >= 0) {
@@ -242,7 +243,7 @@ bool TIbParser::ParseCreatePackage() {
   ReadBody(*p);
   ReadingPackageHeader = false;
   DoLog("Package: " + name);
-  NotifyObject(existing ? ibs::Alter : ibs::Create, TDbObject::dboPackage, name);
+  NotifyObject(existing ? kActionAlter : kActionCreate, TDbObject::dboPackage, name);
   if (fresh) {
     std::unique_ptr<TDbObj> obj = std::move(fresh);
     AddObject(obj, /*freeIfRejected=*/true);
@@ -257,7 +258,7 @@ bool TIbParser::ParseExecuteBlock() {
   // "= ?" parameter markers and the body's own ";" need no reading.
   TPrcData block(Objs());
   ReadBody(block);
-  NotifyObject(ibs::Create, TDbObject::dboProcedure, {});
+  NotifyObject(kActionCreate, TDbObject::dboProcedure, {});
   return true;
 }
 

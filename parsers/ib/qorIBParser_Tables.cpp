@@ -552,7 +552,7 @@ bool TIbParser::ParseTableConstraint(TFldData* column, const std::string& tableN
     if (!ReadParenText(text)) return false;
     ctr->SetText(text);
     DoLog("Check: " + text);
-    NotifyObject(ibs::Create, TDbObject::dboCheck, ctr->GetName());
+    NotifyObject(kActionCreate, TDbObject::dboCheck, ctr->GetName());
   } else if (IsKw(ibk::Primary) || IsKw(ibk::Unique)) {
     const bool primary = IsKw(ibk::Primary);
     ctr->SetConstraintType(primary ? ct::PrimaryKey : ct::Unique);
@@ -564,11 +564,12 @@ bool TIbParser::ParseTableConstraint(TFldData* column, const std::string& tableN
     if (column) ownColumn();
     else if (!ParseColumnList(ctr->Columns, ctr.get())) return false;
     if (IsKw(ibk::Using) && !ParseIndexClause(*ctr)) return false;
-    NotifyObject(ibs::Create, primary ? TDbObject::dboPKey : TDbObject::dboUnique, ctr->GetName());
+    NotifyObject(kActionCreate, primary ? TDbObject::dboPKey : TDbObject::dboUnique,
+                 ctr->GetName());
   } else if (IsKw(ibk::Foreign) || (column && IsKw(ibk::References))) {
     if (column) ownColumn();
     if (!ParseForeignKey(*ctr, column != nullptr)) return false;
-    NotifyObject(ibs::Create, TDbObject::dboFKey, ctr->GetName());
+    NotifyObject(kActionCreate, TDbObject::dboFKey, ctr->GetName());
   } else {
     Error("Missing: PRIMARY... or UNIQUE...");
     return false;
@@ -651,7 +652,7 @@ bool TIbParser::ParseCreateTable(bool globalTemporary) {
   // error further on: its name was read.
   auto finish = [&](bool ok) {
     CurrentColumn.clear();
-    NotifyObject(ibs::Create, TDbObject::dboTable, name);
+    NotifyObject(kActionCreate, TDbObject::dboTable, name);
     StoreObject(std::move(table));
     return ok;
   };
@@ -724,7 +725,7 @@ bool TIbParser::ParseAlterTable() {
           if (raw->DataType == dt::UserType && Objs())
             if (TDmnData* d = Objs()->FindDomain(raw->DomainName)) LinkDependency(raw, d, {});
         }
-        NotifyObject(ibs::Create, TDbObject::dboField, colName, name);
+        NotifyObject(kActionCreate, TDbObject::dboField, colName, name);
         if (!ok) return false;
       }
     } else if (IsKw(ibk::Alter)) {
@@ -798,7 +799,7 @@ bool TIbParser::ParseAlterTable() {
         return false;
       }
       CurrentColumn.clear();
-      NotifyObject(ibs::Alter, TDbObject::dboField, col, name);
+      NotifyObject(kActionAlter, TDbObject::dboField, col, name);
     } else if (IsKw(ibk::Drop)) {
       NextToken();
       std::string what;
@@ -807,14 +808,14 @@ bool TIbParser::ParseAlterTable() {
       } else if (IsKw(ibk::Constraint)) {
         NextToken();
         if (!ReadName(what)) return false;
-        NotifyObject(ibs::Drop, TDbObject::dboConstraint, what, name);
+        NotifyObject(kActionDrop, TDbObject::dboConstraint, what, name);
         NextToken();
       } else {
         if (!ReadName(what)) {
           Error("Unknown ALTER TABLE " + name + " DROP statement");
           return false;
         }
-        NotifyObject(ibs::Drop, TDbObject::dboField, what, name);
+        NotifyObject(kActionDrop, TDbObject::dboField, what, name);
         NextToken();
       }
     } else {
@@ -876,7 +877,7 @@ bool TIbParser::ParseCreateIndex() {
     return false;
   }
   DoLog("Index: " + idx->GetCreateSQL());
-  NotifyObject(ibs::Create, TDbObject::dboIndex, name);
+  NotifyObject(kActionCreate, TDbObject::dboIndex, name);
   StoreObject(std::move(idx));
   return true;
 }
@@ -895,7 +896,7 @@ bool TIbParser::ParseAlterIndex() {
     if (TIdxData* idx = objs->FindIndex(name)) idx->Active = active;
   DoLog("Alter index: " + name);
   NextToken();
-  NotifyObject(ibs::Alter, TDbObject::dboIndex, name);
+  NotifyObject(kActionAlter, TDbObject::dboIndex, name);
   return true;
 }
 
@@ -912,7 +913,7 @@ bool TIbParser::ParseCreateDomain() {
   bool ok = ParseDataType(*dom->TypeHolder) &&
             ParseColumnOptions(*dom->TypeHolder, dom.get(), nullptr, {});
   DoLog("Domain: " + name);
-  NotifyObject(ibs::Create, TDbObject::dboDomain, name);
+  NotifyObject(kActionCreate, TDbObject::dboDomain, name);
   StoreObject(std::move(dom));
   return ok;
 }
@@ -975,7 +976,7 @@ bool TIbParser::ParseAlterDomain() {
       break;
     }
   }
-  NotifyObject(ibs::Alter, TDbObject::dboDomain, name);
+  NotifyObject(kActionAlter, TDbObject::dboDomain, name);
   if (!dom) Note("ALTER DOMAIN " + name + ": no such domain");
   return true;
 }

@@ -18,6 +18,7 @@
 #include "model/qorComp_Viw.h"
 #include "model/qorDBStructure.h"
 #include "model/qorExtractorHost.h"
+#include "parsers/qorObjectMessages.h"
 #include "parsers/keywords/qorMSSQLKeywords.h"
 #include "platform/qorScopedValue.h"
 #include "platform/qorStrings.h"
@@ -565,17 +566,7 @@ bool TMSSQLParser::LogWanted() const {
 }
 
 std::string TMSSQLParser::ObjectPrefix() const {
-  TDbObj* obj = CurrentObject;
-  if (!obj) return {};
-  if (dynamic_cast<TPrcData*>(obj)) return "Procedure " + obj->GetName() + ": ";
-  if (dynamic_cast<TTrgData*>(obj)) return "Trigger " + obj->GetName() + ": ";
-  if (dynamic_cast<TViwData*>(obj)) return "View " + obj->GetName() + ": ";
-  if (dynamic_cast<TIdxData*>(obj)) return "Index " + obj->GetName() + ": ";
-  if (auto* c = dynamic_cast<TCtrData*>(obj); c && c->GetConstraintType() == ct::Check)
-    return "Check-constraint " + obj->GetName() + ": ";
-  if (auto* f = dynamic_cast<TFldData*>(obj); f && !f->GetName().empty())
-    return "Field " + f->GetTableName() + "/" + f->GetName() + ": ";
-  return obj->GetName() + ": ";
+  return CurrentObject ? ObjectMessagePrefix(*CurrentObject) : std::string();
 }
 
 std::string TMSSQLParser::PositionText() {
@@ -835,10 +826,10 @@ void TMSSQLParser::SkipAfterError() {
 }
 
 void TMSSQLParser::ResetStatement() {
-  StatementCode = 6;
+  StatementCode = kStmtObject;
   StatementObjectName.clear();
   StatementObjectKind = TDbObject::dboUnknown;
-  StatementAction = 0;
+  StatementAction = kActionNone;
   StatementParentName.clear();
 }
 
@@ -860,28 +851,89 @@ void TMSSQLParser::ReportStatement() {
                   static_cast<std::uint8_t>(StatementObjectKind));
 }
 
-bool TMSSQLParser::CanStartStatement() const {
+// ---------------------------------------------------------- statement table
+
+const TMSSQLParser::TStatementRule* TMSSQLParser::FindStatementRule() const {
+  using P = TMSSQLParser;
+  using U = TStatementUse;
+  // Plain words before the row that takes any other name: a call of a
+  // procedure by its name alone.
   // clang-format off
-  switch (scan_.Kind) {
-    case tk::Ident: case tk::LParen: case msk::Label: case msk::Set: case msk::Insert:
-    case msk::Delete: case msk::Update: case msk::Select: case msk::Begin:
-    case msk::Reconfigure: case msk::Shutdown: case msk::Checkpoint: case msk::Break:
-    case msk::Continue: case msk::Create: case msk::Alter: case msk::Drop: case msk::Grant:
-    case msk::Revoke: case msk::Deny: case msk::Exec: case msk::If: case msk::Declare:
-    case msk::Truncate: case msk::Dump: case msk::Save: case msk::Open: case msk::Goto:
-    case msk::Deallocate: case msk::Close: case msk::Use: case msk::Rollback: case msk::Commit:
-    case msk::Print: case msk::Setuser: case msk::Raiserror: case msk::Waitfor:
-    case msk::Return: case msk::While: case msk::Fetch: case msk::Backup: case msk::Restore:
-    case msk::Dbcc: case msk::Updatetext: case msk::Readtext: case msk::Writetext:
-    case msk::With: case msk::EndConversation: case msk::Bulk:
-      return true;
-    case tk::Colon:
-      return BeginsLine();
-    default:
-      return false;
-  }
+  static constexpr TStatementRule kRules[] = {
+      {tk::Ident, "SEND",    [](P& p, TDbObj* c) { p.ParseSend(c); }},
+      {tk::Ident, "RECEIVE", [](P& p, TDbObj* c) { p.ParseReceive(c); }},
+      {tk::Ident, "ENABLE",  [](P& p, TDbObj* c) { p.ParseEnableTrigger(c); }},
+      {tk::Ident, "DISABLE", [](P& p, TDbObj* c) { p.ParseEnableTrigger(c); }},
+      {tk::Ident, "MERGE",   [](P& p, TDbObj* c) { p.ParseMerge(c); }, U::BodiesOnly},
+      {tk::Ident, "THROW",   [](P& p, TDbObj* c) { p.ParseThrow(c); }},
+      {tk::Ident, "REVERT",  [](P& p, TDbObj* c) { p.ParseRevert(c); }},
+      {tk::Ident, {},        [](P& p, TDbObj* c) { p.ParseProcedureCall(c, /*viaExec=*/false); }},
+      {tk::LParen,      {}, [](P& p, TDbObj* c) { p.ParseQuery(c); }, U::BodiesOnly, kStmtObject,
+                            "Query"},
+      {msk::Set,        {}, [](P& p, TDbObj* c) { p.ParseSet(c); }},
+      {msk::Insert,     {}, [](P& p, TDbObj* c) { p.ParseInsert(c); }, U::BodiesOnly, kStmtInsert},
+      {msk::Delete,     {}, [](P& p, TDbObj* c) { p.ParseDelete(c); }, U::BodiesOnly, kStmtDelete},
+      {msk::Select,     {}, [](P& p, TDbObj* c) { p.ParseQuery(c); }, U::BodiesOnly, kStmtSelect},
+      {msk::Update,     {}, [](P& p, TDbObj* c) { p.NextToken(); p.ParseUpdate(c); }, U::BodiesOnly,
+                            kStmtUpdate, "UPDATE statement"},
+      {msk::With,       {}, [](P& p, TDbObj* c) { p.ParseWithStatement(c); }, U::BodiesOnly,
+                            kStmtObject, "WITH statement"},
+      {msk::Declare,    {}, [](P& p, TDbObj* c) { p.ParseDeclare(c); }, U::BodiesOnly, kStmtObject,
+                            "DECLARE statement"},
+      {msk::Begin,      {}, [](P& p, TDbObj* c) { p.ParseBlock(c); }, U::Block},
+      {msk::If,         {}, [](P& p, TDbObj* c) { p.ParseIf(c); }, U::Block},
+      {msk::While,      {}, [](P& p, TDbObj* c) { p.ParseWhile(c); }, U::Block},
+      {msk::Reconfigure, {}, [](P& p, TDbObj*) { p.ParseServerCommand(); }},
+      {msk::Shutdown,   {}, [](P& p, TDbObj*) { p.ParseServerCommand(); }},
+      {msk::Checkpoint, {}, [](P& p, TDbObj*) { p.NextToken(); }},
+      {msk::Break,      {}, [](P& p, TDbObj*) { p.NextToken(); }},
+      {msk::Continue,   {}, [](P& p, TDbObj*) { p.NextToken(); }},
+      {msk::Label,      {}, [](P& p, TDbObj*) { p.NextToken(); }},
+      {msk::Create,     {}, [](P& p, TDbObj* c) { p.ParseCreate(c); }},
+      {msk::Alter,      {}, [](P& p, TDbObj* c) { p.ParseAlter(c); }},
+      {msk::Drop,       {}, [](P& p, TDbObj* c) { p.ParseDrop(c); }},
+      {msk::Grant,      {}, [](P& p, TDbObj*) { p.ParseGrant(); }},
+      {msk::Revoke,     {}, [](P& p, TDbObj*) { p.ParseRevoke(); }},
+      {msk::Deny,       {}, [](P& p, TDbObj*) { p.ParseDeny(); }},
+      {msk::Exec,       {}, [](P& p, TDbObj* c) { p.ParseExecute(c); }},
+      {msk::Truncate,   {}, [](P& p, TDbObj* c) { p.ParseTruncate(c); }},
+      {msk::Dump,       {}, [](P& p, TDbObj*) { p.ParseSaveOrDump(/*dump=*/true); }},
+      {msk::Save,       {}, [](P& p, TDbObj*) { p.ParseSaveOrDump(/*dump=*/false); }},
+      {msk::Open,       {}, [](P& p, TDbObj*) { p.ParseCursorStatement(/*deallocate=*/false); }},
+      {msk::Goto,       {}, [](P& p, TDbObj*) { p.ParseCursorStatement(/*deallocate=*/false); }},
+      {msk::Deallocate, {}, [](P& p, TDbObj*) { p.ParseCursorStatement(/*deallocate=*/true); }},
+      {msk::Close,      {}, [](P& p, TDbObj*) { p.ParseCursorStatement(/*deallocate=*/false); }},
+      {msk::Use,        {}, [](P& p, TDbObj*) { p.ParseUse(); }},
+      {msk::Rollback,   {}, [](P& p, TDbObj*) { p.ParseTransactionEnd(); }},
+      {msk::Commit,     {}, [](P& p, TDbObj*) { p.ParseTransactionEnd(); }},
+      {msk::Print,      {}, [](P& p, TDbObj* c) { p.NextToken(); p.ParseConditionList(c); }},
+      {msk::Raiserror,  {}, [](P& p, TDbObj* c) { p.ParseRaiseError(c); }},
+      {msk::Return,     {}, [](P& p, TDbObj* c) { p.ParseReturn(c); }},
+      {msk::Setuser,    {}, [](P& p, TDbObj*) { p.ParseSetuser(); }},
+      {msk::Waitfor,    {}, [](P& p, TDbObj* c) { p.ParseWaitFor(c); }},
+      {msk::Fetch,      {}, [](P& p, TDbObj* c) { p.ParseFetch(c); }},
+      {msk::Backup,     {}, [](P& p, TDbObj*) { p.ParseBackupRestore(/*backup=*/true); }},
+      {msk::Restore,    {}, [](P& p, TDbObj*) { p.ParseBackupRestore(/*backup=*/false); }},
+      {msk::Dbcc,       {}, [](P& p, TDbObj*) { p.ParseDbcc(); }},
+      {msk::Updatetext, {}, [](P& p, TDbObj*) { p.ParseTextPointerStatement(); }},
+      {msk::Readtext,   {}, [](P& p, TDbObj*) { p.ParseTextPointerStatement(); }},
+      {msk::Writetext,  {}, [](P& p, TDbObj*) { p.ParseTextPointerStatement(); }},
+      {msk::Bulk,       {}, [](P& p, TDbObj*) { p.PassOver("BULK INSERT is not read: passed over"); }},
+      {msk::EndConversation, {}, [](P& p, TDbObj* c) { p.ParseEndConversation(c); }},
+      {tk::Colon,       {}, [](P& p, TDbObj*) { p.SkipSqlCmdLine(); }},
+  };
   // clang-format on
+  const TTokenKind k = scan_.Kind;
+  // ":" starts a script runner command only at a line's start.
+  if (k == tk::Colon && !BeginsLine()) return nullptr;
+  for (const TStatementRule& r : kRules) {
+    if (r.Kind != k) continue;
+    if (r.Word.empty() || IsPlainWord(r.Word)) return &r;
+  }
+  return nullptr;
 }
+
+bool TMSSQLParser::CanStartStatement() const { return FindStatementRule() != nullptr; }
 
 bool TMSSQLParser::ParseStatement(TDbObj* context) {
   TNestingGuard guard(*this);
@@ -896,228 +948,20 @@ bool TMSSQLParser::ParseStatement(TDbObj* context) {
 }
 
 bool TMSSQLParser::DispatchStatement(TDbObj* context) {
-  const TTokenKind k = scan_.Kind;
-  // IF, WHILE and BEGIN report the statements inside them.
-  bool report = true;
-  // Data statements are read in bodies and passed over in scripts.
-  auto data = [&](std::uint8_t code, void (TMSSQLParser::*rule)(TDbObj*)) {
-    StatementCode = code;
-    if (BodyMode) (this->*rule)(context);
-    else PassStatement(context, CurTokenName() + " statement");
-  };
-  switch (k) {
-    case tk::EOFKind:
-    case tk::Terminator: return false;
-    case tk::Ident:
-      if (identQuoted_) {
-        ParseProcedureCall(context, /*viaExec=*/false);
-        break;
-      }
-      if (IsPlainWord("SEND")) {
-        ParseSend(context);
-      } else if (IsPlainWord("RECEIVE")) {
-        ParseReceive(context);
-      } else if (IsPlainWord("ENABLE") || IsPlainWord("DISABLE")) {
-        ParseEnableTrigger(context);
-      } else if (IsPlainWord("MERGE")) {
-        data(6, &TMSSQLParser::ParseMerge);
-      } else if (IsPlainWord("THROW")) {
-        ParseThrow(context);
-      } else if (IsPlainWord("REVERT")) {
-        NextToken();
-        if (scan_.Kind == msk::With) {
-          NextToken();
-          if (IsPlainWord("COOKIE")) NextToken();
-          if (scan_.Kind == tk::Equal) NextToken();
-          ParseExpression(context);
-        }
-      } else {
-        ParseProcedureCall(context, /*viaExec=*/false);
-      }
-      break;
-    case tk::LParen:
-      if (BodyMode) {
-        ParseQuery(context);
-      } else {
-        PassStatement(context, "Query");
-      }
-      break;
-    case msk::Set: ParseSet(context); break;
-    case msk::Insert: data(15, &TMSSQLParser::ParseInsert); break;
-    case msk::Delete: data(17, &TMSSQLParser::ParseDelete); break;
-    case msk::Select: data(14, &TMSSQLParser::ParseQuery); break;
-    case msk::Update:
-      StatementCode = 16;
-      if (BodyMode) {
-        NextToken();
-        ParseUpdate(context);
-      } else {
-        PassStatement(context, "UPDATE statement");
-      }
-      break;
-    case msk::With:
-      // Common table expressions, then the statement that reads them.
-      if (!BodyMode) {
-        PassStatement(context, "WITH statement");
-        break;
-      }
-      ParseWithList(context);
-      // clang-format off
-      switch (scan_.Kind) {
-        case msk::Select: case tk::LParen: ParseQuery(context); break;
-        case msk::Insert: ParseInsert(context); break;
-        case msk::Delete: ParseDelete(context); break;
-        case msk::Update: NextToken(); ParseUpdate(context); break;
-        default:
-          if (IsPlainWord("MERGE")) ParseMerge(context);
-          else Expect(msk::Select);
-          break;
-      }
-      // clang-format on
-      break;
-    case msk::Begin:
-      report = false;
-      ParseBlock(context);
-      break;
-    // clang-format off
-    case msk::Reconfigure: case msk::Shutdown:
-      // clang-format on
-      NextToken();
-      if (scan_.Kind == msk::With) {
-        NextToken();
-        if (scan_.Kind == tk::Ident) NextToken();
-      }
-      break;
-    // clang-format off
-    case msk::Checkpoint: case msk::Break: case msk::Continue: case msk::Label:
-      // clang-format on
-      NextToken();
-      break;
-    case msk::Create: ParseCreate(context); break;
-    case msk::Alter: ParseAlter(context); break;
-    case msk::Drop: ParseDrop(context); break;
-    case msk::Grant: ParseGrant(); break;
-    case msk::Revoke: ParseRevoke(); break;
-    case msk::Deny: ParseDeny(); break;
-    case msk::Exec: ParseExecute(context); break;
-    case msk::If:
-      report = false;
-      ParseIf(context);
-      break;
-    case msk::While:
-      report = false;
-      ParseWhile(context);
-      break;
-    case msk::Declare:
-      if (BodyMode) ParseDeclare(context);
-      else PassStatement(context, "DECLARE statement");
-      break;
-    case msk::Truncate:
-      NextToken();
-      if (scan_.Kind == msk::Table) NextToken();
-      // A body that empties a table uses it.
-      LinkDmlTarget(context, ParseDmlTarget(), localTables_.size());
-      // WITH (PARTITIONS (2, 4 TO 6))
-      if (scan_.Kind == msk::With) {
-        NextToken();
-        if (scan_.Kind == tk::LParen) SkipBalanced();
-      }
-      break;
-    case msk::Dump:
-    case msk::Save:
-      NextToken();
-      if (scan_.Kind == msk::Tran) NextToken();
-      if (scan_.Kind == tk::Ident) NextToken();
-      if (k == msk::Dump && scan_.Kind == msk::With) {
-        NextToken();
-        if (scan_.Kind == tk::Ident) NextToken();
-      }
-      break;
-    // clang-format off
-    case msk::Open: case msk::Goto: case msk::Deallocate: case msk::Close:
-      // clang-format on
-      NextToken();
-      if ((k == msk::Deallocate && scan_.Kind == msk::Cursor) || IsPlainWord("GLOBAL")) NextToken();
-      if (scan_.Kind == tk::Ident) NextToken();
-      break;
-    case msk::Use:
-      NextToken();
-      ParseObjectName(TDbObject::dboDatabase, false);
-      StatementCode = 0;
-      SetStatement(TDbObject::dboDatabase, NameObject, 0);
-      break;
-    case msk::Rollback:
-    case msk::Commit:
-      NextToken();
-      if (IsPlainWord("WORK")) {
-        NextToken();
-      } else if (scan_.Kind == msk::Tran) {
-        NextToken();
-        if (scan_.Kind == tk::Ident) NextToken();
-      }
-      break;
-    case msk::Print:
-      NextToken();
-      ParseConditionList(context);
-      break;
-    case msk::Raiserror: ParseRaiseError(context); break;
-    case msk::Return:
-      NextToken();
-      if (IsExpressionStart()) ParseCondition(context);
-      break;
-    case msk::Setuser:
-      NextToken();
-      if (scan_.Kind == tk::Ident || scan_.Kind == tk::String) {
-        NextToken();
-        if (scan_.Kind == msk::With) {
-          NextToken();
-          WordAndNext("NORESET");
-        }
-      }
-      break;
-    case msk::Waitfor: ParseWaitFor(context); break;
-    case msk::Fetch: ParseFetch(context); break;
-    case msk::Backup:
-    case msk::Restore: ParseBackupRestore(k == msk::Backup); break;
-    case msk::Dbcc: ParseDbcc(); break;
-    // clang-format off
-    case msk::Updatetext: case msk::Readtext: case msk::Writetext:
-      // clang-format on
-      ParseTextPointerStatement();
-      break;
-    case msk::Bulk:
-      // BULK INSERT loads rows: nothing of the schema.
-      PassOver("BULK INSERT is not read: passed over");
-      break;
-    case tk::Colon:
-      if (!BeginsLine()) {
-        Error("Missing / unknown: DDL-statement: " + CurTokenName());
-        NextToken();
-        return false;
-      }
-      SkipSqlCmdLine();
-      break;
-    case msk::EndConversation:
-      NextToken();
-      ParseExpression(context);
-      if (scan_.Kind == msk::With) {
-        // WITH ERROR = n DESCRIPTION = 'x' / WITH CLEANUP
-        NextToken();
-        while (scan_.Kind == tk::Ident) {
-          NextToken();
-          if (scan_.Kind == tk::Equal) {
-            NextToken();
-            ParseExpression(context);
-          }
-        }
-      }
-      break;
-    default:
-      Error("Missing / unknown: DDL-statement: " + CurTokenName());
-      NextToken();
-      return false;
+  if (scan_.Kind == tk::EOFKind || scan_.Kind == tk::Terminator) return false;
+  const TStatementRule* rule = FindStatementRule();
+  if (!rule) {
+    Error("Missing / unknown: DDL-statement: " + CurTokenName());
+    NextToken();
+    return false;
   }
-  if (report && !context) ReportStatement();
+  StatementCode = rule->Code;
+  // Data statements are read in bodies and passed over in scripts.
+  if (rule->Use == TStatementUse::BodiesOnly && !BodyMode)
+    PassStatement(context, rule->Passed ? rule->Passed : CurTokenName() + " statement");
+  else rule->Parse(*this, context);
+  // IF, WHILE and BEGIN report the statements inside them.
+  if (rule->Use != TStatementUse::Block && !context) ReportStatement();
   return true;
 }
 
@@ -1175,13 +1019,16 @@ void TMSSQLParser::ParseObjectText(TDbObj* obj) {
   if (!obj->GetText().empty()) {
     SetSource(obj->GetText());
     NextToken();
-    if (auto* v = dynamic_cast<TViwData*>(obj)) {
-      ParseViewQuery(*v);
-    } else if (dynamic_cast<TPrcData*>(obj) || dynamic_cast<TTrgData*>(obj)) {
-      // The bodies a script kept as text are read for what they use too:
-      // a routine's text starts at its AS, a trigger's after it.
-      if (scan_.Kind == msk::As) NextToken();
-      ReadBody(*obj);
+    switch (obj->GetKind()) {
+      case TDbObject::dboView: ParseViewQuery(*static_cast<TViwData*>(obj)); break;
+      case TDbObject::dboProcedure:
+      case TDbObject::dboTrigger:
+        // The bodies a script kept as text are read for what they use too:
+        // a routine's text starts at its AS, a trigger's after it.
+        if (scan_.Kind == msk::As) NextToken();
+        ReadBody(*obj);
+        break;
+      default: break;
     }
     if (!AtStatementEnd()) Error("Unknown statement: " + CurTokenName());
     SayRepeats();
@@ -1216,9 +1063,10 @@ void TMSSQLParser::ParseObject(TDbObj* obj) {
     }
     SetSource({});
   };
-  if (auto* idx = dynamic_cast<TIdxData*>(obj)) {
-    reparseList(idx->Columns);
-  } else if (auto* ctr = dynamic_cast<TCtrData*>(obj)) {
+  if (obj->GetKind() == TDbObject::dboIndex) {
+    reparseList(static_cast<TIdxData*>(obj)->Columns);
+  } else if (obj->GetKind() == TDbObject::dboConstraint) {
+    auto* ctr = static_cast<TCtrData*>(obj);
     if (ctr->GetConstraintType() == ct::Default) {
       const std::string& t = ctr->GetText();
       if (StartsWith(t, "((") && EndsWith(t, "))") && StripOuterParens(t) != t)
@@ -1236,16 +1084,21 @@ void TMSSQLParser::ParseObject(TDbObj* obj) {
         NextToken();
         if (scan_.Kind == msk::Alter) NextToken();
       }
-      if (auto* r = dynamic_cast<TRulData*>(obj)) {
-        ParseCreateRule(r);
-      } else if (auto* d = dynamic_cast<TDefData*>(obj)) {
-        ParseCreateDefault(d);
-      } else if (auto* p = dynamic_cast<TPrcData*>(obj)) {
-        ParseCreateRoutine(nullptr, p, p->IsFunction, /*alter=*/false);
-      } else if (auto* t = dynamic_cast<TTrgData*>(obj)) {
-        ParseCreateTrigger(nullptr, t, /*alter=*/false);
-      } else if (auto* v = dynamic_cast<TViwData*>(obj)) {
-        ParseCreateView(v, /*alter=*/false);
+      switch (obj->GetKind()) {
+        case TDbObject::dboRule: ParseCreateRule(static_cast<TRulData*>(obj)); break;
+        case TDbObject::dboDefault: ParseCreateDefault(static_cast<TDefData*>(obj)); break;
+        case TDbObject::dboProcedure: {
+          auto* p = static_cast<TPrcData*>(obj);
+          ParseCreateRoutine(nullptr, p, p->IsFunction, /*alter=*/false);
+          break;
+        }
+        case TDbObject::dboTrigger:
+          ParseCreateTrigger(nullptr, static_cast<TTrgData*>(obj), /*alter=*/false);
+          break;
+        case TDbObject::dboView:
+          ParseCreateView(static_cast<TViwData*>(obj), /*alter=*/false);
+          break;
+        default: break;
       }
     }
     SayRepeats();

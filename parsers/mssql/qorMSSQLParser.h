@@ -34,6 +34,7 @@
 #include "base/qorTypes.h"
 #include "model/qorComp_Fld.h"
 #include "model/qorComp_Rol.h"
+#include "model/qorStatementCodes.h"
 #include "parsers/keywords/qorMSSQLKeywords.h"
 #include "parsers/qorSQLParser.h"
 
@@ -82,11 +83,12 @@ class TMSSQLParser : public TCustomSQLParser {
   bool BodyMode = true;
   // The parts of the last dotted name read by ParseObjectName.
   std::string NameServer, NameDatabase, NameOwner, NameObject, NameSubObject;
-  // What the current statement does, for the statement report.
-  std::uint8_t StatementCode = 6;
+  // What the current statement does, for the statement report
+  // (model/qorStatementCodes.h).
+  std::uint8_t StatementCode = kStmtObject;
   std::string StatementObjectName;
   TDbObject StatementObjectKind = TDbObject::dboUnknown;
-  std::uint8_t StatementAction = 0;  // 1 create, 2 alter, 3 drop, 8 SET BLOBFILE
+  std::uint8_t StatementAction = kActionNone;
   std::string StatementParentName;
 
   // ---- Entries ----
@@ -122,8 +124,29 @@ class TMSSQLParser : public TCustomSQLParser {
   // One statement. `context` is the object whose body holds it, none at
   // batch level. True when the statement was recognised.
   bool ParseStatement(TDbObj* context);
-  // The statement by its first token; ParseStatement wraps it.
+  // The statement by its first token, through the statement table;
+  // ParseStatement wraps it.
   bool DispatchStatement(TDbObj* context);
+  // How a statement of the table is read.
+  enum class TStatementUse : std::uint8_t {
+    Read,        // read wherever it stands
+    Block,       // IF, WHILE, BEGIN: the statements inside report themselves
+    BodiesOnly,  // a data statement: read in bodies, passed over in scripts
+  };
+  // One row of the statement table: the first token (with tk::Ident a
+  // plain word; an empty word takes any name), the rule, how it is read,
+  // the statement code it reports, and for BodiesOnly what the note says
+  // it passed over (none: the token's name and " statement").
+  struct TStatementRule {
+    TTokenKind Kind;
+    std::string_view Word;
+    void (*Parse)(TMSSQLParser& parser, TDbObj* context);
+    TStatementUse Use = TStatementUse::Read;
+    std::uint8_t Code = kStmtObject;
+    const char* Passed = nullptr;
+  };
+  // The row for the current token; none when no statement begins with it.
+  const TStatementRule* FindStatementRule() const;
 
   // One argument of a system procedure.
   struct TArg {
@@ -298,6 +321,22 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseIf(TDbObj* context);
   void ParseWhile(TDbObj* context);
   void ParseBlock(TDbObj* context);
+  // The small statements of the statement table.
+  void ParseWithStatement(TDbObj* context);
+  void ParseTruncate(TDbObj* context);
+  void ParseRevert(TDbObj* context);
+  void ParseReturn(TDbObj* context);
+  void ParseEndConversation(TDbObj* context);
+  // RECONFIGURE, SHUTDOWN [WITH option].
+  void ParseServerCommand();
+  // SAVE TRAN name; DUMP TRAN name [WITH option].
+  void ParseSaveOrDump(bool dump);
+  // OPEN, GOTO, CLOSE, DEALLOCATE [CURSOR] [GLOBAL] name.
+  void ParseCursorStatement(bool deallocate);
+  void ParseUse();
+  // COMMIT, ROLLBACK [WORK | TRAN [name]].
+  void ParseTransactionEnd();
+  void ParseSetuser();
   // Statements up to END (or the end of the text); true when END was met.
   bool ParseStatementsUntilEnd(TDbObj* context);
   // One round of a body's statement list: ";" passed, a token that cannot

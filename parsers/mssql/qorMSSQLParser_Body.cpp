@@ -208,8 +208,8 @@ void TMSSQLParser::ParseSet(TDbObj* context) {
       }
       NextToken();
       if (word == "BLOBFILE") {
-        StatementCode = 4;
-        SetStatement(StatementObjectKind, TokenText(), 8);
+        StatementCode = kStmtSetBlobFile;
+        SetStatement(StatementObjectKind, TokenText(), kActionSet);
         if (Expect(tk::String)) NextToken();
       } else if (scan_.Kind != msk::On && scan_.Kind != msk::Off && scan_.Kind != tk::Comma &&
                  !AtStatementEnd() && IsExpressionStart()) {
@@ -999,6 +999,115 @@ void TMSSQLParser::ParseEnableTrigger(TDbObj* context) {
   } else {
     ParseObjectName(TDbObject::dboTable, /*defaultOwner=*/true);
     LinkNamedTable(context);
+  }
+}
+
+void TMSSQLParser::ParseWithStatement(TDbObj* context) {
+  // Common table expressions, then the statement that reads them.
+  ParseWithList(context);
+  // clang-format off
+  switch (scan_.Kind) {
+    case msk::Select: case tk::LParen: ParseQuery(context); break;
+    case msk::Insert: ParseInsert(context); break;
+    case msk::Delete: ParseDelete(context); break;
+    case msk::Update: NextToken(); ParseUpdate(context); break;
+    default:
+      if (IsPlainWord("MERGE")) ParseMerge(context);
+      else Expect(msk::Select);
+      break;
+  }
+  // clang-format on
+}
+
+void TMSSQLParser::ParseTruncate(TDbObj* context) {
+  NextToken();
+  if (scan_.Kind == msk::Table) NextToken();
+  // A body that empties a table uses it.
+  LinkDmlTarget(context, ParseDmlTarget(), localTables_.size());
+  // WITH (PARTITIONS (2, 4 TO 6))
+  if (scan_.Kind == msk::With) {
+    NextToken();
+    if (scan_.Kind == tk::LParen) SkipBalanced();
+  }
+}
+
+void TMSSQLParser::ParseRevert(TDbObj* context) {
+  NextToken();
+  if (scan_.Kind != msk::With) return;
+  NextToken();
+  if (IsPlainWord("COOKIE")) NextToken();
+  if (scan_.Kind == tk::Equal) NextToken();
+  ParseExpression(context);
+}
+
+void TMSSQLParser::ParseReturn(TDbObj* context) {
+  NextToken();
+  if (IsExpressionStart()) ParseCondition(context);
+}
+
+void TMSSQLParser::ParseEndConversation(TDbObj* context) {
+  NextToken();
+  ParseExpression(context);
+  if (scan_.Kind != msk::With) return;
+  // WITH ERROR = n DESCRIPTION = 'x' / WITH CLEANUP
+  NextToken();
+  while (scan_.Kind == tk::Ident) {
+    NextToken();
+    if (scan_.Kind == tk::Equal) {
+      NextToken();
+      ParseExpression(context);
+    }
+  }
+}
+
+void TMSSQLParser::ParseServerCommand() {
+  NextToken();
+  if (scan_.Kind == msk::With) {
+    NextToken();
+    if (scan_.Kind == tk::Ident) NextToken();
+  }
+}
+
+void TMSSQLParser::ParseSaveOrDump(bool dump) {
+  NextToken();
+  if (scan_.Kind == msk::Tran) NextToken();
+  if (scan_.Kind == tk::Ident) NextToken();
+  if (dump && scan_.Kind == msk::With) {
+    NextToken();
+    if (scan_.Kind == tk::Ident) NextToken();
+  }
+}
+
+void TMSSQLParser::ParseCursorStatement(bool deallocate) {
+  NextToken();
+  if ((deallocate && scan_.Kind == msk::Cursor) || IsPlainWord("GLOBAL")) NextToken();
+  if (scan_.Kind == tk::Ident) NextToken();
+}
+
+void TMSSQLParser::ParseUse() {
+  NextToken();
+  ParseObjectName(TDbObject::dboDatabase, false);
+  StatementCode = kStmtUseDatabase;
+  SetStatement(TDbObject::dboDatabase, NameObject, kActionNone);
+}
+
+void TMSSQLParser::ParseTransactionEnd() {
+  NextToken();
+  if (IsPlainWord("WORK")) {
+    NextToken();
+  } else if (scan_.Kind == msk::Tran) {
+    NextToken();
+    if (scan_.Kind == tk::Ident) NextToken();
+  }
+}
+
+void TMSSQLParser::ParseSetuser() {
+  NextToken();
+  if (scan_.Kind != tk::Ident && scan_.Kind != tk::String) return;
+  NextToken();
+  if (scan_.Kind == msk::With) {
+    NextToken();
+    WordAndNext("NORESET");
   }
 }
 

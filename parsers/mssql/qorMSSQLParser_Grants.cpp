@@ -68,7 +68,7 @@ constexpr std::array<std::string_view, 28> kPermissionWords = {
 
 // The first object of `list` named `name` in any schema.
 template <class List>
-TDbObj* FindByBareName(const List& list, const std::string& name) {
+auto FindByBareName(const List& list, const std::string& name) -> decltype(list.Object(0)) {
   for (int i = 0; i < list.Count(); ++i)
     if (SameText(list.Object(i)->GetName(), name)) return list.Object(i);
   return nullptr;
@@ -201,7 +201,7 @@ void TMSSQLParser::ParseGrant(bool deny) {
   NextToken();  // GRANT or DENY
   auto g = std::make_unique<TGntData>(Objs());
   g->Deny = deny;
-  SetStatement(TDbObject::dboGrant, {}, 1);
+  SetStatement(TDbObject::dboGrant, {}, kActionCreate);
   // A role membership as our own script writes it: GRANT role TO user.
   const bool roleGrant = [&] {
     if (deny || scan_.Kind != tk::Ident) return false;
@@ -318,7 +318,7 @@ void TMSSQLParser::ParseGrant(bool deny) {
 
 void TMSSQLParser::ParseRevoke() {
   NextToken();
-  SetStatement(TDbObject::dboGrant, {}, 3);
+  SetStatement(TDbObject::dboGrant, {}, kActionDrop);
   if (scan_.Kind == msk::Grant) {
     // REVOKE GRANT OPTION FOR ...
     NextToken();
@@ -483,7 +483,7 @@ void TMSSQLParser::ParseAddType(bool /*parenthesised*/) {
   const std::string nulls = UpperLocale(TrimBlanks(ArgValue(args, "@nulltype")));
   if (nulls == "NULL") d->TypeHolder->Nullable = true;
   else if (nulls == "NOT NULL" || nulls == "NONULL") d->TypeHolder->Nullable = false;
-  SetStatement(TDbObject::dboDomain, name, 1);
+  SetStatement(TDbObject::dboDomain, name, kActionCreate);
   DoLog("sp_addtype: " + name);
   HandOver(std::move(d));
 }
@@ -513,13 +513,13 @@ void TMSSQLParser::ParseBindRule(bool /*parenthesised*/, bool isDefault) {
     const std::string table = FoldName(objParts[objParts.size() - 2]);
     const std::string owner = objParts.size() >= 3 ? FoldName(objParts[objParts.size() - 3]) : "";
     TTblData* t = objs->FindTable(owner.empty() ? "DBO." + table : owner + "." + table);
-    if (!t && owner.empty()) t = dynamic_cast<TTblData*>(FindByBareName(objs->Tables, table));
+    if (!t && owner.empty()) t = FindByBareName(objs->Tables, table);
     TFldData* f = t ? t->FindField(column) : nullptr;
     if (!f) {
       Error("Table field: " + table + "." + column + " not found for " + what + ": " + rule + ".");
       return;
     }
-    SetStatement(TDbObject::dboField, column, 2, table);
+    SetStatement(TDbObject::dboField, column, kActionAlter, table);
     DoLog(log + table + "." + column);
     LinkDependency(f, target, {});
     return;
@@ -530,7 +530,7 @@ void TMSSQLParser::ParseBindRule(bool /*parenthesised*/, bool isDefault) {
     Error("User data type: " + name + " not found for " + what + ": " + rule + ".");
     return;
   }
-  SetStatement(TDbObject::dboDomain, name, 2);
+  SetStatement(TDbObject::dboDomain, name, kActionAlter);
   DoLog(log + name);
   LinkDependency(d->TypeHolder.get(), target, {});
 }
@@ -538,7 +538,7 @@ void TMSSQLParser::ParseBindRule(bool /*parenthesised*/, bool isDefault) {
 void TMSSQLParser::ParseRename(TDbObj* context) {
   const auto args = ReadArguments({"@objname", "@newname", "@objtype"});
   const std::string newName = ArgValue(args, "@newname");
-  SetStatement(TDbObject::dboUnknown, newName, 2);
+  SetStatement(TDbObject::dboUnknown, newName, kActionAlter);
   if (ChangesModel(context))
     RenameInModel(SplitQualified(ArgValue(args, "@objname")), newName, ArgValue(args, "@objtype"));
 }

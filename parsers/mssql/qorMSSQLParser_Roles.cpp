@@ -21,7 +21,7 @@ void TMSSQLParser::ParseAddRoleMember() {
     Error("Missing: sp_addrolemember role or member name");
     return;
   }
-  SetStatement(TDbObject::dboGrant, {}, 1);
+  SetStatement(TDbObject::dboGrant, {}, kActionCreate);
   TObjs* objs = Objs();
   if (!objs) return;
   auto g = std::make_unique<TGntData>(objs);
@@ -51,7 +51,7 @@ void TMSSQLParser::AddRole(std::unique_ptr<TRolData> role, const char* what) {
     Error(std::string("Missing: ") + what + " name");
     return;
   }
-  SetStatement(TDbObject::dboRole, role->GetName(), 1);
+  SetStatement(TDbObject::dboRole, role->GetName(), kActionCreate);
   if (LogWanted()) DoLog(std::string(what) + ": " + role->GetName());
   if (TObjs* objs = Objs()) objs->AddObject(role, /*freeOnFail=*/true);
 }

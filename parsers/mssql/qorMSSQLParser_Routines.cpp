@@ -77,7 +77,7 @@ void TMSSQLParser::ParseCreateView(TViwData* view, bool alter) {
     SkipToBatchEnd();
   }
   DoLog("View: " + v->GetName());
-  SetStatement(TDbObject::dboView, v->GetName(), 1);
+  SetStatement(TDbObject::dboView, v->GetName(), kActionCreate);
   if (owned && AlreadyDefined(*owned, alter)) return;
   RememberBodyStart(owned ? HandOver(std::move(owned)) : v);
 }
@@ -128,7 +128,7 @@ void TMSSQLParser::ParseCreateRoutine(TDbObj* /*context*/, TPrcData* routine, bo
   }
   ParseRoutineBody(*p);
   DoLog(std::string(function ? "Function: " : "Procedure: ") + p->GetName());
-  SetStatement(TDbObject::dboProcedure, p->GetName(), altered ? 2 : 1);
+  SetStatement(TDbObject::dboProcedure, p->GetName(), altered ? kActionAlter : kActionCreate);
   if (owned && AlreadyDefined(*owned, alter)) return;
   RememberBodyStart(owned ? HandOver(std::move(owned)) : p);
 }
@@ -283,7 +283,7 @@ void TMSSQLParser::ParseCreateTrigger(TDbObj* /*context*/, TTrgData* trigger, bo
     SkipToBatchEnd();
   }
   DoLog("Trigger: " + t->GetName());
-  SetStatement(TDbObject::dboTrigger, t->GetName(), altered ? 2 : 1);
+  SetStatement(TDbObject::dboTrigger, t->GetName(), altered ? kActionAlter : kActionCreate);
   if (owned && AlreadyDefined(*owned, alter)) return;
   RememberBodyStart(owned ? HandOver(std::move(owned)) : t);
 }
@@ -308,7 +308,7 @@ void TMSSQLParser::ParseCreateRule(TRulData* rule) {
   }
   if (ExpectAndNext(msk::As)) r->RuleText = ReadRuleBody();
   else SkipToBatchEnd();
-  SetStatement(TDbObject::dboRule, r->GetName(), 1);
+  SetStatement(TDbObject::dboRule, r->GetName(), kActionCreate);
   DoLog("Rule: " + r->GetName());
   if (owned && Objs() && !r->GetName().empty() && !AlreadyDefined(*r, false))
     Objs()->AddObject(owned, /*freeOnFail=*/true);
@@ -327,7 +327,7 @@ void TMSSQLParser::ParseCreateDefault(TDefData* def) {
   }
   if (ExpectAndNext(msk::As)) d->Expression = ReadRuleBody();
   else SkipToBatchEnd();
-  SetStatement(TDbObject::dboDefault, d->GetName(), 1);
+  SetStatement(TDbObject::dboDefault, d->GetName(), kActionCreate);
   DoLog("Default: " + d->GetName());
   if (owned && Objs() && !d->GetName().empty() && !AlreadyDefined(*d, false))
     Objs()->AddObject(owned, /*freeOnFail=*/true);

@@ -197,7 +197,7 @@ void TMSSQLParser::ParseCreateSchema() {
   auto sch = std::make_unique<TSchData>(Objs());
   sch->SetName(name);
   sch->Authorization = owner;
-  SetStatement(TDbObject::dboSchema, name, 1);
+  SetStatement(TDbObject::dboSchema, name, kActionCreate);
   if (Objs() && !AlreadyDefined(*sch, false)) Objs()->AddObject(sch, /*freeOnFail=*/true);
   // The schema elements that may follow in the same statement.
   while (scan_.Kind == msk::Create || scan_.Kind == msk::Grant || scan_.Kind == msk::Revoke ||
@@ -250,7 +250,7 @@ void TMSSQLParser::ParseCreateType(bool add) {
     Expect(msk::From);
     return;
   }
-  SetStatement(TDbObject::dboDomain, d->GetName(), 1);
+  SetStatement(TDbObject::dboDomain, d->GetName(), kActionCreate);
   DoLog("Create type: " + d->GetName());
   if (Objs() && add && !d->GetName().empty() && !AlreadyDefined(*d, false))
     Objs()->AddObject(d, /*freeOnFail=*/true);
@@ -270,7 +270,7 @@ void TMSSQLParser::ParseCreateSequence(bool add) {
   }
   // The options may come in any order, with or without AS.
   ParseSequenceOptions(*g);
-  SetStatement(TDbObject::dboGenerator, g->GetName(), 1);
+  SetStatement(TDbObject::dboGenerator, g->GetName(), kActionCreate);
   if (Objs() && add && !g->GetName().empty() && !AlreadyDefined(*g, false))
     Objs()->AddObject(g, /*freeOnFail=*/true);
 }
@@ -292,7 +292,7 @@ void TMSSQLParser::ParseCreateXmlSchemaCollection(bool add) {
       ParseExpression(nullptr);
     }
   }
-  SetStatement(TDbObject::dboDomain, d->GetName(), 1);
+  SetStatement(TDbObject::dboDomain, d->GetName(), kActionCreate);
   if (Objs() && add && !d->GetName().empty() && !AlreadyDefined(*d, false))
     Objs()->AddObject(d, /*freeOnFail=*/true);
 }
@@ -335,7 +335,7 @@ void TMSSQLParser::ParseFileSpecs() {
 
 void TMSSQLParser::ParseCreateDatabase() {
   NextToken();  // DATABASE
-  StatementCode = 2;
+  StatementCode = kStmtCreateDatabase;
   std::string name;
   if (scan_.Kind == tk::String) {
     name = TokenText();
@@ -346,7 +346,7 @@ void TMSSQLParser::ParseCreateDatabase() {
   }
   ConnectionOptions.DatabaseName = name;
   ParseOptions(TOptionFamily::CreateDatabase);
-  SetStatement(TDbObject::dboDatabase, name, 1);
+  SetStatement(TDbObject::dboDatabase, name, kActionCreate);
 }
 
 void TMSSQLParser::ParseAlterDatabase() {
@@ -364,7 +364,7 @@ void TMSSQLParser::ParseAlterDatabase() {
     Expect(tk::Ident);
   }
   ParseAlterDatabaseClauses();
-  SetStatement(TDbObject::dboDatabase, name, 2);
+  SetStatement(TDbObject::dboDatabase, name, kActionAlter);
 }
 
 void TMSSQLParser::ParseTermination() {
@@ -878,7 +878,7 @@ names:
     if (scan_.Kind != tk::Comma) break;
     NextToken();
   }
-  SetStatement(kind, last, 3);
+  SetStatement(kind, last, kActionDrop);
 }
 
 }  // namespace qor

@@ -145,9 +145,11 @@ bool TMSSQLParser::IsScratch(std::string_view name, TDbObj* context) const {
 }
 
 bool TMSSQLParser::MayBeUnnamed(const TDbObj& obj) {
-  if (dynamic_cast<const TCtrData*>(&obj)) return true;
-  const auto* idx = dynamic_cast<const TIdxData*>(&obj);
-  return idx && idx->FullText;
+  switch (obj.GetKind()) {
+    case TDbObject::dboConstraint: return true;
+    case TDbObject::dboIndex: return static_cast<const TIdxData&>(obj).FullText;
+    default: return false;
+  }
 }
 
 std::int32_t TMSSQLParser::SignedInt() {
@@ -216,7 +218,7 @@ TTblData* TMSSQLParser::ParseCreateTable(TTblData* table, TDbObj* context) {
     if (scan_.Kind == tk::LParen) SkipBalanced();
     NoteMsg("Table options not read: " + TextFrom(start));
   }
-  SetStatement(TDbObject::dboTable, t->GetName(), 1);
+  SetStatement(TDbObject::dboTable, t->GetName(), kActionCreate);
   if (!owned) return t;
   DoLog("Table: " + t->GetName());
   if (!add) return nullptr;
@@ -410,7 +412,9 @@ void TMSSQLParser::ParseDataType(TFldData& column, bool add, bool allowComputed)
 }
 
 void TMSSQLParser::ParseColumnOptions(TFldData& column, bool add) {
-  auto* table = dynamic_cast<TTblData*>(column.OwnerObj);
+  TDbObj* owner = column.OwnerObj;
+  auto* table =
+      owner && owner->GetKind() == TDbObject::dboTable ? static_cast<TTblData*>(owner) : nullptr;
   for (;;) {
     TNestingGuard guard(*this);
     if (!guard.Ok()) return;
@@ -940,7 +944,7 @@ void TMSSQLParser::ParseCreateIndex(bool unique, bool clustered, TDbObj* context
     if (scan_.Kind == tk::Ident || scan_.Kind == msk::Default) NextToken();
   }
   if (LogWanted()) DoLog("Index: " + idx->GetCreateSQL());
-  SetStatement(TDbObject::dboIndex, idx->GetName(), 1);
+  SetStatement(TDbObject::dboIndex, idx->GetName(), kActionCreate);
   if (IsScratch(idx->TableName, context)) return;
   // WITH (DROP_EXISTING = ON) builds the index anew in place of the old.
   if (AlreadyDefined(*idx, idx->IndexOptions.DropExisting)) return;
@@ -971,7 +975,7 @@ void TMSSQLParser::ParseCreateXmlIndex(bool primary, TDbObj* context) {
   ParseIndexWith(idx->IndexOptions, &idx->WithText);
   ParseFileGroup(idx->FileGroup);
   if (LogWanted()) DoLog("Xml index: " + idx->GetCreateSQL());
-  SetStatement(TDbObject::dboIndex, idx->GetName(), 1);
+  SetStatement(TDbObject::dboIndex, idx->GetName(), kActionCreate);
   if (IsScratch(idx->TableName, context) || !Objs() || idx->GetName().empty()) return;
   Objs()->AddObject(idx, /*freeOnFail=*/true);
 }
@@ -1031,7 +1035,7 @@ void TMSSQLParser::ParseCreateFullTextIndex(TDbObj* context) {
   }
   std::string cols;
   for (int i = 0; i < idx->Columns.Count(); ++i) cols += (i ? ", " : "") + idx->Columns.Name(i);
-  SetStatement(TDbObject::dboIndex, "[" + idx->TableName + ": " + cols + "]", 1);
+  SetStatement(TDbObject::dboIndex, "[" + idx->TableName + ": " + cols + "]", kActionCreate);
   if (IsScratch(idx->TableName, context)) return;
   HandOver(std::move(idx));
 }
@@ -1166,7 +1170,7 @@ void TMSSQLParser::ParseAlterTable(TDbObj* context) {
   }
   TTblData& table = found ? *found : *scratch;
   const bool add = found != nullptr;
-  SetStatement(TDbObject::dboTable, table.GetName(), 2);
+  SetStatement(TDbObject::dboTable, table.GetName(), kActionAlter);
   for (;;) {
     TNestingGuard guard(*this);
     if (!guard.Ok()) return;

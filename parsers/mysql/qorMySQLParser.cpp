@@ -20,6 +20,7 @@
 #include "model/qorDBStructure.h"
 #include "model/qorExtractorHost.h"
 #include "parsers/keywords/qorMySQLKeywords.h"
+#include "parsers/qorObjectMessages.h"
 #include "platform/qorStrings.h"
 
 namespace qor {
@@ -803,9 +804,9 @@ void TMySQLParser::LogObject(const std::string& label, TDbObj& obj) {
   if (LogWanted()) DoLog(label + obj.GetCreateSQL());
 }
 
-void TMySQLParser::Notify(std::uint8_t code, const std::string& name, std::uint8_t byte1,
-                          std::uint8_t byte2) {
-  NotifyStatement(code, name, StatementResult, {}, byte1, byte2);
+void TMySQLParser::Notify(std::uint8_t code, const std::string& name, std::uint8_t action,
+                          TDbObject kind) {
+  NotifyStatement(code, name, StatementResult, {}, action, static_cast<std::uint8_t>(kind));
 }
 
 // ------------------------------------------------------------ statement loop
@@ -821,6 +822,50 @@ void TMySQLParser::ParseText() {
                      });
 }
 
+const TMySQLParser::TStatementRule* TMySQLParser::FindStatementRule() {
+  using P = TMySQLParser;
+  using U = TStatementUse;
+  // Data, transaction and maintenance statements that scripts and dumps
+  // hold between the DDL: nothing of the schema, so nothing to say.
+  static constexpr auto skip = [](P& p) { p.SkipStatement(); };
+  static constexpr auto dynamicSql = [](P& p) {
+    p.PassOver(UpperAscii(p.IdentText()), "a statement built at run time is not read");
+  };
+  // clang-format off
+  static constexpr TStatementRule kRules[] = {
+      {myk::Insert,  {}, [](P& p) { p.ParseDml(kStmtInsert, kActionInsert); }},
+      {myk::Update,  {}, [](P& p) { p.ParseDml(kStmtUpdate, kActionUpdate); }},
+      {myk::Delete,  {}, [](P& p) { p.ParseDml(kStmtDelete, kActionDelete); }},
+      {myk::Use,     {}, [](P& p) { p.ParseUse(); }},
+      {myk::Alter,   {}, [](P& p) { p.ParseAlter(); }},
+      {myk::Call,    {}, [](P& p) { p.PassOver("CALL", "a call is run, not kept"); }},
+      {tk::Ident, "PREPARE",    dynamicSql},
+      {tk::Ident, "EXECUTE",    dynamicSql},
+      {tk::Ident, "DEALLOCATE", dynamicSql},
+      {tk::Ident, "BEGIN",      [](P& p) { p.ParseBegin(); }},
+      {myk::Set,     {}, [](P& p) { p.ParseSet(); }},
+      {myk::Create,  {}, [](P& p) { p.ParseCreate(); }},
+      {myk::Drop,    {}, [](P& p) { p.ParseDrop(); }},
+      {tk::Ident, "COMMIT",     [](P& p) { p.ParseCommit(); }},
+      {tk::Ident, "DELIMITER",  [](P& p) { p.ParseDelimiter(); }, U::EndsItself},
+      {myk::Select,  {}, skip},
+      {myk::Replace, {}, skip},
+      {tk::Ident, "LOCK",      skip}, {tk::Ident, "UNLOCK",   skip},
+      {tk::Ident, "ANALYZE",   skip}, {tk::Ident, "OPTIMIZE", skip},
+      {tk::Ident, "REPAIR",    skip}, {tk::Ident, "CHECK",    skip},
+      {tk::Ident, "FLUSH",     skip}, {tk::Ident, "START",    skip},
+      {tk::Ident, "ROLLBACK",  skip}, {tk::Ident, "SAVEPOINT", skip},
+      {tk::Ident, "RELEASE",   skip}, {tk::Ident, "TRUNCATE", skip},
+      {tk::Ident, "SHOW",      skip}, {tk::Ident, "DO",       skip},
+      {tk::Ident, "LOAD",      skip}, {tk::Ident, "XA",       skip},
+  };
+  // clang-format on
+  const TTokenKind k = TokenKind();
+  for (const TStatementRule& r : kRules)
+    if (r.Word.empty() ? r.Kind == k : IsWord(r.Word)) return &r;
+  return nullptr;
+}
+
 void TMySQLParser::ParseScriptStatement() {
   StatementStart = TokenStart();
   unendedBody_ = false;
@@ -829,44 +874,11 @@ void TMySQLParser::ParseScriptStatement() {
     NextToken();
     return;
   }
-  if (k == myk::Insert) {
-    ParseDml(15, 12);
-  } else if (k == myk::Update) {
-    ParseDml(16, 13);
-  } else if (k == myk::Delete) {
-    ParseDml(17, 14);
-  } else if (k == myk::Use) {
-    ParseUse();
-  } else if (k == myk::Alter) {
-    NextToken();
-    if (TokenKind() == myk::Database || IsWord("SCHEMA")) {
-      PassOver("ALTER DATABASE", "the model holds no database options");
-    } else if (IsWord("EVENT")) {
-      PassOver("ALTER EVENT", "the model holds no events");
-    } else if (ExpectAndNext(myk::Table)) {
-      ParseAlterTable();
-    }
-  } else if (k == myk::Call) {
-    PassOver("CALL", "a call is run, not kept");
-  } else if (IsWord("PREPARE") || IsWord("EXECUTE") || IsWord("DEALLOCATE")) {
-    PassOver(UpperAscii(IdentText()), "a statement built at run time is not read");
-  } else if (IsWord("BEGIN") && AnonymousBlock()) {
-    PassOver("BEGIN NOT ATOMIC", "a block is run, not kept; what it creates is not read");
-  } else if (k == myk::Set) {
-    ParseSet();
-  } else if (k == myk::Create) {
-    ParseCreate();
-  } else if (k == myk::Drop) {
-    ParseDrop();
-  } else if (IsWord("COMMIT")) {
-    NextToken();
-    Notify(5, {}, 0, 0);
-  } else if (IsWord("LOCK") || IsWord("UNLOCK") || BuildsNothing()) {
-    SkipStatement();
-  } else if (IsWord("DELIMITER")) {
-    // Ends at the first token under the new terminator.
-    ParseDelimiter();
-    return;
+  const TStatementRule* rule = FindStatementRule();
+  if (rule) {
+    rule->Parse(*this);
+    // DELIMITER ends at the first token under the new terminator.
+    if (rule->Use == TStatementUse::EndsItself) return;
   } else {
     Error("Missing: DDL-statement. <Proc: ParseText>");
     // One message for the statement, not one per token.
@@ -882,6 +894,28 @@ void TMySQLParser::ParseScriptStatement() {
     SkipStatement();
   }
   if (AtStatementEnd()) NextToken();
+}
+
+void TMySQLParser::ParseAlter() {
+  NextToken();
+  if (TokenKind() == myk::Database || IsWord("SCHEMA")) {
+    PassOver("ALTER DATABASE", "the model holds no database options");
+  } else if (IsWord("EVENT")) {
+    PassOver("ALTER EVENT", "the model holds no events");
+  } else if (ExpectAndNext(myk::Table)) {
+    ParseAlterTable();
+  }
+}
+
+void TMySQLParser::ParseBegin() {
+  if (AnonymousBlock())
+    PassOver("BEGIN NOT ATOMIC", "a block is run, not kept; what it creates is not read");
+  else SkipStatement();  // BEGIN [WORK]: a transaction
+}
+
+void TMySQLParser::ParseCommit() {
+  NextToken();
+  Notify(kStmtCommit, {}, kActionNone, TDbObject::dboUnknown);
 }
 
 void TMySQLParser::PassOver(const std::string& what, const std::string& why) {
@@ -918,31 +952,18 @@ bool TMySQLParser::CompoundStarts() {
   return IsNameToken() && NextCharIs(':');
 }
 
-bool TMySQLParser::BuildsNothing() {
-  // Data, transaction and maintenance statements that scripts and dumps
-  // hold between the DDL: nothing of the schema, so nothing to say.
-  static constexpr std::string_view kWords[] = {
-      "ANALYZE",   "OPTIMIZE", "REPAIR",   "CHECK", "FLUSH", "START", "BEGIN", "ROLLBACK",
-      "SAVEPOINT", "RELEASE",  "TRUNCATE", "SHOW",  "DO",    "LOAD",  "XA"};
-  const TTokenKind k = TokenKind();
-  if (k == myk::Select || k == myk::Replace) return true;
-  for (std::string_view w : kWords)
-    if (IsWord(w)) return true;
-  return false;
-}
-
-void TMySQLParser::ParseDml(std::uint8_t code, std::uint8_t sub) {
+void TMySQLParser::ParseDml(std::uint8_t code, std::uint8_t action) {
   NextToken();
   while (IsWord("IGNORE") || IsWord("LOW_PRIORITY") || IsWord("HIGH_PRIORITY") ||
          IsWord("DELAYED") || IsWord("QUICK"))
     NextToken();
   // INTO may be left out of an INSERT.
-  if (code == 15 && TokenKind() == myk::Into) NextToken();
-  if (code == 17 && !ExpectAndNext(myk::From)) return;
+  if (code == kStmtInsert && TokenKind() == myk::Into) NextToken();
+  if (code == kStmtDelete && !ExpectAndNext(myk::From)) return;
   std::string name;
   if (!ReadName(name)) return;
   SkipStatement();
-  Notify(code, name, sub, 1);
+  Notify(code, name, action, TDbObject::dboTable);
 }
 
 void TMySQLParser::ParseUse() {
@@ -950,7 +971,7 @@ void TMySQLParser::ParseUse() {
   std::string name;
   if (!ReadName(name)) return;
   ConnectionOptions.DatabaseName = name;
-  Notify(0, name, 0, 0);
+  Notify(kStmtUseDatabase, name, kActionNone, TDbObject::dboUnknown);
 }
 
 void TMySQLParser::ParseDelimiter() {
@@ -1150,7 +1171,7 @@ void TMySQLParser::ParseSet() {
     if (!Expect(tk::String)) return;
     const std::string file = TokenText();
     NextToken();
-    NotifyStatement(4, {}, StatementResult, file, 0, 0);
+    NotifyStatement(kStmtSetBlobFile, {}, StatementResult, file, kActionNone, 0);
     return;
   }
   if (IsWord("NAMES")) {
@@ -1176,7 +1197,7 @@ void TMySQLParser::ParseSet() {
     }
     session_.CharsetClient = charset.value_or(std::string());
     session_.CollationConnection = charset ? collation : std::string();
-    Notify(10, options->Names, 0, 0);
+    Notify(kStmtSetNames, options->Names, kActionNone, TDbObject::dboUnknown);
     FinishSetList();
     return;
   }
@@ -1204,7 +1225,7 @@ void TMySQLParser::ParseSet() {
     }
     session_.CharsetClient = CharsetValue().value_or(std::string());
     session_.CollationConnection.clear();
-    Notify(11, options->CharSet, 0, 0);
+    Notify(kStmtSetCharSet, options->CharSet, kActionNone, TDbObject::dboUnknown);
     FinishSetList();
     return;
   }
@@ -1348,7 +1369,8 @@ void TMySQLParser::ParseSetAssignment() {
 
 void TMySQLParser::ParseObjectSource(TDbObj* obj) {
   if (!obj) return;
-  auto* trigger = dynamic_cast<TTrgData*>(obj);
+  const TDbObject kind = obj->GetKind();
+  auto* trigger = kind == TDbObject::dboTrigger ? static_cast<TTrgData*>(obj) : nullptr;
   if (obj->ObjectSource.empty() && (obj->GetText().empty() || !trigger)) return;
   const std::string savedTerminator = Terminator();
   SetTerminator(";");
@@ -1369,7 +1391,7 @@ void TMySQLParser::ParseObjectSource(TDbObj* obj) {
   // from SHOW TRIGGERS).
   if (trigger) TakeSessionFrom(trigger->MySQL);
   SetSource(std::move(source));
-  const bool routine = dynamic_cast<TPrcData*>(obj) != nullptr;
+  const bool routine = kind == TDbObject::dboProcedure;
   if (!routine) {
     // A routine's text goes through ParseText, which finds them.
     FindExecComments();
@@ -1379,18 +1401,24 @@ void TMySQLParser::ParseObjectSource(TDbObj* obj) {
   auto skipCreate = [this]() {
     if (TokenKind() == myk::Create) SkipCreatePrefix();
   };
-  if (auto* table = dynamic_cast<TTblData*>(obj)) {
-    skipCreate();
-    ParseCreateTable(table);
-  } else if (auto* view = dynamic_cast<TViwData*>(obj)) {
-    skipCreate();
-    ParseCreateView(view);
-  } else if (routine) {
-    // The extractor wraps routine texts in DELIMITER lines.
-    ParseText();
-  } else if (trigger) {
-    skipCreate();
-    ParseCreateTrigger(trigger);
+  switch (kind) {
+    case TDbObject::dboTable:
+      skipCreate();
+      ParseCreateTable(static_cast<TTblData*>(obj));
+      break;
+    case TDbObject::dboView:
+      skipCreate();
+      ParseCreateView(static_cast<TViwData*>(obj));
+      break;
+    case TDbObject::dboProcedure:
+      // The extractor wraps routine texts in DELIMITER lines.
+      ParseText();
+      break;
+    case TDbObject::dboTrigger:
+      skipCreate();
+      ParseCreateTrigger(trigger);
+      break;
+    default: break;
   }
   SetTerminator(savedTerminator);
   reparsed_ = nullptr;
@@ -1414,16 +1442,7 @@ void TMySQLParser::Error(const std::string& text) {
     Messages().AddMsg(text, ScriptName, tokenColumn_, tokenLine_, kMsgError);
     return;
   }
-  std::string prefix;
-  if (dynamic_cast<TPrcData*>(o)) prefix = "Procedure " + o->GetName() + ": ";
-  else if (dynamic_cast<TTrgData*>(o)) prefix = "Trigger " + o->GetName() + ": ";
-  else if (dynamic_cast<TViwData*>(o)) prefix = "View " + o->GetName() + ": ";
-  else if (dynamic_cast<TIdxData*>(o)) prefix = "Index " + o->GetName() + ": ";
-  else if (auto* c = dynamic_cast<TCtrData*>(o); c && c->GetConstraintType() == ct::Check)
-    prefix = "Check-constraint " + o->GetName() + ": ";
-  else if (auto* f = dynamic_cast<TFldData*>(o); f && !f->GetText().empty())
-    prefix = "Field " + f->GetTableName() + "/" + o->GetName() + ": ";
-  else prefix = o->GetName() + ": ";
+  const std::string prefix = ObjectMessagePrefix(*o);
   if (!Messages().HasErrors()) DoError(prefix + text + PositionText());
   Messages().AddMsg(prefix + text, ScriptName.empty() ? o->GetName() : ScriptName, tokenColumn_,
                     tokenLine_, kMsgError);

@@ -25,6 +25,7 @@
 
 #include "base/qorDBOptions.h"
 #include "model/qorComp_Fld.h"
+#include "model/qorStatementCodes.h"
 #include "parsers/keywords/qorMySQLKeywords.h"
 #include "parsers/qorSQLParser.h"
 
@@ -261,11 +262,33 @@ class TMySQLParser : public TCustomSQLParser {
   void NoteHere(const std::string& text);
   bool LogWanted() const;
   void LogObject(const std::string& label, TDbObj& obj);
-  void Notify(std::uint8_t code, const std::string& name, std::uint8_t byte1, std::uint8_t byte2);
+  // Reports the statement: its code and action (model/qorStatementCodes.h)
+  // and the kind of the object it names.
+  void Notify(std::uint8_t code, const std::string& name, std::uint8_t action, TDbObject kind);
 
   // ---- Statements (qorMySQLParser.cpp) ----
-  // One statement of a script, its terminator included.
+  // One statement of a script, its terminator included, read by the rule
+  // of the statement table its first word selects.
   void ParseScriptStatement();
+  enum class TStatementUse : std::uint8_t {
+    Read,        // the statement's end is checked after the rule
+    EndsItself,  // DELIMITER: the next token is already the next statement's
+  };
+  // One row of the statement table: the leading keyword, or with tk::Ident
+  // the plain word (IsWord), and the rule that reads the statement.
+  struct TStatementRule {
+    TTokenKind Kind;
+    std::string_view Word;
+    void (*Parse)(TMySQLParser& parser);
+    TStatementUse Use = TStatementUse::Read;
+  };
+  // The row for the current token; none when no statement begins with it.
+  const TStatementRule* FindStatementRule();
+  // ALTER TABLE is read; ALTER DATABASE and EVENT passed.
+  void ParseAlter();
+  // BEGIN NOT ATOMIC (a block, passed with a note) or BEGIN [WORK].
+  void ParseBegin();
+  void ParseCommit();
   // Passes CREATE, OR REPLACE and DEFINER = user@host.
   void SkipCreatePrefix();
   void ParseCreate();
@@ -297,9 +320,7 @@ class TMySQLParser : public TCustomSQLParser {
   void ParseDelimiter();
   void ParseUse();
   // INSERT, UPDATE, DELETE: the table named, the rest passed.
-  void ParseDml(std::uint8_t code, std::uint8_t sub);
-  // A statement of data, transactions or maintenance, passed whole.
-  bool BuildsNothing();
+  void ParseDml(std::uint8_t code, std::uint8_t action);
   // A statement that makes what the model does not hold: passed whole,
   // with a note naming it and saying `why`.
   void PassOver(const std::string& what, const std::string& why);

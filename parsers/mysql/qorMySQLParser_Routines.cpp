@@ -274,7 +274,7 @@ void TMySQLParser::ParseCreateTrigger(TTrgData* given) {
   TTrgData* trigger = given;
   std::unique_ptr<TTrgData> owned;
   std::string name = given ? given->GetName() : std::string();
-  std::uint8_t sub = 2;
+  std::uint8_t action = kActionAlter;
   if (IsWord("TRIGGER")) {
     NextToken();
     SkipDefiner();
@@ -286,7 +286,7 @@ void TMySQLParser::ParseCreateTrigger(TTrgData* given) {
       owned = std::make_unique<TTrgData>(Objs());
       owned->SetName(name);
       trigger = owned.get();
-      sub = 1;
+      action = kActionCreate;
     }
     if (IsWord("BEFORE")) {
       trigger->Timing = ttBefore;
@@ -355,7 +355,7 @@ void TMySQLParser::ParseCreateTrigger(TTrgData* given) {
   if (AtStatementEnd()) Error("Missing: trigger body");
   else trigger->SetText(ReadBody());
   DoLog("Trigger: " + name);
-  Notify(6, name, sub, 3);
+  Notify(kStmtObject, name, action, TDbObject::dboTrigger);
   if (owned) HandOn(std::move(owned));
 }
 
@@ -380,7 +380,8 @@ void TMySQLParser::ParseCreateRoutine(TPrcData* given) {
   // one is handed on: the collection holds the others already.
   TPrcData* routine = given;
   if (!routine)
-    if (auto* p = dynamic_cast<TPrcData*>(reparsed_); p && p->IsFunction == isFunction) routine = p;
+    if (reparsed_ && reparsed_->GetKind() == TDbObject::dboProcedure)
+      if (auto* p = static_cast<TPrcData*>(reparsed_); p->IsFunction == isFunction) routine = p;
   if (!routine && Objs()) {
     TPrcData probe(Objs());
     probe.SetName(name);
@@ -388,13 +389,13 @@ void TMySQLParser::ParseCreateRoutine(TPrcData* given) {
     routine = Objs()->FindProcedure(probe.GetKeyName());
   }
   std::unique_ptr<TPrcData> owned;
-  std::uint8_t sub = 2;
+  std::uint8_t action = kActionAlter;
   if (!routine) {
     owned = std::make_unique<TPrcData>(Objs());
     owned->SetName(name);
     owned->IsFunction = isFunction;
     routine = owned.get();
-    sub = 1;
+    action = kActionCreate;
   } else {
     // The text defines the parameters anew.
     routine->ClearParams();
@@ -510,7 +511,7 @@ void TMySQLParser::ParseCreateRoutine(TPrcData* given) {
   if (AtStatementEnd()) Error("Missing: routine body");
   else routine->SetText(ReadBody());
   DoLog((isFunction ? "Function: " : "Procedure: ") + name);
-  Notify(6, name, sub, 2);
+  Notify(kStmtObject, name, action, TDbObject::dboProcedure);
   if (owned) HandOn(std::move(owned));
 }
 

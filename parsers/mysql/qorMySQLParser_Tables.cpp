@@ -136,7 +136,7 @@ void TMySQLParser::ParseCreateTable(TTblData* given) {
   }
   table->SetName(name);
   auto finish = [&]() {
-    Notify(6, name, 1, 1);
+    Notify(kStmtObject, name, kActionCreate, TDbObject::dboTable);
     if (owned) {
       // Straight into the collection: the table itself was never filtered.
       if (TObjs* objs = Objs()) objs->AddObject(owned, /*freeOnFail=*/true);
@@ -389,7 +389,8 @@ std::unique_ptr<TFldData> TMySQLParser::ParseColumnDef(TDbObj* holder, bool para
   auto owned = std::make_unique<TFldData>(Objs(), holder);
   TFldData* f = owned.get();
   f->SetName(name);
-  auto* table = dynamic_cast<TTblData*>(holder);
+  auto* table =
+      holder && holder->GetKind() == TDbObject::dboTable ? static_cast<TTblData*>(holder) : nullptr;
   if (table) {
     f->TableName = table->GetName();
     f->OwnerObj = table;

@@ -709,6 +709,43 @@ TEST(MSSQLWrittenTypes, ReadBackAsTheSameObjects) {
   EXPECT_TRUE(b.FindGenerator("SALES.TICKET")->GetNoCache());
 }
 
+// In a script the data statements are passed over, each reported with its
+// own code; a CREATE among the passed tokens is named in the note, not read.
+TEST_F(MSSQLParserTest, DataStatementsOfAScriptArePassedWithTheirCodes) {
+  struct Case {
+    const char* statement;
+    int code;
+    const char* note;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"INSERT INTO a VALUES (1)",  kStmtInsert, "INSERT statement passed over"},
+      {"UPDATE a SET x = 1",        kStmtUpdate, "UPDATE statement passed over"},
+      {"DELETE FROM a",             kStmtDelete, "DELETE statement passed over"},
+      {"SELECT 1 AS one",           kStmtSelect, "SELECT statement passed over"},
+      // MERGE is a plain word: the note names the token's kind.
+      {"MERGE a USING b ON 1 = 1",  kStmtObject, "<Ident> statement passed over"},
+      {"WITH c AS (SELECT 1 AS x) SELECT x FROM c", kStmtObject, "WITH statement passed over"},
+      {"(SELECT 1 AS one)",         kStmtObject, "Query passed over"},
+      {"DECLARE @x int = 1",        kStmtObject, "DECLARE statement passed over"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    parser.Messages().Clear();
+    std::vector<int> codes;
+    parser.OnStatement = [&](TObject*, const std::string&, std::uint8_t code, int&,
+                             const std::string&, std::uint8_t, std::uint8_t,
+                             const std::string&) { codes.push_back(code); };
+    ParseScriptText(std::string(c.statement) + " CREATE TABLE t (a int)\nGO\n");
+    EXPECT_EQ(codes, std::vector<int>{c.code});
+    EXPECT_NE(Messages().find(std::string(c.note) + " (CREATE TABLE T not read)"),
+              std::string::npos)
+        << Messages();
+    EXPECT_EQ(Objs().FindTable("DBO.T"), nullptr);
+  }
+}
+
 TEST_F(MSSQLParserTest, StatementsAreReported) {
   struct TReport {
     int Code, Action, Kind;
