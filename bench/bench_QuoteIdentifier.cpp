@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "parsers/keywords/qorIBKeywords.h"
-#include "parsers/keywords/qorMSSQLKeywords.h"
-#include "parsers/keywords/qorQuoteIdentifier.h"
+#include "keywords/qorIBKeywords.h"
+#include "keywords/qorMSSQLKeywords.h"
+#include "keywords/qorQuoteIdentifier.h"
 #include "platform/qorStrings.h"
 
 namespace {

@@ -17,7 +17,7 @@
 
 #include <time.h>
 
-#include "parsers/keywords/qorIBKeywords.h"
+#include "keywords/qorIBKeywords.h"
 #include "parsers/qorSQLParser.h"
 
 namespace {

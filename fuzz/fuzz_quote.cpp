@@ -15,10 +15,10 @@
 
 #include "base/qorIBVersions.h"
 #include "fuzz/qorFuzzNames.h"
-#include "parsers/keywords/qorIBKeywords.h"
-#include "parsers/keywords/qorMSSQLKeywords.h"
-#include "parsers/keywords/qorMySQLKeywords.h"
-#include "parsers/keywords/qorQuoteIdentifier.h"
+#include "keywords/qorIBKeywords.h"
+#include "keywords/qorMSSQLKeywords.h"
+#include "keywords/qorMySQLKeywords.h"
+#include "keywords/qorQuoteIdentifier.h"
 #include "parsers/qorSQLParser.h"
 #include "platform/qorStrings.h"
 

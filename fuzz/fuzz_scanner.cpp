@@ -4,10 +4,10 @@
 // text, a name token carries its text and the grammar helpers end.
 // Input: a byte choosing the dialect, a byte choosing the terminator (and
 // the trace), then the text.
-#include "parsers/keywords/qorIBKeywords.h"
-#include "parsers/keywords/qorMSSQLKeywords.h"
-#include "parsers/keywords/qorMySQLKeywords.h"
-#include "parsers/keywords/qorPGSQLParser.h"
+#include "keywords/qorIBKeywords.h"
+#include "keywords/qorMSSQLKeywords.h"
+#include "keywords/qorMySQLKeywords.h"
+#include "keywords/qorPGSQLParser.h"
 #include "parsers/qorSQLParser.h"
 
 #include <cstddef>

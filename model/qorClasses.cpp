@@ -7,7 +7,7 @@
 #include "base/qorMSSQLVersions.h"
 #include "model/qorComp_Fld.h"
 #include "model/qorScriptWriter.h"
-#include "parsers/keywords/qorQuoteIdentifier.h"
+#include "keywords/qorQuoteIdentifier.h"
 #include "platform/qorBlockPool.h"
 #include "platform/qorScopedValue.h"
 #include "platform/qorStrings.h"

@@ -22,7 +22,7 @@
 #include "model/qorComp_Trg.h"
 #include "model/qorComp_Udf.h"
 #include "model/qorComp_Viw.h"
-#include "parsers/keywords/qorQuoteIdentifier.h"
+#include "keywords/qorQuoteIdentifier.h"
 #include "platform/qorScopedValue.h"
 #include "platform/qorStrings.h"
 

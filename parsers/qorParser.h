@@ -20,7 +20,7 @@
 
 #include "base/qorMsgMngr.h"
 #include "base/qorTypes.h"
-#include "parsers/keywords/qorResWord.h"
+#include "keywords/qorResWord.h"
 #include "platform/qorNameList.h"
 #include "platform/qorObject.h"
 #include "platform/qorSets.h"

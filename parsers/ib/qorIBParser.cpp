@@ -15,7 +15,7 @@
 #include "model/qorComp_Tbl.h"
 #include "model/qorComp_Viw.h"
 #include "model/qorDBStructure.h"
-#include "parsers/keywords/qorIBKeywords.h"
+#include "keywords/qorIBKeywords.h"
 #include "platform/qorStrings.h"
 
 #include <algorithm>

@@ -20,7 +20,7 @@
 #include "base/qorTypes.h"
 #include "model/qorComp_Fld.h"
 #include "model/qorStatementCodes.h"
-#include "parsers/keywords/qorIBKeywords.h"
+#include "keywords/qorIBKeywords.h"
 #include "parsers/qorSQLParser.h"
 
 namespace qor {

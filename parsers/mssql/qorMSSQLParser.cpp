@@ -19,7 +19,7 @@
 #include "model/qorDBStructure.h"
 #include "model/qorExtractorHost.h"
 #include "parsers/qorObjectMessages.h"
-#include "parsers/keywords/qorMSSQLKeywords.h"
+#include "keywords/qorMSSQLKeywords.h"
 #include "platform/qorScopedValue.h"
 #include "platform/qorStrings.h"
 

@@ -35,7 +35,7 @@
 #include "model/qorComp_Fld.h"
 #include "model/qorComp_Rol.h"
 #include "model/qorStatementCodes.h"
-#include "parsers/keywords/qorMSSQLKeywords.h"
+#include "keywords/qorMSSQLKeywords.h"
 #include "parsers/qorSQLParser.h"
 
 namespace qor {

@@ -19,7 +19,7 @@
 #include "model/qorComp_Viw.h"
 #include "model/qorDBStructure.h"
 #include "model/qorExtractorHost.h"
-#include "parsers/keywords/qorMySQLKeywords.h"
+#include "keywords/qorMySQLKeywords.h"
 #include "parsers/qorObjectMessages.h"
 #include "platform/qorStrings.h"
 

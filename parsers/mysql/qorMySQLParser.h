@@ -26,7 +26,7 @@
 #include "base/qorDBOptions.h"
 #include "model/qorComp_Fld.h"
 #include "model/qorStatementCodes.h"
-#include "parsers/keywords/qorMySQLKeywords.h"
+#include "keywords/qorMySQLKeywords.h"
 #include "parsers/qorSQLParser.h"
 
 namespace qor {

@@ -24,18 +24,18 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
     a["platform/ibx"] = {"platform", "platform/dataset"};
     a["platform/odbc"] = {"platform", "platform/dataset"};
     a["base"] = {"platform"};
-    a["parsers/keywords"] = {"platform", "base"};
-    a["model"] = {"platform", "base", "parsers/keywords"};
+    a["keywords"] = {"platform", "base"};
+    a["model"] = {"platform", "base", "keywords"};
     a["engine"] = {"platform", "platform/dataset", "platform/ibx", "platform/odbc", "base"};
-    a["parsers"] = {"platform", "base", "parsers/keywords", "model"};
+    a["parsers"] = {"platform", "base", "keywords", "model"};
     for (const char* d : {"ib", "mssql", "mysql"}) {
       // clang-format off
-      a[std::string("parsers/") + d] = {"platform", "base", "parsers/keywords", "model",
+      a[std::string("parsers/") + d] = {"platform", "base", "keywords", "model",
                                         "parsers"};
       // clang-format on
     }
     // clang-format off
-    a["extract"] = {"platform", "platform/dataset", "base", "parsers/keywords", "model",
+    a["extract"] = {"platform", "platform/dataset", "base", "keywords", "model",
                     "parsers", "engine"};
     // clang-format on
     for (const char* d : {"ib", "mssql", "mysql"}) {

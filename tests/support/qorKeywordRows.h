@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "parsers/keywords/qorIBKeywords.h"
-#include "parsers/keywords/qorMSSQLKeywords.h"
-#include "parsers/keywords/qorMySQLKeywords.h"
+#include "keywords/qorIBKeywords.h"
+#include "keywords/qorMSSQLKeywords.h"
+#include "keywords/qorMySQLKeywords.h"
 #include "platform/qorStrings.h"
 
 namespace qor::test {
@@ -24,22 +24,22 @@ struct TKeywordRow {
 };
 
 #define QOR_KEYWORD_ROW(constant, text, kind) TKeywordRow{constant, text, kind},
-#define QOR_KEYWORD_LIST "parsers/keywords/qorIBKeywords.def"
+#define QOR_KEYWORD_LIST "keywords/qorIBKeywords.def"
 #define QOR_KEYWORD_NS ibk
 inline constexpr auto kIbKeywordRows = std::to_array<TKeywordRow>({
-#include "parsers/keywords/qorKeywordRecords.inc"
+#include "keywords/qorKeywordRecords.inc"
 });
 #define QOR_KEYWORD_ROW(constant, text, kind) TKeywordRow{constant, text, kind},
-#define QOR_KEYWORD_LIST "parsers/keywords/qorMSSQLKeywords.def"
+#define QOR_KEYWORD_LIST "keywords/qorMSSQLKeywords.def"
 #define QOR_KEYWORD_NS msk
 inline constexpr auto kMSSQLKeywordRows = std::to_array<TKeywordRow>({
-#include "parsers/keywords/qorKeywordRecords.inc"
+#include "keywords/qorKeywordRecords.inc"
 });
 #define QOR_KEYWORD_ROW(constant, text, kind) TKeywordRow{constant, text, kind},
-#define QOR_KEYWORD_LIST "parsers/keywords/qorMySQLKeywords.def"
+#define QOR_KEYWORD_LIST "keywords/qorMySQLKeywords.def"
 #define QOR_KEYWORD_NS myk
 inline constexpr auto kMySQLKeywordRows = std::to_array<TKeywordRow>({
-#include "parsers/keywords/qorKeywordRecords.inc"
+#include "keywords/qorKeywordRecords.inc"
 });
 
 // Whether a record's text is a word a script can hold (a letter, then

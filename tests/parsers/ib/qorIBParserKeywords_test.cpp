@@ -1,7 +1,7 @@
 // The InterBase scanner against the keyword list: each word of the table is
 // read as the constant the grammar names it by, in any case, wherever the
 // server version keeps the word a keyword, and as a plain name elsewhere.
-#include "parsers/keywords/qorIBKeywords.h"
+#include "keywords/qorIBKeywords.h"
 #include "tests/parsers/ib/qorIBParserFixture.h"
 #include "tests/support/qorKeywordRows.h"
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <string_view>
 
-#include "parsers/keywords/qorResWord.h"
+#include "keywords/qorResWord.h"
 
 namespace qor {
 
 // The kinds of the table by word, as qorMySQLKeywords.def names them;
 // besides the words, CharsetIntroducer ("_" + charset name).
 namespace myk {
-#define QOR_KEYWORD_LIST "parsers/keywords/qorMySQLKeywords.def"
-#include "parsers/keywords/qorKeywordKinds.inc"
+#define QOR_KEYWORD_LIST "keywords/qorMySQLKeywords.def"
+#include "keywords/qorKeywordKinds.inc"
 }  // namespace myk
 
 // The keyword table, loaded by the MySQL parser.

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "parsers/keywords/qorResWord.h"
+#include "keywords/qorResWord.h"
 
 namespace qor {
 

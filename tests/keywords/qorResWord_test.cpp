@@ -1,5 +1,5 @@
 // The shared token kinds and the sorted keyword indexes every table uses.
-#include "parsers/keywords/qorResWord.h"
+#include "keywords/qorResWord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Oracle keyword data and quoting.
-#include "parsers/keywords/qorOracleParser.h"
+#include "keywords/qorOracleParser.h"
 
 #include <algorithm>
 #include <array>

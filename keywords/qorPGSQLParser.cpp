@@ -1,5 +1,5 @@
 // PostgreSQL keyword data and quoting.
-#include "parsers/keywords/qorPGSQLParser.h"
+#include "keywords/qorPGSQLParser.h"
 
 #include <algorithm>
 #include <array>

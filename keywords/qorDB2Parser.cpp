@@ -1,5 +1,5 @@
 // DB2 keyword data and quoting.
-#include "parsers/keywords/qorDB2Parser.h"
+#include "keywords/qorDB2Parser.h"
 
 #include <algorithm>
 #include <array>

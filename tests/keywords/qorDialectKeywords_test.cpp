@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "parsers/keywords/qorASAParser.h"
-#include "parsers/keywords/qorDB2Parser.h"
-#include "parsers/keywords/qorLocalSQLParser.h"
-#include "parsers/keywords/qorMSSQLKeywords.h"
-#include "parsers/keywords/qorMySQLKeywords.h"
-#include "parsers/keywords/qorOracleParser.h"
-#include "parsers/keywords/qorPGSQLParser.h"
-#include "parsers/keywords/qorResWord.h"
+#include "keywords/qorASAParser.h"
+#include "keywords/qorDB2Parser.h"
+#include "keywords/qorLocalSQLParser.h"
+#include "keywords/qorMSSQLKeywords.h"
+#include "keywords/qorMySQLKeywords.h"
+#include "keywords/qorOracleParser.h"
+#include "keywords/qorPGSQLParser.h"
+#include "keywords/qorResWord.h"
 
 namespace qor {
 namespace {

@@ -7,14 +7,14 @@
 #include <set>
 #include <string>
 
-#include "parsers/keywords/qorASAParser.h"
-#include "parsers/keywords/qorDB2Parser.h"
-#include "parsers/keywords/qorIBKeywords.h"
-#include "parsers/keywords/qorLocalSQLParser.h"
-#include "parsers/keywords/qorMSSQLKeywords.h"
-#include "parsers/keywords/qorMySQLKeywords.h"
-#include "parsers/keywords/qorOracleParser.h"
-#include "parsers/keywords/qorPGSQLParser.h"
+#include "keywords/qorASAParser.h"
+#include "keywords/qorDB2Parser.h"
+#include "keywords/qorIBKeywords.h"
+#include "keywords/qorLocalSQLParser.h"
+#include "keywords/qorMSSQLKeywords.h"
+#include "keywords/qorMySQLKeywords.h"
+#include "keywords/qorOracleParser.h"
+#include "keywords/qorPGSQLParser.h"
 #include "platform/qorStrings.h"
 #include "tests/support/qorKeywordRows.h"
 

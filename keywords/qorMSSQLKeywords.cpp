@@ -1,5 +1,5 @@
 // T-SQL keyword data and bracket quoting.
-#include "parsers/keywords/qorMSSQLKeywords.h"
+#include "keywords/qorMSSQLKeywords.h"
 
 #include "platform/qorStrings.h"
 
@@ -10,10 +10,10 @@ namespace qor {
 
 namespace {
 
-#define QOR_KEYWORD_LIST "parsers/keywords/qorMSSQLKeywords.def"
+#define QOR_KEYWORD_LIST "keywords/qorMSSQLKeywords.def"
 #define QOR_KEYWORD_NS msk
 constexpr auto kMSSQLKeywords = std::to_array<TResWordSymb>({
-#include "parsers/keywords/qorKeywordRecords.inc"
+#include "keywords/qorKeywordRecords.inc"
 });
 static_assert(AllNamesFitKey(kMSSQLKeywords));
 

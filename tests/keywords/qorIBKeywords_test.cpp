@@ -1,6 +1,6 @@
 // The InterBase/Firebird keyword table, its per-version reserved sets, the
 // extra reserved words and the dialect-3 quoting test.
-#include "parsers/keywords/qorIBKeywords.h"
+#include "keywords/qorIBKeywords.h"
 
 #include <gtest/gtest.h>
 

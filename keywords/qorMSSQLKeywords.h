@@ -7,15 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "parsers/keywords/qorResWord.h"
+#include "keywords/qorResWord.h"
 
 namespace qor {
 
 // The kinds of the table, as qorMSSQLKeywords.def names them: the words and
 // the operator and special kinds.
 namespace msk {
-#define QOR_KEYWORD_LIST "parsers/keywords/qorMSSQLKeywords.def"
-#include "parsers/keywords/qorKeywordKinds.inc"
+#define QOR_KEYWORD_LIST "keywords/qorMSSQLKeywords.def"
+#include "keywords/qorKeywordKinds.inc"
 }  // namespace msk
 
 // The keyword table, loaded by the MS SQL parser. Besides words it carries

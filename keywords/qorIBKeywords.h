@@ -7,15 +7,15 @@
 #include <string_view>
 
 #include "base/qorTypes.h"
-#include "parsers/keywords/qorResWord.h"
+#include "keywords/qorResWord.h"
 
 namespace qor {
 
 // The kinds of the table by word, as qorIBKeywords.def names them; besides
 // the words, CharsetIntroducer ("_" + charset name) and Assign (":=").
 namespace ibk {
-#define QOR_KEYWORD_LIST "parsers/keywords/qorIBKeywords.def"
-#include "parsers/keywords/qorKeywordKinds.inc"
+#define QOR_KEYWORD_LIST "keywords/qorIBKeywords.def"
+#include "keywords/qorKeywordKinds.inc"
 }  // namespace ibk
 
 // The keyword table, loaded by the InterBase parsers.

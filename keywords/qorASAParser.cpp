@@ -1,5 +1,5 @@
 // Sybase ASA keyword data and quoting.
-#include "parsers/keywords/qorASAParser.h"
+#include "keywords/qorASAParser.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // Identifier quoting through the dispatch, dialect by dialect: the character
 // rules, the keyword and reserved-word tests, case handling, and quote
 // characters inside a quoted name.
-#include "parsers/keywords/qorQuoteIdentifier.h"
+#include "keywords/qorQuoteIdentifier.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 
 #include <string>
 
-#include "parsers/keywords/qorASAParser.h"
-#include "parsers/keywords/qorDB2Parser.h"
-#include "parsers/keywords/qorLocalSQLParser.h"
-#include "parsers/keywords/qorMSSQLKeywords.h"
-#include "parsers/keywords/qorMySQLKeywords.h"
-#include "parsers/keywords/qorOracleParser.h"
-#include "parsers/keywords/qorPGSQLParser.h"
+#include "keywords/qorASAParser.h"
+#include "keywords/qorDB2Parser.h"
+#include "keywords/qorLocalSQLParser.h"
+#include "keywords/qorMSSQLKeywords.h"
+#include "keywords/qorMySQLKeywords.h"
+#include "keywords/qorOracleParser.h"
+#include "keywords/qorPGSQLParser.h"
 #include "platform/qorStrings.h"
 
 namespace qor {

@@ -1,5 +1,5 @@
 // Local SQL keyword data and quoting.
-#include "parsers/keywords/qorLocalSQLParser.h"
+#include "keywords/qorLocalSQLParser.h"
 
 #include <array>
 

@@ -32,17 +32,17 @@ using TKindSet = std::bitset<256>;
 
 // The token kinds every dialect shares, by name, for the grammar code.
 namespace tk {
-#define QOR_KEYWORD_LIST "parsers/keywords/qorSharedKinds.def"
+#define QOR_KEYWORD_LIST "keywords/qorSharedKinds.def"
 #define QOR_KEYWORD_FIRST 0
-#include "parsers/keywords/qorKeywordKinds.inc"
+#include "keywords/qorKeywordKinds.inc"
 }  // namespace tk
 
 // The shared kinds with the display texts that messages print; kind i is at
 // index i.
-#define QOR_KEYWORD_LIST "parsers/keywords/qorSharedKinds.def"
+#define QOR_KEYWORD_LIST "keywords/qorSharedKinds.def"
 #define QOR_KEYWORD_NS tk
 inline constexpr auto kSharedTokenKinds = std::to_array<TResWordSymb>({
-#include "parsers/keywords/qorKeywordRecords.inc"
+#include "keywords/qorKeywordRecords.inc"
 });
 inline constexpr std::size_t kSharedKindCount = kSharedTokenKinds.size();
 

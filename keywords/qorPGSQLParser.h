@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "parsers/keywords/qorResWord.h"
+#include "keywords/qorResWord.h"
 
 namespace qor {
 

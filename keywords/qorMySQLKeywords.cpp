@@ -1,7 +1,7 @@
 // MySQL keyword data and quoting. The parser's table is small: it holds only
 // the words the statement rules branch on (qorMySQLKeywords.def); the
 // reserved-word list is the server's and drives quoting alone.
-#include "parsers/keywords/qorMySQLKeywords.h"
+#include "keywords/qorMySQLKeywords.h"
 
 #include <algorithm>
 #include <array>
@@ -12,10 +12,10 @@ namespace qor {
 
 namespace {
 
-#define QOR_KEYWORD_LIST "parsers/keywords/qorMySQLKeywords.def"
+#define QOR_KEYWORD_LIST "keywords/qorMySQLKeywords.def"
 #define QOR_KEYWORD_NS myk
 constexpr auto kMySQLKeywords = std::to_array<TResWordSymb>({
-#include "parsers/keywords/qorKeywordRecords.inc"
+#include "keywords/qorKeywordRecords.inc"
 });
 static_assert(AllNamesFitKey(kMySQLKeywords));
 

@@ -1,7 +1,7 @@
 // The InterBase/Firebird keyword data: the table with its kinds, the words
 // each server version leaves unreserved, and the extra reserved words per
 // version; plus the lookups the quoting test and the scanner use.
-#include "parsers/keywords/qorIBKeywords.h"
+#include "keywords/qorIBKeywords.h"
 
 #include <algorithm>
 #include <array>
@@ -14,10 +14,10 @@ namespace qor {
 
 namespace {
 
-#define QOR_KEYWORD_LIST "parsers/keywords/qorIBKeywords.def"
+#define QOR_KEYWORD_LIST "keywords/qorIBKeywords.def"
 #define QOR_KEYWORD_NS ibk
 constexpr auto kIbKeywords = std::to_array<TResWordSymb>({
-#include "parsers/keywords/qorKeywordRecords.inc"
+#include "keywords/qorKeywordRecords.inc"
 });
 static_assert(AllNamesFitKey(kIbKeywords));
 
