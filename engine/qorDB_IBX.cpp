@@ -107,6 +107,18 @@ void TQORIBXDatabase::Disconnect() {
   if (!error.empty()) throw EQorError(error);
 }
 
+// Nothing half-open after a failed connect: the database closes and its
+// facts, which may be those of an earlier connection or half read, are
+// forgotten.
+void TQORIBXDatabase::Abandon(TIBEngineOptions& s) {
+  s.IBDatabaseOptions.Clear();
+  try {
+    Disconnect();
+  } catch (const EQorError&) {
+    // The first failure is the one reported.
+  }
+}
+
 TQORIBXDatabase::TCharSet TQORIBXDatabase::Connect(TQORCustomConnection& c,
                                                    const std::string& charSet) {
   const TConnectionOptions& o = c.ConnectionOptions;
@@ -123,14 +135,7 @@ TQORIBXDatabase::TCharSet TQORIBXDatabase::Connect(TQORCustomConnection& c,
     ReadFacts(c);
     return ReadCharSet({});
   } catch (...) {
-    // Nothing half-open: the database closes and its facts, which may be
-    // those of an earlier connection or half read, are forgotten.
-    s.IBDatabaseOptions.Clear();
-    try {
-      Disconnect();
-    } catch (const EQorError&) {
-      // The first failure is the one reported.
-    }
+    Abandon(s);
     throw;
   }
 }
@@ -228,13 +233,7 @@ void TQORIBXDatabase::SetConnected(bool value) {
       if (text.Id < 0) throw EQorError("Character set " + wanted + " is unknown to the database.");
       database_->TextCharSet = text.Id;
     } catch (...) {
-      // Nothing half-open, as for a failed attach.
-      s.IBDatabaseOptions.Clear();
-      try {
-        Disconnect();
-      } catch (const EQorError&) {
-        // The first failure is the one reported.
-      }
+      Abandon(s);
       throw;
     }
   }

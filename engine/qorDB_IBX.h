@@ -79,6 +79,8 @@ class TQORIBXDatabase : public TQORDatabase {
   TCharSet ReadCharSet(const std::string& name);
   void SetDatabaseParams(TQORCustomConnection& c, const std::string& charSet);
   void Disconnect();
+  // After a failed connect: closes and forgets the database's facts.
+  void Abandon(TIBEngineOptions& s);
 
   TIBDatabase* database_;
   TIBDatabaseInfo* info_;
