@@ -540,10 +540,7 @@ void TIbExParser::ParseStatement() {
       NextToken();
       if (W("USING")) {
         NextToken();
-        if (ExpectAndNext(tk::LParen)) {
-          ParseValueList();
-          ExpectAndNext(tk::RParen);
-        }
+        ParseParenValues();
       } else if (!AtStatementEnd()) {
         ParseExpression();
       }

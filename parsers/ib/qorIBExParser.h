@@ -74,6 +74,9 @@ class TIbExParser : public TIbParser {
   void ParseSelect();
   void ParseWithSelect();
   void ParseValueList();
+  // "( values )" where "(" must stand, and where it may (a column list).
+  void ParseParenValues();
+  void ParseOptionalParenValues();
   // Names separated by "," (column names that reference nothing), passed.
   void PassNames();
   void ParseFromList();

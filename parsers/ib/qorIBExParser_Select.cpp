@@ -163,6 +163,16 @@ void TIbExParser::ParseValueList() {
   });
 }
 
+void TIbExParser::ParseParenValues() {
+  if (!ExpectAndNext(tk::LParen)) return;
+  ParseValueList();
+  ExpectAndNext(tk::RParen);
+}
+
+void TIbExParser::ParseOptionalParenValues() {
+  if (TokenKind() == tk::LParen) ParseParenValues();
+}
+
 void TIbExParser::ParseFromList() {
   ParseCommaList([&] { ParseFromItem(); });
 }
@@ -369,17 +379,10 @@ void TIbExParser::ParseInsert(bool orInsert) {
   if (!ExpectKw(ibk::Into)) return;
   NextToken();
   if (!ParseTargetRelation(/*allowAs=*/true)) return;
-  if (TokenKind() == tk::LParen) {
-    NextToken();
-    ParseValueList();
-    ExpectAndNext(tk::RParen);
-  }
+  ParseOptionalParenValues();
   if (IsKw(ibk::Values)) {
     NextToken();
-    if (ExpectAndNext(tk::LParen)) {
-      ParseValueList();
-      ExpectAndNext(tk::RParen);
-    }
+    ParseParenValues();
   } else if (IsKw(ibk::Select) || IsKw(ibk::With)) {
     ParseWithSelect();
   } else if (IsKw(ibk::Default)) {
@@ -388,10 +391,7 @@ void TIbExParser::ParseInsert(bool orInsert) {
   }
   if (W("MATCHING")) {
     NextToken();
-    if (ExpectAndNext(tk::LParen)) {
-      ParseValueList();
-      ExpectAndNext(tk::RParen);
-    }
+    ParseParenValues();
   }
   ParseReturning();
   PopLevel();
@@ -539,17 +539,10 @@ void TIbExParser::ParseMerge() {
       }
     } else if (ExpectKw(ibk::Insert)) {
       NextToken();
-      if (TokenKind() == tk::LParen) {
-        NextToken();
-        ParseValueList();
-        ExpectAndNext(tk::RParen);
-      }
+      ParseOptionalParenValues();
       if (IsKw(ibk::Values)) {
         NextToken();
-        if (ExpectAndNext(tk::LParen)) {
-          ParseValueList();
-          ExpectAndNext(tk::RParen);
-        }
+        ParseParenValues();
       }
     } else {
       break;
