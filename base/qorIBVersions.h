@@ -27,7 +27,8 @@ struct TIBVersionCaps {
   bool commentOn;            // COMMENT ON, the description mode udComment
   bool alterDescription;     // ALTER DESCRIPTION FOR ... SET
   bool dropGenerator;        // DROP GENERATOR (older: delete the catalog row)
-  bool hexLiterals;          // 0x..., X'...' and ":=" in the scanner
+  bool hexLiterals;          // 0x... and X'...' in the scanner
+  bool colonAssign;          // ":=" as a token of its own in the scanner
   bool keywordDemotion;      // words not reserved in the version are identifiers
   bool grantedBy;            // GRANT ... GRANTED BY grantor
   bool ddlPrivileges;        // GRANT CREATE / ALTER ANY / DROP ANY <kind>
@@ -42,24 +43,24 @@ inline constexpr std::array<TIBVersionCaps, kIBVersionCount> kIBVersionCaps = []
   using namespace vcaps;
   using V = TIBSQLServerVersionType;
   return std::array<TIBVersionCaps, kIBVersionCount>{{
-    //                       dial3 pdef bigint octets tz ident pkgAs pkgBd cmnt altD dropG hex demote gBy ddl psqlF d128 excN
-    {V::st_InterBase_4x,     o,    o,   X,     o,     o, o,    o,    o,    o,   o,   o,    o,  X, o,  o,   o,    o,   X},
-    {V::st_InterBase_5x,     o,    o,   X,     o,     o, o,    o,    o,    o,   o,   o,    o,  X, o,  o,   o,    o,   X},
-    {V::st_InterBase_6x,     X,    o,   X,     o,     o, o,    o,    o,    o,   o,   o,    o,  X, o,  o,   o,    o,   X},
-    {V::st_FireBird_1x,      X,    o,   X,     o,     o, o,    o,    o,    o,   o,   X,    o,  X, o,  o,   o,    o,   X},
-    {V::st_Yaffil_1x,        X,    o,   X,     o,     o, o,    o,    o,    o,   o,   X,    o,  X, o,  o,   o,    o,   X},
-    {V::st_FireBird_15,      X,    o,   X,     o,     o, o,    o,    o,    o,   o,   X,    o,  X, o,  o,   o,    o,   X},
-    {V::st_InterBase_7x,     X,    X,   X,     o,     o, o,    o,    o,    o,   o,   X,    o,  X, o,  o,   o,    o,   X},
-    {V::st_InterBase_75,     X,    X,   X,     o,     o, o,    o,    o,    o,   o,   X,    o,  X, o,  o,   o,    o,   X},
-    {V::st_Firebird_20,      X,    X,   X,     o,     o, o,    o,    o,    X,   o,   X,    o,  X, o,  o,   o,    o,   X},
-    {V::st_Firebird_21,      X,    X,   X,     o,     o, o,    o,    o,    X,   o,   X,    o,  X, o,  o,   o,    o,   o},
-    {V::st_Firebird_25,      X,    X,   X,     o,     o, o,    o,    o,    X,   o,   X,    X,  X, X,  o,   o,    o,   o},
-    {V::st_Firebird_30,      X,    X,   X,     o,     o, X,    X,    X,    X,   o,   X,    X,  X, X,  X,   X,    o,   o},
-    {V::st_Firebird_40,      X,    X,   X,     X,     X, X,    X,    X,    X,   o,   X,    X,  X, X,  X,   X,    X,   o},
+    //                       dial3 pdef bigint octets tz ident pkgAs pkgBd cmnt altD dropG hex asg demote gBy ddl psqlF d128 excN
+    {V::st_InterBase_4x,     o,    o,   X,     o,     o, o,    o,    o,    o,   o,   o,    o,  o,   X, o,  o,   o,    o,   X},
+    {V::st_InterBase_5x,     o,    o,   X,     o,     o, o,    o,    o,    o,   o,   o,    o,  o,   X, o,  o,   o,    o,   X},
+    {V::st_InterBase_6x,     X,    o,   X,     o,     o, o,    o,    o,    o,   o,   o,    o,  o,   X, o,  o,   o,    o,   X},
+    {V::st_FireBird_1x,      X,    o,   X,     o,     o, o,    o,    o,    o,   o,   X,    o,  o,   X, o,  o,   o,    o,   X},
+    {V::st_Yaffil_1x,        X,    o,   X,     o,     o, o,    o,    o,    o,   o,   X,    o,  o,   X, o,  o,   o,    o,   X},
+    {V::st_FireBird_15,      X,    o,   X,     o,     o, o,    o,    o,    o,   o,   X,    o,  o,   X, o,  o,   o,    o,   X},
+    {V::st_InterBase_7x,     X,    X,   X,     o,     o, o,    o,    o,    o,   o,   X,    o,  o,   X, o,  o,   o,    o,   X},
+    {V::st_InterBase_75,     X,    X,   X,     o,     o, o,    o,    o,    o,   o,   X,    o,  o,   X, o,  o,   o,    o,   X},
+    {V::st_Firebird_20,      X,    X,   X,     o,     o, o,    o,    o,    X,   o,   X,    o,  o,   X, o,  o,   o,    o,   X},
+    {V::st_Firebird_21,      X,    X,   X,     o,     o, o,    o,    o,    X,   o,   X,    o,  o,   X, o,  o,   o,    o,   o},
+    {V::st_Firebird_25,      X,    X,   X,     o,     o, o,    o,    o,    X,   o,   X,    X,  X,   X, X,  o,   o,    o,   o},
+    {V::st_Firebird_30,      X,    X,   X,     o,     o, X,    X,    X,    X,   o,   X,    X,  X,   X, X,  X,   X,    o,   o},
+    {V::st_Firebird_40,      X,    X,   X,     X,     X, X,    X,    X,    X,   o,   X,    X,  X,   X, X,  X,   X,    X,   o},
     // InterBase 2020 has no packages; the header flag keeps the text the
     // writer has always produced for it, and the body takes the same form
     // (the Oracle form beside it did not read back).
-    {V::st_InterBase_2020,   X,    X,   o,     o,     o, o,    X,    X,    o,   X,   X,    o,  o, o,  o,   o,    o,   X},
+    {V::st_InterBase_2020,   X,    X,   o,     o,     o, o,    X,    X,    o,   X,   X,    o,  o,   o, o,  o,   o,    o,   X},
   }};
 }();
 // clang-format on

@@ -182,16 +182,17 @@ bool TIbParser::ScanToken() {
   if (c == '_' && ScanIntroducer()) return true;
   if ((c == 'q' || c == 'Q') && PeekChar() == '\'' && IBBodyCaps(ServerVersion()).qQuotedStrings)
     return ScanQString();
-  if (IBCaps(ServerVersion()).hexLiterals) {
-    const char d = PeekChar();
+  const TIBVersionCaps& caps = IBCaps(ServerVersion());
+  const char d = PeekChar();
+  if (caps.hexLiterals) {
     if (c == '0' && (d == 'x' || d == 'X')) return ScanHexNumber();
     if ((c == 'x' || c == 'X') && d == '\'') return ScanHexString();
-    if (c == ':' && d == '=') {
-      NextChar();
-      NextChar();
-      scan_.Kind = ibk::Assign;
-      return true;
-    }
+  }
+  if (caps.colonAssign && c == ':' && d == '=') {
+    NextChar();
+    NextChar();
+    scan_.Kind = ibk::Assign;
+    return true;
   }
   const bool produced = TCustomSQLParser::ScanToken();
   // Dialect 3: a double-quoted text is a name, its case kept.

@@ -43,6 +43,8 @@ TEST(IBVersionCaps, CapabilitiesByGeneration) {
       {"alterDescription", &TIBVersionCaps::alterDescription, {V::st_InterBase_2020}},
       {"hexLiterals", &TIBVersionCaps::hexLiterals,
        {V::st_Firebird_25, V::st_Firebird_30, V::st_Firebird_40}},
+      {"colonAssign", &TIBVersionCaps::colonAssign,
+       {V::st_Firebird_25, V::st_Firebird_30, V::st_Firebird_40}},
       // Firebird 1.0 brought DROP GENERATOR; InterBase 6 and older lack it.
       {"dropGenerator", &TIBVersionCaps::dropGenerator,
        {V::st_FireBird_1x, V::st_Yaffil_1x, V::st_FireBird_15, V::st_InterBase_7x,
