@@ -1264,12 +1264,7 @@ void TMySQLParser::ParseSet() {
   if (IsNameToken()) {
     // name = value {, name = value}: of the session's settings, those a
     // view, routine or trigger keeps are followed; the rest are passed.
-    for (;;) {
-      const std::size_t before = TokenStart();
-      ParseSetAssignment();
-      if (TokenKind() != tk::Comma || TokenStart() == before) break;
-      NextToken();
-    }
+    ParseCommaList([this] { return ReadSetAssignment(); });
     if (!AtStatementEnd()) SkipStatement();
     return;
   }
@@ -1288,12 +1283,16 @@ std::optional<std::string> TMySQLParser::CharsetValue() {
 
 void TMySQLParser::FinishSetList() {
   // SET NAMES x, sql_mode = ...: the assignments after it.
-  while (TokenKind() == tk::Comma) {
-    NextToken();
-    const std::size_t before = TokenStart();
-    ParseSetAssignment();
-    if (TokenStart() == before) break;
-  }
+  if (TokenKind() != tk::Comma) return;
+  NextToken();
+  ParseCommaList([this] { return ReadSetAssignment(); });
+}
+
+bool TMySQLParser::ReadSetAssignment() {
+  const std::size_t before = TokenStart();
+  ParseSetAssignment();
+  // One that reads nothing ends the list.
+  return TokenStart() != before;
 }
 
 void TMySQLParser::ResetSession() {

@@ -310,6 +310,8 @@ class TMySQLParser : public TCustomSQLParser {
   // One "target = value" of SET: the session's mode, character set and
   // collation, and the user variables that save them, are followed.
   void ParseSetAssignment();
+  // ParseSetAssignment as a list item: false when it read nothing.
+  bool ReadSetAssignment();
   // The value of a SET assignment at the current token: a literal, a
   // name, DEFAULT (none) or a variable; none for an expression, which is
   // passed.
