@@ -10,13 +10,11 @@
 // domain D1, index IX.
 #include "parsers/qorSQLParser.h"
 
-#include "model/qorComp_Ctr.h"
 #include "model/qorComp_Dmn.h"
 #include "model/qorComp_Fld.h"
 #include "model/qorComp_Gnr.h"
 #include "model/qorComp_Idx.h"
 #include "model/qorComp_Prc.h"
-#include "model/qorComp_Rol.h"
 #include "model/qorComp_Tbl.h"
 #include "model/qorComp_Viw.h"
 #include "model/qorDBStructure.h"

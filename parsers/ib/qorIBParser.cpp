@@ -370,7 +370,11 @@ const TIbParser::TStatementRule* TIbParser::FindStatementRule() {
       {tk::Ident,     "INPUT",     [](P& p) { p.ParseInput(); }},
   };
   // clang-format on
-  for (const TStatementRule& r : kRules)
+  return FindRule(kRules);
+}
+
+const TIbParser::TStatementRule* TIbParser::FindRule(std::span<const TStatementRule> rules) {
+  for (const TStatementRule& r : rules)
     if (r.Word.empty() ? IsKw(r.Kind) : IsWord(r.Word)) return &r;
   return nullptr;
 }
@@ -477,90 +481,116 @@ void TIbParser::SkipStatement(const std::string& what) {
 
 void TIbParser::ParseCreate() {
   NextToken();
-  const bool fb3 = IBCaps(ServerVersion()).psqlFunctions;
-  if (IsKw(ibk::Table)) {
-    ParseCreateTable(false);
-  } else if (IsKw(ibk::Global)) {
-    NextToken();
-    if (IsWord("MAPPING")) {
-      Note("Unknown CREATE-statement passed over: CREATE GLOBAL MAPPING");
-      SkipTo(KindSet({tk::Terminator}));
-      return;
-    }
-    if (!IsKw(ibk::Temporary)) {
-      Error("TEMPORARY expected, but " +
-            UpperAscii(TokenKind() == tk::Ident ? IdentText() : CurTokenName()) + " found.");
-      return;
-    }
-    if (!NextAndExpectKw(ibk::Table)) return;
-    ParseCreateTable(true);
-  } else if (IsKw(ibk::Asc) || IsKw(ibk::Desc) || IsKw(ibk::Index) || IsKw(ibk::Unique)) {
-    ParseCreateIndex();
-  } else if (IsKw(ibk::Domain)) {
-    ParseCreateDomain();
-  } else if (IsKw(ibk::Procedure) || (IsKw(ibk::Function) && fb3)) {
-    ParseCreateRoutine(IsKw(ibk::Function), false);
-  } else if (IsKw(ibk::Trigger)) {
-    ParseCreateTrigger(false);
-  } else if (IsKw(ibk::View)) {
-    ParseCreateView();
-  } else if (IsKw(ibk::Role)) {
-    ParseCreateRole();
-  } else if (IsKw(ibk::Generator) || IsWord("SEQUENCE")) {
-    ParseCreateGenerator();
-  } else if (IsKw(ibk::Exception)) {
-    ParseCreateException(false);
-  } else if (IsKw(ibk::Or)) {
-    NextToken();
-    if (!ExpectKw(ibk::Alter)) return;
-    NextToken();
-    if (IsKw(ibk::Procedure) || IsKw(ibk::Function)) ParseCreateRoutine(IsKw(ibk::Function), true);
-    else if (IsKw(ibk::Trigger)) ParseCreateTrigger(true);
-    else if (IsKw(ibk::View)) ParseCreateView();
-    else if (IsKw(ibk::Exception)) ParseCreateException(true);
-    else if (IsKw(ibk::Generator) || IsWord("SEQUENCE")) ParseCreateGenerator();
-    else if (IsWord("PACKAGE")) ParseCreatePackage();
-    else Error("Unknown ALTER-statement");
-  } else if (IsWord("PACKAGE")) {
-    ParseCreatePackage();
-  } else if (IsKw(ibk::Database)) {
-    NextToken();
-    ParseDatabase(true);
-  } else if (IsWord("COLLATION")) {
-    ParseCreateCollation();
-  } else {
-    // CREATE USER, CREATE GLOBAL MAPPING and the like: never a table.
-    Note("Unknown CREATE-statement passed over: CREATE " +
-         (TokenKind() == tk::Ident ? IdentText() : CurTokenName()));
+  using P = TIbParser;
+  // The first row that matches wins, as in the statement table.
+  // clang-format off
+  static constexpr TStatementRule kRules[] = {
+      {ibk::Table,     {},          [](P& p) { p.ParseCreateTable(false); }},
+      {ibk::Global,    {},          [](P& p) { p.ParseCreateGlobal(); }},
+      {ibk::Asc,       {},          [](P& p) { p.ParseCreateIndex(); }},
+      {ibk::Desc,      {},          [](P& p) { p.ParseCreateIndex(); }},
+      {ibk::Index,     {},          [](P& p) { p.ParseCreateIndex(); }},
+      {ibk::Unique,    {},          [](P& p) { p.ParseCreateIndex(); }},
+      {ibk::Domain,    {},          [](P& p) { p.ParseCreateDomain(); }},
+      {ibk::Procedure, {},          [](P& p) { p.ParseCreateRoutine(false, false); }},
+      // A function of PSQL only where the version has them.
+      {ibk::Function,  {},          [](P& p) {
+         if (IBCaps(p.ServerVersion()).psqlFunctions) p.ParseCreateRoutine(true, false);
+         else p.PassOverCreate();
+       }},
+      {ibk::Trigger,   {},          [](P& p) { p.ParseCreateTrigger(false); }},
+      {ibk::View,      {},          [](P& p) { p.ParseCreateView(); }},
+      {ibk::Role,      {},          [](P& p) { p.ParseCreateRole(); }},
+      {ibk::Generator, {},          [](P& p) { p.ParseCreateGenerator(); }},
+      {tk::Ident,      "SEQUENCE",  [](P& p) { p.ParseCreateGenerator(); }},
+      {ibk::Exception, {},          [](P& p) { p.ParseCreateException(false); }},
+      {ibk::Or,        {},          [](P& p) { p.ParseCreateOrAlter(); }},
+      {tk::Ident,      "PACKAGE",   [](P& p) { p.ParseCreatePackage(); }},
+      {ibk::Database,  {},          [](P& p) { p.NextToken(); p.ParseDatabase(true); }},
+      {tk::Ident,      "COLLATION", [](P& p) { p.ParseCreateCollation(); }},
+  };
+  // clang-format on
+  if (const TStatementRule* rule = FindRule(kRules)) rule->Parse(*this);
+  else PassOverCreate();  // CREATE USER and the like
+}
+
+void TIbParser::PassOverCreate() {
+  // Never a table: passed over with a note.
+  Note("Unknown CREATE-statement passed over: CREATE " +
+       (TokenKind() == tk::Ident ? IdentText() : CurTokenName()));
+  SkipTo(KindSet({tk::Terminator}));
+}
+
+void TIbParser::ParseCreateGlobal() {
+  NextToken();
+  if (IsWord("MAPPING")) {
+    Note("Unknown CREATE-statement passed over: CREATE GLOBAL MAPPING");
     SkipTo(KindSet({tk::Terminator}));
+    return;
   }
+  if (!IsKw(ibk::Temporary)) {
+    Error("TEMPORARY expected, but " +
+          UpperAscii(TokenKind() == tk::Ident ? IdentText() : CurTokenName()) + " found.");
+    return;
+  }
+  if (!NextAndExpectKw(ibk::Table)) return;
+  ParseCreateTable(true);
+}
+
+void TIbParser::ParseCreateOrAlter() {
+  NextToken();
+  if (!ExpectKw(ibk::Alter)) return;
+  NextToken();
+  using P = TIbParser;
+  // clang-format off
+  static constexpr TStatementRule kRules[] = {
+      {ibk::Procedure, {},         [](P& p) { p.ParseCreateRoutine(false, true); }},
+      {ibk::Function,  {},         [](P& p) { p.ParseCreateRoutine(true, true); }},
+      {ibk::Trigger,   {},         [](P& p) { p.ParseCreateTrigger(true); }},
+      {ibk::View,      {},         [](P& p) { p.ParseCreateView(); }},
+      {ibk::Exception, {},         [](P& p) { p.ParseCreateException(true); }},
+      {ibk::Generator, {},         [](P& p) { p.ParseCreateGenerator(); }},
+      {tk::Ident,      "SEQUENCE", [](P& p) { p.ParseCreateGenerator(); }},
+      {tk::Ident,      "PACKAGE",  [](P& p) { p.ParseCreatePackage(); }},
+  };
+  // clang-format on
+  if (const TStatementRule* rule = FindRule(kRules)) rule->Parse(*this);
+  else Error("Unknown ALTER-statement");
 }
 
 void TIbParser::ParseAlter() {
   NextToken();
-  if (IsKw(ibk::Table)) {
-    ParseAlterTable();
-  } else if (IsKw(ibk::Index)) {
-    ParseAlterIndex();
-  } else if (IsKw(ibk::Domain)) {
-    ParseAlterDomain();
-  } else if (IsKw(ibk::Procedure) || IsKw(ibk::Function)) {
-    ParseCreateRoutine(IsKw(ibk::Function), true);
-  } else if (IsKw(ibk::Trigger)) {
-    ParseCreateTrigger(true);
-  } else if (IsKw(ibk::Exception)) {
-    ParseCreateException(true);
-  } else if (IsWord("SEQUENCE") || IsKw(ibk::Generator)) {
-    ParseAlterSequence();
-  } else if (IsWord("PACKAGE")) {
-    ParseCreatePackage();
-  } else if (IsWord("SESSION") || IsKw(ibk::Database) || IsKw(ibk::View) || IsKw(ibk::Role) ||
-             IsKw(ibk::External) || IsWord("CHARACTER") || IsKw(ibk::Character) ||
-             IsWord("MAPPING") || IsKw(ibk::Global) || IsKw(ibk::User)) {
-    SkipStatement("ALTER " + (TokenKind() == tk::Ident ? IdentText() : CurTokenName()));
-  } else {
-    Error("Unknown ALTER statement.");
-  }
+  using P = TIbParser;
+  // Kinds the model keeps nothing of: passed with a note.
+  static constexpr auto skip = [](P& p) {
+    p.SkipStatement("ALTER " + (p.TokenKind() == tk::Ident ? p.IdentText() : p.CurTokenName()));
+  };
+  // clang-format off
+  static constexpr TStatementRule kRules[] = {
+      {ibk::Table,     {},          [](P& p) { p.ParseAlterTable(); }},
+      {ibk::Index,     {},          [](P& p) { p.ParseAlterIndex(); }},
+      {ibk::Domain,    {},          [](P& p) { p.ParseAlterDomain(); }},
+      {ibk::Procedure, {},          [](P& p) { p.ParseCreateRoutine(false, true); }},
+      {ibk::Function,  {},          [](P& p) { p.ParseCreateRoutine(true, true); }},
+      {ibk::Trigger,   {},          [](P& p) { p.ParseCreateTrigger(true); }},
+      {ibk::Exception, {},          [](P& p) { p.ParseCreateException(true); }},
+      {tk::Ident,      "SEQUENCE",  [](P& p) { p.ParseAlterSequence(); }},
+      {ibk::Generator, {},          [](P& p) { p.ParseAlterSequence(); }},
+      {tk::Ident,      "PACKAGE",   [](P& p) { p.ParseCreatePackage(); }},
+      {tk::Ident,      "SESSION",   skip},
+      {ibk::Database,  {},          skip},
+      {ibk::View,      {},          skip},
+      {ibk::Role,      {},          skip},
+      {ibk::External,  {},          skip},
+      {tk::Ident,      "CHARACTER", skip},
+      {ibk::Character, {},          skip},
+      {tk::Ident,      "MAPPING",   skip},
+      {ibk::Global,    {},          skip},
+      {ibk::User,      {},          skip},
+  };
+  // clang-format on
+  if (const TStatementRule* rule = FindRule(kRules)) rule->Parse(*this);
+  else Error("Unknown ALTER statement.");
 }
 
 // ---- SET

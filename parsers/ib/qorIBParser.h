@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +116,9 @@ class TIbParser : public TCustomSQLParser {
   };
   // The row for the current token; none when no statement begins with it.
   const TStatementRule* FindStatementRule();
+  // The first row of `rules` the current token matches: the statement
+  // table and the tables of the words after CREATE, ALTER and DROP.
+  const TStatementRule* FindRule(std::span<const TStatementRule> rules);
   // The small statements of the table.
   void ParseCommit();
   // DELETE FROM, INSERT INTO, UPDATE: the table is reported, the rest passed.
@@ -133,6 +137,12 @@ class TIbParser : public TCustomSQLParser {
   // Passes a statement this parser does not build objects for, with a note.
   void SkipStatement(const std::string& what);
   void ParseCreate();
+  // CREATE GLOBAL TEMPORARY TABLE (GLOBAL MAPPING passed).
+  void ParseCreateGlobal();
+  // CREATE OR ALTER, after the ALTER.
+  void ParseCreateOrAlter();
+  // The note for a CREATE of a kind that is never a table, and the pass.
+  void PassOverCreate();
   void ParseAlter();
   void ParseSet();
   void ParseInput();
@@ -239,6 +249,8 @@ class TIbParser : public TCustomSQLParser {
   bool ParseExecuteBlock();
   bool ParseRevoke();
   bool ParseDrop();
+  // DROP of one object of `kind`: its name, the report, the model.
+  bool ParseDropObject(TDbObject kind);
 
   // Reports a kStmtObject statement: its action and the kind of its object.
   void NotifyObject(std::uint8_t action, TDbObject kind, const std::string& name,

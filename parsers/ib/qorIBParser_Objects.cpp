@@ -652,33 +652,42 @@ bool TIbParser::ParseComment() {
 
 bool TIbParser::ParseDrop() {
   NextToken();
-  TObjs* objs = Objs();
-  TDbObject kind = TDbObject::dboUnknown;
-  bool external = false;
-  if (IsKw(ibk::External)) {
-    external = true;
-    NextToken();
-    if (!ExpectKw(ibk::Function)) return false;
+  using P = TIbParser;
+  using K = TDbObject;
+  // clang-format off
+  static constexpr TStatementRule kRules[] = {
+      {ibk::External,  {},         [](P& p) {
+         p.NextToken();
+         if (p.ExpectKw(ibk::Function)) p.ParseDropObject(K::dboFunction);
+       }},
+      {ibk::Domain,    {},         [](P& p) { p.ParseDropObject(K::dboDomain); }},
+      {ibk::Exception, {},         [](P& p) { p.ParseDropObject(K::dboException); }},
+      {ibk::Index,     {},         [](P& p) { p.ParseDropObject(K::dboIndex); }},
+      {ibk::Procedure, {},         [](P& p) { p.ParseDropObject(K::dboProcedure); }},
+      {ibk::Function,  {},         [](P& p) { p.ParseDropObject(K::dboProcedure); }},
+      {ibk::Role,      {},         [](P& p) { p.ParseDropObject(K::dboRole); }},
+      {ibk::Table,     {},         [](P& p) { p.ParseDropObject(K::dboTable); }},
+      {ibk::Trigger,   {},         [](P& p) { p.ParseDropObject(K::dboTrigger); }},
+      {ibk::View,      {},         [](P& p) { p.ParseDropObject(K::dboView); }},
+      {ibk::Generator, {},         [](P& p) { p.ParseDropObject(K::dboGenerator); }},
+      {tk::Ident,      "SEQUENCE", [](P& p) { p.ParseDropObject(K::dboGenerator); }},
+  };
+  // clang-format on
+  if (const TStatementRule* rule = FindRule(kRules)) {
+    rule->Parse(*this);
+    return true;
   }
-  if (external) kind = TDbObject::dboFunction;
-  else if (IsKw(ibk::Domain)) kind = TDbObject::dboDomain;
-  else if (IsKw(ibk::Exception)) kind = TDbObject::dboException;
-  else if (IsKw(ibk::Index)) kind = TDbObject::dboIndex;
-  else if (IsKw(ibk::Procedure) || IsKw(ibk::Function)) kind = TDbObject::dboProcedure;
-  else if (IsKw(ibk::Role)) kind = TDbObject::dboRole;
-  else if (IsKw(ibk::Table)) kind = TDbObject::dboTable;
-  else if (IsKw(ibk::Trigger)) kind = TDbObject::dboTrigger;
-  else if (IsKw(ibk::View)) kind = TDbObject::dboView;
-  else if (IsKw(ibk::Generator) || IsWord("SEQUENCE")) kind = TDbObject::dboGenerator;
-  else {
-    Error("Unknown DROP statement");
-    return false;
-  }
+  Error("Unknown DROP statement");
+  return false;
+}
+
+bool TIbParser::ParseDropObject(TDbObject kind) {
   NextToken();
   std::string name;
   if (!ReadName(name)) return false;
   NextToken();
   NotifyObject(kActionDrop, kind, name);
+  TObjs* objs = Objs();
   if (!objs) return true;
   // What a script drops is gone from the model, with what belongs to it.
   if (kind == TDbObject::dboTable) objs->DropTable(name, name);

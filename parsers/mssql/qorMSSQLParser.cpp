@@ -923,10 +923,15 @@ const TMSSQLParser::TStatementRule* TMSSQLParser::FindStatementRule() const {
       {tk::Colon,       {}, [](P& p, TDbObj*) { p.SkipSqlCmdLine(); }},
   };
   // clang-format on
-  const TTokenKind k = scan_.Kind;
   // ":" starts a script runner command only at a line's start.
-  if (k == tk::Colon && !BeginsLine()) return nullptr;
-  for (const TStatementRule& r : kRules) {
+  if (scan_.Kind == tk::Colon && !BeginsLine()) return nullptr;
+  return FindRule(kRules);
+}
+
+const TMSSQLParser::TStatementRule* TMSSQLParser::FindRule(
+    std::span<const TStatementRule> rules) const {
+  const TTokenKind k = scan_.Kind;
+  for (const TStatementRule& r : rules) {
     if (r.Kind != k) continue;
     if (r.Word.empty() || IsPlainWord(r.Word)) return &r;
   }

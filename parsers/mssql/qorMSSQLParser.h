@@ -147,6 +147,9 @@ class TMSSQLParser : public TCustomSQLParser {
   };
   // The row for the current token; none when no statement begins with it.
   const TStatementRule* FindStatementRule() const;
+  // The first row of `rules` the current token matches: the statement
+  // table and the tables of the words after CREATE, ALTER and DROP.
+  const TStatementRule* FindRule(std::span<const TStatementRule> rules) const;
 
   // One argument of a system procedure.
   struct TArg {
@@ -391,6 +394,16 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseCreate(TDbObj* context);
   void ParseAlter(TDbObj* context);
   void ParseDrop(TDbObj* context);
+  // CREATE [UNIQUE] [NON]CLUSTERED INDEX (a COLUMNSTORE one passed over).
+  void ParseCreateKeyedIndex(TDbObj* context);
+  void ParseCreateFullText(TDbObj* context);
+  // DROP of a server object (MESSAGE TYPE, XML SCHEMA COLLECTION, FULLTEXT
+  // CATALOG ...): its further words, then the names as DropNames reads them.
+  void ParseDropServerObject(TDbObj* context, TDbObject kind);
+  // The names of a DROP after its kind words, each left out of the model.
+  // `kind`: what the statement reports; `dropped`: the model's kind, where
+  // the report has none.
+  void DropNames(TDbObj* context, TDbObject kind, TDbObject dropped = TDbObject::dboUnknown);
   void ParseCreateSchema();
   // `add`: the object reaches the collection; not when a body creates it.
   void ParseCreateType(bool add);

@@ -32,119 +32,112 @@ void TMSSQLParser::ParseCreate(TDbObj* context) {
     NextToken();
     orAlter_ = ExpectAndNext(msk::Alter);
   }
-  switch (scan_.Kind) {
-    case msk::Table: ParseCreateTable(nullptr, context); return;
-    case msk::Index: ParseCreateIndex(false, false, context); return;
-    case msk::Clustered:
-    case msk::Nonclustered: {
-      const bool clustered = scan_.Kind == msk::Clustered;
-      NextToken();
-      if (IsPlainWord("COLUMNSTORE")) {
-        PassOver(std::string("CREATE ") + (clustered ? "CLUSTERED" : "NONCLUSTERED") +
-                 " COLUMNSTORE INDEX is not read: passed over");
-        return;
-      }
-      if (Expect(msk::Index)) ParseCreateIndex(false, clustered, context);
-      return;
-    }
-    case msk::Unique: {
-      NextToken();
-      bool clustered = false;
-      if (scan_.Kind == msk::Clustered || scan_.Kind == msk::Nonclustered) {
-        clustered = scan_.Kind == msk::Clustered;
-        NextToken();
-      }
-      if (Expect(msk::Index)) ParseCreateIndex(true, clustered, context);
-      return;
-    }
-    case msk::Primary:
-      NextToken();
-      ParseCreateXmlIndex(true, context);
-      return;
-    case msk::View:
-      if (InBody(context, "VIEW")) return;
-      ParseCreateView(nullptr, orAlter_);
-      return;
-    case msk::Proc:
-    case msk::Function:
-      if (InBody(context, CurTokenName())) return;
-      ParseCreateRoutine(context, nullptr, scan_.Kind == msk::Function, orAlter_);
-      return;
-    case msk::Trigger:
-      if (InBody(context, "TRIGGER")) return;
-      ParseCreateTrigger(context, nullptr, orAlter_);
-      return;
-    case msk::Rule:
-      if (InBody(context, "RULE")) return;
-      ParseCreateRule(nullptr);
-      return;
-    case msk::Default:
-      if (InBody(context, "DEFAULT")) return;
-      ParseCreateDefault(nullptr);
-      return;
-    case msk::Schema:
-      if (InBody(context, "SCHEMA")) return;
-      ParseCreateSchema();
-      return;
-    case msk::User: ParseCreateUser(); return;
-    case msk::Database: ParseCreateDatabase(); return;
-    case msk::Statistics: ParseCreateStatistics(context); return;
-    case tk::Ident: break;
-    default:
-      Error("Unknown CREATE-statement: " + CurTokenName());
-      NextToken();
-      return;
-  }
-  const std::string word = identQuoted_ ? std::string() : UpperAscii(IdentText());
-  if (word == "TYPE") return ParseCreateType(context == nullptr);
-  if (word == "SEQUENCE") return ParseCreateSequence(context == nullptr);
-  if (word == "ASSEMBLY") return ParseAssembly(false);
-  if (word == "MESSAGE") return ParseMessageType();
-  if (word == "CONTRACT") return ParseContract();
-  if (word == "QUEUE") return ParseQueue();
-  if (word == "SERVICE") return ParseService();
-  if (word == "CERTIFICATE") return ParseCertificate(false);
-  if (word == "LOGIN") return ParseCreateLogin();
-  if (word == "ROLE") {
-    NextToken();
-    ParseNamePart();
-    ParseAuthorization();
-    return;
-  }
-  if (word == "XML") {
-    NextToken();
-    if (scan_.Kind == msk::Schema) return ParseCreateXmlSchemaCollection(context == nullptr);
-    if (scan_.Kind == msk::Index) return ParseCreateXmlIndex(false, context);
-    Error("Must be: SCHEMA COLLECTION / INDEX");
-    return;
-  }
-  if (word == "FULLTEXT") {
-    NextToken();
-    if (scan_.Kind == msk::Index) return ParseCreateFullTextIndex(context);
-    if (IsPlainWord("CATALOG")) return ParseFullTextCatalog();
-    if (IsPlainWord("STOPLIST")) {
-      // The word and the list's name.
-      NextToken();
-      if (!AtStatementEnd()) NextToken();
-      return;
-    }
-    Error("Unknown CREATE-statement: FULLTEXT " + CurTokenName());
-    return;
-  }
+  using P = TMSSQLParser;
+  using C = TDbObj*;
+  static constexpr auto keyed = [](P& p, C c) { p.ParseCreateKeyedIndex(c); };
+  static constexpr auto routine = [](P& p, C c) {
+    if (!p.InBody(c, p.CurTokenName()))
+      p.ParseCreateRoutine(c, nullptr, p.scan_.Kind == msk::Function, p.orAlter_);
+  };
   // Kinds of the server this model has no place for: passed over to the
   // batch end, with a note that names them.
-  static const char* const kNotModelled[] = {
-      "SYNONYM",  "PARTITION", "APPLICATION", "ASYMMETRIC", "SYMMETRIC",   "CREDENTIAL",
-      "ENDPOINT", "EVENT",     "AGGREGATE",   "SPATIAL",    "COLUMNSTORE", "SECURITY",
-      "EXTERNAL", "SEARCH",    "SELECTIVE",   "BROKER",     "ROUTE",       "REMOTE",
-      "RESOURCE", "WORKLOAD",  "SERVER",      "MASTER",     "COLUMN"};
-  for (const char* w : kNotModelled)
-    if (word == w) {
-      PassOver("CREATE " + word + " is not read: passed over");
-      return;
-    }
-  Error("Unknown CREATE-statement: " + IdentText());
+  static constexpr auto notModelled = [](P& p, C) {
+    p.PassOver("CREATE " + UpperAscii(p.IdentText()) + " is not read: passed over");
+  };
+  // clang-format off
+  static constexpr TStatementRule kRules[] = {
+      {msk::Table,        {}, [](P& p, C c) { p.ParseCreateTable(nullptr, c); }},
+      {msk::Index,        {}, [](P& p, C c) { p.ParseCreateIndex(false, false, c); }},
+      {msk::Clustered,    {}, keyed},
+      {msk::Nonclustered, {}, keyed},
+      {msk::Unique,       {}, keyed},
+      {msk::Primary,      {}, [](P& p, C c) { p.NextToken(); p.ParseCreateXmlIndex(true, c); }},
+      {msk::View,         {}, [](P& p, C c) {
+         if (!p.InBody(c, "VIEW")) p.ParseCreateView(nullptr, p.orAlter_); }},
+      {msk::Proc,         {}, routine},
+      {msk::Function,     {}, routine},
+      {msk::Trigger,      {}, [](P& p, C c) {
+         if (!p.InBody(c, "TRIGGER")) p.ParseCreateTrigger(c, nullptr, p.orAlter_); }},
+      {msk::Rule,         {}, [](P& p, C c) {
+         if (!p.InBody(c, "RULE")) p.ParseCreateRule(nullptr); }},
+      {msk::Default,      {}, [](P& p, C c) {
+         if (!p.InBody(c, "DEFAULT")) p.ParseCreateDefault(nullptr); }},
+      {msk::Schema,       {}, [](P& p, C c) { if (!p.InBody(c, "SCHEMA")) p.ParseCreateSchema(); }},
+      {msk::User,         {}, [](P& p, C) { p.ParseCreateUser(); }},
+      {msk::Database,     {}, [](P& p, C) { p.ParseCreateDatabase(); }},
+      {msk::Statistics,   {}, [](P& p, C c) { p.ParseCreateStatistics(c); }},
+      {tk::Ident, "TYPE",        [](P& p, C c) { p.ParseCreateType(c == nullptr); }},
+      {tk::Ident, "SEQUENCE",    [](P& p, C c) { p.ParseCreateSequence(c == nullptr); }},
+      {tk::Ident, "ASSEMBLY",    [](P& p, C) { p.ParseAssembly(false); }},
+      {tk::Ident, "MESSAGE",     [](P& p, C) { p.ParseMessageType(); }},
+      {tk::Ident, "CONTRACT",    [](P& p, C) { p.ParseContract(); }},
+      {tk::Ident, "QUEUE",       [](P& p, C) { p.ParseQueue(); }},
+      {tk::Ident, "SERVICE",     [](P& p, C) { p.ParseService(); }},
+      {tk::Ident, "CERTIFICATE", [](P& p, C) { p.ParseCertificate(false); }},
+      {tk::Ident, "LOGIN",       [](P& p, C) { p.ParseCreateLogin(); }},
+      {tk::Ident, "ROLE",        [](P& p, C) {
+         p.NextToken();
+         p.ParseNamePart();
+         p.ParseAuthorization();
+       }},
+      {tk::Ident, "XML",         [](P& p, C c) {
+         p.NextToken();
+         if (p.scan_.Kind == msk::Schema) p.ParseCreateXmlSchemaCollection(c == nullptr);
+         else if (p.scan_.Kind == msk::Index) p.ParseCreateXmlIndex(false, c);
+         else p.Error("Must be: SCHEMA COLLECTION / INDEX");
+       }},
+      {tk::Ident, "FULLTEXT",    [](P& p, C c) { p.ParseCreateFullText(c); }},
+      {tk::Ident, "SYNONYM",   notModelled}, {tk::Ident, "PARTITION",   notModelled},
+      {tk::Ident, "APPLICATION", notModelled}, {tk::Ident, "ASYMMETRIC", notModelled},
+      {tk::Ident, "SYMMETRIC", notModelled}, {tk::Ident, "CREDENTIAL",  notModelled},
+      {tk::Ident, "ENDPOINT",  notModelled}, {tk::Ident, "EVENT",       notModelled},
+      {tk::Ident, "AGGREGATE", notModelled}, {tk::Ident, "SPATIAL",     notModelled},
+      {tk::Ident, "COLUMNSTORE", notModelled}, {tk::Ident, "SECURITY",  notModelled},
+      {tk::Ident, "EXTERNAL",  notModelled}, {tk::Ident, "SEARCH",      notModelled},
+      {tk::Ident, "SELECTIVE", notModelled}, {tk::Ident, "BROKER",      notModelled},
+      {tk::Ident, "ROUTE",     notModelled}, {tk::Ident, "REMOTE",      notModelled},
+      {tk::Ident, "RESOURCE",  notModelled}, {tk::Ident, "WORKLOAD",    notModelled},
+      {tk::Ident, "SERVER",    notModelled}, {tk::Ident, "MASTER",      notModelled},
+      {tk::Ident, "COLUMN",    notModelled},
+  };
+  // clang-format on
+  if (const TStatementRule* rule = FindRule(kRules)) return rule->Parse(*this, context);
+  Error("Unknown CREATE-statement: " + (scan_.Kind == tk::Ident ? IdentText() : CurTokenName()));
   NextToken();
+}
+
+void TMSSQLParser::ParseCreateKeyedIndex(TDbObj* context) {
+  if (scan_.Kind == msk::Unique) {
+    NextToken();
+    bool clustered = false;
+    if (scan_.Kind == msk::Clustered || scan_.Kind == msk::Nonclustered) {
+      clustered = scan_.Kind == msk::Clustered;
+      NextToken();
+    }
+    if (Expect(msk::Index)) ParseCreateIndex(true, clustered, context);
+    return;
+  }
+  const bool clustered = scan_.Kind == msk::Clustered;
+  NextToken();
+  if (IsPlainWord("COLUMNSTORE")) {
+    PassOver(std::string("CREATE ") + (clustered ? "CLUSTERED" : "NONCLUSTERED") +
+             " COLUMNSTORE INDEX is not read: passed over");
+    return;
+  }
+  if (Expect(msk::Index)) ParseCreateIndex(false, clustered, context);
+}
+
+void TMSSQLParser::ParseCreateFullText(TDbObj* context) {
+  NextToken();
+  if (scan_.Kind == msk::Index) return ParseCreateFullTextIndex(context);
+  if (IsPlainWord("CATALOG")) return ParseFullTextCatalog();
+  if (IsPlainWord("STOPLIST")) {
+    // The word and the list's name.
+    NextToken();
+    if (!AtStatementEnd()) NextToken();
+    return;
+  }
+  Error("Unknown CREATE-statement: FULLTEXT " + CurTokenName());
 }
 
 void TMSSQLParser::ParseAuthorization() {
@@ -750,39 +743,43 @@ void TMSSQLParser::ParseFullTextCatalog() {
 
 void TMSSQLParser::ParseAlter(TDbObj* context) {
   NextToken();  // ALTER
-  switch (scan_.Kind) {
-    case msk::Table: ParseAlterTable(context); return;
-    case msk::Proc:
-    case msk::Function:
-      if (InBody(context, CurTokenName())) return;
-      ParseCreateRoutine(context, nullptr, scan_.Kind == msk::Function, true);
-      return;
-    case msk::Trigger:
-      if (InBody(context, "TRIGGER")) return;
-      ParseCreateTrigger(context, nullptr, true);
-      return;
-    case msk::Database: ParseAlterDatabase(); return;
-    default: break;
-  }
-  const std::string word =
-      scan_.Kind == tk::Ident && !identQuoted_ ? UpperAscii(IdentText()) : std::string();
-  if (word == "ASSEMBLY") return ParseAssembly(true);
-  if (word == "QUEUE") return ParseQueue();
-  if (word == "CERTIFICATE") return ParseCertificate(true);
-  if (word == "ROLE") return ParseAlterRole();
-  if (word == "LOGIN") {
-    NextToken();
-    ParseNamePart();
-    // ENABLE, DISABLE or any other one word.
-    if (!AtStatementEnd()) NextToken();
-    return;
-  }
-  for (const char* w : {"SCHEMA", "USER", "SEQUENCE", "AUTHORIZATION", "XML"})
-    if (word == w) {
-      PassOver("ALTER " + std::string(word == "XML" ? "XML SCHEMA COLLECTION" : word) +
+  using P = TMSSQLParser;
+  using C = TDbObj*;
+  static constexpr auto routine = [](P& p, C c) {
+    if (!p.InBody(c, p.CurTokenName()))
+      p.ParseCreateRoutine(c, nullptr, p.scan_.Kind == msk::Function, true);
+  };
+  static constexpr auto notRead = [](P& p, C) {
+    const std::string word = UpperAscii(p.IdentText());
+    p.PassOver("ALTER " + (word == "XML" ? kXmlSchemaCollection : word) +
                " is not read: passed over");
-      return;
-    }
+  };
+  // clang-format off
+  static constexpr TStatementRule kRules[] = {
+      {msk::Table,    {}, [](P& p, C c) { p.ParseAlterTable(c); }},
+      {msk::Proc,     {}, routine},
+      {msk::Function, {}, routine},
+      {msk::Trigger,  {}, [](P& p, C c) {
+         if (!p.InBody(c, "TRIGGER")) p.ParseCreateTrigger(c, nullptr, true); }},
+      {msk::Database, {}, [](P& p, C) { p.ParseAlterDatabase(); }},
+      {tk::Ident, "ASSEMBLY",      [](P& p, C) { p.ParseAssembly(true); }},
+      {tk::Ident, "QUEUE",         [](P& p, C) { p.ParseQueue(); }},
+      {tk::Ident, "CERTIFICATE",   [](P& p, C) { p.ParseCertificate(true); }},
+      {tk::Ident, "ROLE",          [](P& p, C) { p.ParseAlterRole(); }},
+      {tk::Ident, "LOGIN",         [](P& p, C) {
+         p.NextToken();
+         p.ParseNamePart();
+         // ENABLE, DISABLE or any other one word.
+         if (!p.AtStatementEnd()) p.NextToken();
+       }},
+      {tk::Ident, "SCHEMA",        notRead},
+      {tk::Ident, "USER",          notRead},
+      {tk::Ident, "SEQUENCE",      notRead},
+      {tk::Ident, "AUTHORIZATION", notRead},
+      {tk::Ident, "XML",           notRead},
+  };
+  // clang-format on
+  if (const TStatementRule* rule = FindRule(kRules)) return rule->Parse(*this, context);
   Error("Unknown/Invalid ALTER-statement");
   // The rest of the statement would only produce follow-up errors.
   SkipStatementRest();
@@ -790,58 +787,69 @@ void TMSSQLParser::ParseAlter(TDbObj* context) {
 
 void TMSSQLParser::ParseDrop(TDbObj* context) {
   NextToken();  // DROP
-  TDbObject kind = TDbObject::dboUnknown;
-  // The kind of the model's object, where the statement report has none.
-  TDbObject dropped = TDbObject::dboUnknown;
-  switch (scan_.Kind) {
-    case msk::Database: kind = TDbObject::dboDatabase; break;
-    case msk::Table: kind = TDbObject::dboTable; break;
-    case msk::View: kind = TDbObject::dboView; break;
-    case msk::Trigger: kind = TDbObject::dboTrigger; break;
-    case msk::Default: kind = TDbObject::dboDefault; break;
-    case msk::Rule: kind = TDbObject::dboRule; break;
-    case msk::Index: kind = TDbObject::dboIndex; break;
-    case msk::Proc:
-    case msk::Function: kind = TDbObject::dboProcedure; break;
-    case msk::Schema: dropped = TDbObject::dboSchema; break;
-    case msk::User:
-    case msk::Statistics: break;
-    case tk::Ident: {
-      const std::string word = identQuoted_ ? std::string() : UpperAscii(IdentText());
-      bool known = false;
-      for (const char* w :
-           {"LOGIN", "SERVICE", "QUEUE", "CONTRACT", "CERTIFICATE", "MESSAGE", "TYPE", "SEQUENCE",
-            "SYNONYM", "ROLE", "ASSEMBLY", "XML", "FULLTEXT", "PARTITION", "AGGREGATE"})
-        if (word == w) known = true;
-      if (!known) {
-        Error("Unknown DROP-statement");
-        NextToken();
-        return;
-      }
-      if (word == "TYPE" || word == "XML") kind = TDbObject::dboDomain;
-      else if (word == "SEQUENCE") kind = TDbObject::dboGenerator;
-      NextToken();
-      // The further words of MESSAGE TYPE, XML SCHEMA COLLECTION, FULLTEXT
-      // CATALOG / STOPLIST / INDEX ON, PARTITION FUNCTION / SCHEME.
-      for (int i = 0; i < 2; ++i) {
-        if (IsPlainWord("TYPE") || IsPlainWord("COLLECTION") || IsPlainWord("CATALOG") ||
-            IsPlainWord("STOPLIST") || IsPlainWord("SCHEME") || scan_.Kind == msk::Schema ||
-            scan_.Kind == msk::Function)
-          NextToken();
-      }
-      if (word == "FULLTEXT" && scan_.Kind == msk::Index) {
-        NextToken();
-        ExpectAndNext(msk::On);
-      }
-      goto names;
-    }
-    default:
-      Error("Unknown DROP-statement");
-      NextToken();
-      return;
-  }
+  using P = TMSSQLParser;
+  using C = TDbObj*;
+  using K = TDbObject;
+  static constexpr auto server = [](P& p, C c) { p.ParseDropServerObject(c, K::dboUnknown); };
+  // clang-format off
+  static constexpr TStatementRule kRules[] = {
+      {msk::Database,   {}, [](P& p, C c) { p.NextToken(); p.DropNames(c, K::dboDatabase); }},
+      {msk::Table,      {}, [](P& p, C c) { p.NextToken(); p.DropNames(c, K::dboTable); }},
+      {msk::View,       {}, [](P& p, C c) { p.NextToken(); p.DropNames(c, K::dboView); }},
+      {msk::Trigger,    {}, [](P& p, C c) { p.NextToken(); p.DropNames(c, K::dboTrigger); }},
+      {msk::Default,    {}, [](P& p, C c) { p.NextToken(); p.DropNames(c, K::dboDefault); }},
+      {msk::Rule,       {}, [](P& p, C c) { p.NextToken(); p.DropNames(c, K::dboRule); }},
+      {msk::Index,      {}, [](P& p, C c) { p.NextToken(); p.DropNames(c, K::dboIndex); }},
+      {msk::Proc,       {}, [](P& p, C c) { p.NextToken(); p.DropNames(c, K::dboProcedure); }},
+      {msk::Function,   {}, [](P& p, C c) { p.NextToken(); p.DropNames(c, K::dboProcedure); }},
+      // A schema is left out of the model; the report names no kind.
+      {msk::Schema,     {}, [](P& p, C c) {
+         p.NextToken();
+         p.DropNames(c, K::dboUnknown, K::dboSchema);
+       }},
+      {msk::User,       {}, [](P& p, C c) { p.NextToken(); p.DropNames(c, K::dboUnknown); }},
+      {msk::Statistics, {}, [](P& p, C c) { p.NextToken(); p.DropNames(c, K::dboUnknown); }},
+      {tk::Ident, "LOGIN",       server},
+      {tk::Ident, "SERVICE",     server},
+      {tk::Ident, "QUEUE",       server},
+      {tk::Ident, "CONTRACT",    server},
+      {tk::Ident, "CERTIFICATE", server},
+      {tk::Ident, "MESSAGE",     server},
+      {tk::Ident, "TYPE",        [](P& p, C c) { p.ParseDropServerObject(c, K::dboDomain); }},
+      {tk::Ident, "SEQUENCE",    [](P& p, C c) { p.ParseDropServerObject(c, K::dboGenerator); }},
+      {tk::Ident, "SYNONYM",     server},
+      {tk::Ident, "ROLE",        server},
+      {tk::Ident, "ASSEMBLY",    server},
+      {tk::Ident, "XML",         [](P& p, C c) { p.ParseDropServerObject(c, K::dboDomain); }},
+      {tk::Ident, "FULLTEXT",    server},
+      {tk::Ident, "PARTITION",   server},
+      {tk::Ident, "AGGREGATE",   server},
+  };
+  // clang-format on
+  if (const TStatementRule* rule = FindRule(kRules)) return rule->Parse(*this, context);
+  Error("Unknown DROP-statement");
   NextToken();
-names:
+}
+
+void TMSSQLParser::ParseDropServerObject(TDbObj* context, TDbObject kind) {
+  const bool fullText = IsPlainWord("FULLTEXT");
+  NextToken();
+  // The further words of MESSAGE TYPE, XML SCHEMA COLLECTION, FULLTEXT
+  // CATALOG / STOPLIST / INDEX ON, PARTITION FUNCTION / SCHEME.
+  for (int i = 0; i < 2; ++i) {
+    if (IsPlainWord("TYPE") || IsPlainWord("COLLECTION") || IsPlainWord("CATALOG") ||
+        IsPlainWord("STOPLIST") || IsPlainWord("SCHEME") || scan_.Kind == msk::Schema ||
+        scan_.Kind == msk::Function)
+      NextToken();
+  }
+  if (fullText && scan_.Kind == msk::Index) {
+    NextToken();
+    ExpectAndNext(msk::On);
+  }
+  DropNames(context, kind);
+}
+
+void TMSSQLParser::DropNames(TDbObj* context, TDbObject kind, TDbObject dropped) {
   if (scan_.Kind == msk::If) {
     // DROP ... IF EXISTS reads as DROP.
     NextToken();

@@ -860,8 +860,12 @@ const TMySQLParser::TStatementRule* TMySQLParser::FindStatementRule() {
       {tk::Ident, "LOAD",      skip}, {tk::Ident, "XA",       skip},
   };
   // clang-format on
+  return FindRule(kRules);
+}
+
+const TMySQLParser::TStatementRule* TMySQLParser::FindRule(std::span<const TStatementRule> rules) {
   const TTokenKind k = TokenKind();
-  for (const TStatementRule& r : kRules)
+  for (const TStatementRule& r : rules)
     if (r.Word.empty() ? r.Kind == k : IsWord(r.Word)) return &r;
   return nullptr;
 }
@@ -898,13 +902,18 @@ void TMySQLParser::ParseScriptStatement() {
 
 void TMySQLParser::ParseAlter() {
   NextToken();
-  if (TokenKind() == myk::Database || IsWord("SCHEMA")) {
-    PassOver("ALTER DATABASE", "the model holds no database options");
-  } else if (IsWord("EVENT")) {
-    PassOver("ALTER EVENT", "the model holds no events");
-  } else if (ExpectAndNext(myk::Table)) {
-    ParseAlterTable();
-  }
+  using P = TMySQLParser;
+  // clang-format off
+  static constexpr TStatementRule kRules[] = {
+      {myk::Database, {}, [](P& p) {
+         p.PassOver("ALTER DATABASE", "the model holds no database options"); }},
+      {tk::Ident, "SCHEMA", [](P& p) {
+         p.PassOver("ALTER DATABASE", "the model holds no database options"); }},
+      {tk::Ident, "EVENT",  [](P& p) { p.PassOver("ALTER EVENT", "the model holds no events"); }},
+  };
+  // clang-format on
+  if (const TStatementRule* rule = FindRule(kRules)) rule->Parse(*this);
+  else if (ExpectAndNext(myk::Table)) ParseAlterTable();
 }
 
 void TMySQLParser::ParseBegin() {
@@ -1015,27 +1024,45 @@ void TMySQLParser::SkipCreatePrefix() {
 
 void TMySQLParser::ParseCreate() {
   SkipCreatePrefix();
-  const TTokenKind k = TokenKind();
-  if (k == myk::Table || k == myk::Temporary) {
-    ParseCreateTable(nullptr);
-  } else if (k == myk::Database || IsWord("SCHEMA")) {
-    ParseCreateDatabase();
-  } else if (k == myk::Sql || IsWord("ALGORITHM") || IsWord("VIEW")) {
-    ParseCreateView(nullptr);
-  } else if (IsWord("TRIGGER")) {
-    ParseCreateTrigger(nullptr);
-  } else if (IsWord("EVENT")) {
-    PassOver("CREATE EVENT", "the model holds no events");
-  } else if (IsWord("PROCEDURE") || IsWord("FUNCTION") || IsWord("AGGREGATE")) {
-    ParseCreateRoutine(nullptr);
-  } else if (k == myk::Index) {
-    NextToken();
-    ParseCreateIndex(nullptr, false, false, false);
-  } else if (k == myk::Unique || k == myk::Fulltext || k == myk::Spatial) {
-    NextToken();
-    if (TokenKind() == myk::Index) NextToken();
-    else Expect(myk::Index);
-    ParseCreateIndex(nullptr, k == myk::Unique, k == myk::Fulltext, k == myk::Spatial);
+  using P = TMySQLParser;
+  static constexpr auto table = [](P& p) { p.ParseCreateTable(nullptr); };
+  static constexpr auto database = [](P& p) { p.ParseCreateDatabase(); };
+  static constexpr auto view = [](P& p) { p.ParseCreateView(nullptr); };
+  static constexpr auto routine = [](P& p) { p.ParseCreateRoutine(nullptr); };
+  // UNIQUE, FULLTEXT or SPATIAL [INDEX].
+  static constexpr auto keyed = [](P& p) {
+    const TTokenKind k = p.TokenKind();
+    p.NextToken();
+    if (p.TokenKind() == myk::Index) p.NextToken();
+    else p.Expect(myk::Index);
+    p.ParseCreateIndex(nullptr, k == myk::Unique, k == myk::Fulltext, k == myk::Spatial);
+  };
+  // clang-format off
+  static constexpr TStatementRule kRules[] = {
+      {myk::Table,     {}, table},
+      {myk::Temporary, {}, table},
+      {myk::Database,  {}, database},
+      {tk::Ident, "SCHEMA",    database},
+      {myk::Sql,       {}, view},
+      {tk::Ident, "ALGORITHM", view},
+      {tk::Ident, "VIEW",      view},
+      {tk::Ident, "TRIGGER",   [](P& p) { p.ParseCreateTrigger(nullptr); }},
+      {tk::Ident, "EVENT",     [](P& p) {
+         p.PassOver("CREATE EVENT", "the model holds no events"); }},
+      {tk::Ident, "PROCEDURE", routine},
+      {tk::Ident, "FUNCTION",  routine},
+      {tk::Ident, "AGGREGATE", routine},
+      {myk::Index,     {}, [](P& p) {
+         p.NextToken();
+         p.ParseCreateIndex(nullptr, false, false, false);
+       }},
+      {myk::Unique,    {}, keyed},
+      {myk::Fulltext,  {}, keyed},
+      {myk::Spatial,   {}, keyed},
+  };
+  // clang-format on
+  if (const TStatementRule* rule = FindRule(kRules)) {
+    rule->Parse(*this);
   } else {
     Error("Invalid/Unknown CREATE-statement.");
     SkipStatement();
@@ -1083,61 +1110,66 @@ void TMySQLParser::ParseDrop() {
     return;
   }
   if (TokenKind() == myk::Temporary) NextToken();
-  const TTokenKind k = TokenKind();
-  if (k == myk::Table || k == myk::Database) {
-    NextToken();
-    SkipIfExists(/*withNot=*/false);
-    // DROP TABLE a, b: each of them.
-    for (;;) {
-      std::string name;
-      if (!ReadName(name)) return;
-      TObjs* objs = Objs();
-      if (k == myk::Table && objs) {
-        // The table goes with its keys, indices and triggers.
-        if (TTblData* t = objs->FindTable(name)) objs->DropTable(t->GetKeyName(), t->GetName());
-      }
-      if (k != myk::Table || TokenKind() != tk::Comma) break;
-      NextToken();
-    }
-    // RESTRICT / CASCADE are read and have no effect.
-    if (TokenKind() == myk::Restrict || TokenKind() == myk::Cascade) NextToken();
+  using P = TMySQLParser;
+  static constexpr auto list = [](P& p) { p.ParseDropList(); };
+  // clang-format off
+  static constexpr TStatementRule kRules[] = {
+      {myk::Table,    {}, list},
+      {myk::Database, {}, list},
+      {tk::Ident, "SCHEMA",    list},
+      {tk::Ident, "FUNCTION",  list},
+      {tk::Ident, "PROCEDURE", list},
+      {tk::Ident, "VIEW",      list},
+      {tk::Ident, "EVENT",     list},
+      {tk::Ident, "TRIGGER",   list},
+      {myk::Index,    {}, [](P& p) { p.ParseDropIndex(); }},
+  };
+  // clang-format on
+  if (const TStatementRule* rule = FindRule(kRules)) {
+    rule->Parse(*this);
     return;
   }
-  if (IsWord("SCHEMA") || IsWord("FUNCTION") || IsWord("PROCEDURE") || IsWord("VIEW") ||
-      IsWord("EVENT") || IsWord("TRIGGER")) {
-    const std::string kind = UpperAscii(IdentText());
-    NextToken();
-    SkipIfExists(/*withNot=*/false);
-    // DROP VIEW a, b: each of them. A dump drops the stand-in of each view
-    // before it creates the view itself.
-    for (;;) {
-      std::string name;
-      if (!ReadName(name)) return;
-      DropNamed(kind, name);
-      if (TokenKind() != tk::Comma) break;
-      NextToken();
-    }
-    if (TokenKind() == myk::Restrict || TokenKind() == myk::Cascade) NextToken();
-    return;
-  }
-  if (k == myk::Index) {
-    NextToken();
-    SkipIfExists(/*withNot=*/false);
-    std::string name, table;
-    if (!ReadName(name)) return;
-    if (TokenKind() == myk::On) {
-      NextToken();
-      if (!ReadName(table)) return;
-      if (TObjs* objs = Objs()) {
-        if (TTblData* t = objs->FindTable(table)) table = t->GetName();
-        objs->DropStored(TDbObject::dboIndex, table + "." + name);
-      }
-    }
-    return;
-  }
-  if (k == tk::Ident) Error("Invalid DROP-statement (" + IdentText() + ")");
+  if (TokenKind() == tk::Ident) Error("Invalid DROP-statement (" + IdentText() + ")");
   else Error("Invalid DROP-statement (" + CurTokenName() + ")");
   SkipStatement();
+}
+
+void TMySQLParser::ParseDropList() {
+  const TTokenKind k = TokenKind();
+  const std::string kind = k == tk::Ident ? UpperAscii(IdentText()) : std::string();
+  NextToken();
+  SkipIfExists(/*withNot=*/false);
+  const auto one = [&] {
+    std::string name;
+    if (!ReadName(name)) return false;
+    TObjs* objs = Objs();
+    if (k == myk::Table && objs) {
+      // The table goes with its keys, indices and triggers.
+      if (TTblData* t = objs->FindTable(name)) objs->DropTable(t->GetKeyName(), t->GetName());
+    } else if (k == tk::Ident) {
+      // A dump drops the stand-in of each view before it creates the view.
+      DropNamed(kind, name);
+    }
+    return true;
+  };
+  // DROP TABLE a, b and DROP VIEW a, b: each of them; a database is one.
+  if (!(k == myk::Database ? one() : ParseCommaList(one))) return;
+  // RESTRICT / CASCADE are read and have no effect.
+  if (TokenKind() == myk::Restrict || TokenKind() == myk::Cascade) NextToken();
+}
+
+void TMySQLParser::ParseDropIndex() {
+  NextToken();
+  SkipIfExists(/*withNot=*/false);
+  std::string name, table;
+  if (!ReadName(name)) return;
+  if (TokenKind() != myk::On) return;
+  NextToken();
+  if (!ReadName(table)) return;
+  if (TObjs* objs = Objs()) {
+    if (TTblData* t = objs->FindTable(table)) table = t->GetName();
+    objs->DropStored(TDbObject::dboIndex, table + "." + name);
+  }
 }
 
 void TMySQLParser::DropNamed(const std::string& kind, const std::string& name) {
@@ -1232,12 +1264,7 @@ void TMySQLParser::ParseSet() {
   if (IsNameToken()) {
     // name = value {, name = value}: of the session's settings, those a
     // view, routine or trigger keeps are followed; the rest are passed.
-    for (;;) {
-      const std::size_t before = TokenStart();
-      ParseSetAssignment();
-      if (TokenKind() != tk::Comma || TokenStart() == before) break;
-      NextToken();
-    }
+    ParseCommaList([this] { return ReadSetAssignment(); });
     if (!AtStatementEnd()) SkipStatement();
     return;
   }
@@ -1256,12 +1283,16 @@ std::optional<std::string> TMySQLParser::CharsetValue() {
 
 void TMySQLParser::FinishSetList() {
   // SET NAMES x, sql_mode = ...: the assignments after it.
-  while (TokenKind() == tk::Comma) {
-    NextToken();
-    const std::size_t before = TokenStart();
-    ParseSetAssignment();
-    if (TokenStart() == before) break;
-  }
+  if (TokenKind() != tk::Comma) return;
+  NextToken();
+  ParseCommaList([this] { return ReadSetAssignment(); });
+}
+
+bool TMySQLParser::ReadSetAssignment() {
+  const std::size_t before = TokenStart();
+  ParseSetAssignment();
+  // One that reads nothing ends the list.
+  return TokenStart() != before;
 }
 
 void TMySQLParser::ResetSession() {

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -284,6 +285,9 @@ class TMySQLParser : public TCustomSQLParser {
   };
   // The row for the current token; none when no statement begins with it.
   const TStatementRule* FindStatementRule();
+  // The first row of `rules` the current token matches: the statement
+  // table and the tables of the words after CREATE, ALTER and DROP.
+  const TStatementRule* FindRule(std::span<const TStatementRule> rules);
   // ALTER TABLE is read; ALTER DATABASE and EVENT passed.
   void ParseAlter();
   // BEGIN NOT ATOMIC (a block, passed with a note) or BEGIN [WORK].
@@ -294,6 +298,11 @@ class TMySQLParser : public TCustomSQLParser {
   void ParseCreate();
   void ParseCreateDatabase();
   void ParseDrop();
+  // DROP TABLE a, b / DROP DATABASE d / DROP VIEW a, b and the other kinds
+  // DropNamed knows: the names, then RESTRICT / CASCADE.
+  void ParseDropList();
+  // DROP INDEX i ON t.
+  void ParseDropIndex();
   // The view, routine or trigger `name` (`kind` as DROP names it) leaves
   // the collection, if it is there.
   void DropNamed(const std::string& kind, const std::string& name);
@@ -301,6 +310,8 @@ class TMySQLParser : public TCustomSQLParser {
   // One "target = value" of SET: the session's mode, character set and
   // collation, and the user variables that save them, are followed.
   void ParseSetAssignment();
+  // ParseSetAssignment as a list item: false when it read nothing.
+  bool ReadSetAssignment();
   // The value of a SET assignment at the current token: a literal, a
   // name, DEFAULT (none) or a variable; none for an expression, which is
   // passed.

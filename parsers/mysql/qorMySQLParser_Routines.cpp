@@ -250,15 +250,15 @@ void TMySQLParser::ParseCreateView(TViwData* given) {
   if (TokenKind() == tk::LParen) {
     view->Columns.Clear();
     NextToken();
-    while (IsNameToken()) {
+    ParseCommaList([&] {
+      if (!IsNameToken()) return false;
       std::string col;
       ReadName(col);
       auto f = std::make_unique<TFldData>(Objs(), view);
       f->SetName(col);
       view->Columns.Add(col, std::move(f));
-      if (TokenKind() != tk::Comma) break;
-      NextToken();
-    }
+      return true;
+    });
     if (!Expect(tk::RParen)) return;
     NextToken();
   }

@@ -490,14 +490,13 @@ bool TMySQLParser::ParseTypeArguments(TFldData& column) {
     f->EnumValues.clear();
     if (Expect(tk::LParen)) {
       NextToken();
-      for (;;) {
+      ParseCommaList([&] {
         std::string value;
-        if (!ReadEnumValue(value)) break;
+        if (!ReadEnumValue(value)) return false;
         // Written back as they stand, so quoted for MySQL now.
         f->EnumValues.push_back(QuoteStringLiteral(value, TDatabaseType::dbMySQL));
-        if (TokenKind() != tk::Comma) break;
-        NextToken();
-      }
+        return true;
+      });
       if (Expect(tk::RParen)) NextToken();
     }
   } else if (TokenKind() == tk::LParen) {
