@@ -525,6 +525,15 @@ TEST(WindowErrors, ServerThatNeverAnswers) {
     EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
 }
 
+// MS SQL with an SQL login to `host`, typed into the window.
+void TypeMSSQLLogin(TForm1& f, const std::string& host) {
+  f.rbMMS->click();
+  f.cbAuthM->click();  // SQL authentication
+  f.EditUserM->setText("sa");
+  f.EditPswdM->setText("x");
+  f.EditServerM->setText(QString::fromStdString(host));
+}
+
 // The window's inputs and commands after a run that failed: all usable.
 void ExpectUsableAfterAFailedRun(TForm1& f) {
   EXPECT_FALSE(f.Busy());
@@ -542,11 +551,7 @@ TEST(WindowErrors, MSSQLServerThatNeverAnswers) {
   test::TSilentListener server;
   THooks hooks;
   TForm1 f(NewIni(nullptr));
-  f.rbMMS->click();
-  f.cbAuthM->click();  // SQL authentication
-  f.EditUserM->setText("sa");
-  f.EditPswdM->setText("x");
-  f.EditServerM->setText(QString::fromStdString("127.0.0.1," + std::to_string(server.Port())));
+  TypeMSSQLLogin(f, "127.0.0.1," + std::to_string(server.Port()));
   f.BtnExtractDb->click();
   EXPECT_GE(server.Accepted(), 1);
   const auto log = Lines(f.MemoLog);
@@ -566,12 +571,8 @@ TEST(WindowErrors, MSSQLServerThatStopsAnsweringAfterTheLogin) {
   test::TTDSLoginListener server(test::TTDSLoginListener::TAfterLogin::AcceptThenKeepSilent);
   THooks hooks;
   TForm1 f(NewIni(nullptr));
-  f.rbMMS->click();
-  f.cbAuthM->click();  // SQL authentication
-  f.EditUserM->setText("sa");
-  f.EditPswdM->setText("x");
   const std::string host = "127.0.0.1," + std::to_string(server.Port());
-  f.EditServerM->setText(QString::fromStdString(host));
+  TypeMSSQLLogin(f, host);
   f.QORConnection.SetConnectionType(TconnectionType::cnADO);
   auto* ado = dynamic_cast<TQORADODatabase*>(f.QORConnection.DatabaseObject());
   ASSERT_NE(ado, nullptr);
