@@ -490,6 +490,8 @@ std::vector<std::string> TQORConnection::TakeTextsReadAsStored() {
   return database_ ? database_->TakeTextsReadAsStored() : std::vector<std::string>{};
 }
 
+bool TQORConnection::StoredTextsAreUtf8() { return database_ && database_->StoredTextsAreUtf8(); }
+
 // ===================================================== SQL parameter parser
 
 bool IsParamNameDelimiter(char c) {

@@ -51,6 +51,7 @@ class TQORIBXDatabase : public TQORDatabase {
   void Rollback() override;
   bool InTransaction() override;
   void SetCharSet(const std::string& charSet) override;
+  bool StoredTextsAreUtf8() override { return database_->StoredTextsAreUtf8(); }
   std::vector<std::string> TakeTextsReadAsStored() override {
     return database_->TakeTextsReadAsStored();
   }

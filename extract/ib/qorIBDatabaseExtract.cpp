@@ -318,7 +318,8 @@ void TIBDBExtract::RunExtractSteps() {
   rereadDue_ = false;
   lackingNoted_.clear();
   ReadCatalogPass();
-  if (!rereadDue_ || Stopped) return;
+  if (Stopped) return;
+  if (!rereadDue_) return ScriptNoneTextsInUnicode();
   ReadAgainInUnicode();
   ReadCatalogPass();
 }
@@ -364,6 +365,23 @@ void TIBDBExtract::ReadAgainInUnicode() {
   SyncServerOptions();
   Position = 0;
   DoProgressUpdate(0, Max);
+}
+
+void TIBDBExtract::ScriptNoneTextsInUnicode() {
+  TObjs* o = Collection();
+  TQORCustomConnection* c = RunConnection();
+  if (!o || !c || !InDatabaseSet()) return;
+  const std::string dbCharSet = o->IBServerOptions.GetDBCharSet();
+  if ((!dbCharSet.empty() && dbCharSet != "NONE") || !c->StoredTextsAreUtf8()) return;
+  // The catalog keeps its texts in UNICODE_FSS and a NONE attachment hands
+  // them over as those bytes: UTF-8 where a client with a character set
+  // stored them. Replayed in NONE, the engine would keep the names but
+  // turn every such character of a source, default or comment into "?".
+  LogLine(std::string("The texts of this NONE database are UTF-8: the script is written in ") +
+          kUnicodeCharSet + " (SET NAMES " + kUnicodeCharSet +
+          ") and creates the database in NONE.");
+  o->IBServerOptions.SetScriptCharSet(kUnicodeCharSet);
+  c->IBServerOptions.SetScriptCharSet(kUnicodeCharSet);
 }
 
 void TIBDBExtract::ParseBodies() {

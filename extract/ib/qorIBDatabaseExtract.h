@@ -183,6 +183,8 @@ class TIBDBExtract : public TCustomExtract {
   // The probe and the steps; a row NoteUnreadableRow takes ends it.
   void ReadCatalogPass();
   void ReadAgainInUnicode();
+  // A NONE database whose texts are all UTF-8 gets its script in UTF8.
+  void ScriptNoneTextsInUnicode();
 
   void ReadFunctionArguments(ibread::TChildRows& args, TUdfData* udf, TPrcData* prc,
                              std::int64_t returnArg);

@@ -465,6 +465,16 @@ class TIBStatement {
     }
   }
 
+  // A column of text: characters, not OCTETS, or a text blob.
+  static bool IsText(const XSQLVAR& v) {
+    switch (v.sqltype & ~1) {
+      case SQL_TEXT:
+      case SQL_VARYING: return (v.sqlsubtype & 0xFF) != 1;
+      case SQL_BLOB: return v.sqlsubtype == 1;
+      default: return false;
+    }
+  }
+
   // The texts of the row in `fields` (its names, in the catalog's queries),
   // to say where the next row stands.
   std::string RowNames(TFields& fields) const {
@@ -487,8 +497,14 @@ class TIBStatement {
 
   void ReadRow(TFields& fields) {
     readAsStored_.clear();
-    for (int i = 0; i < out_.Count() && i < fields.Count(); ++i)
-      fields[i]->SetValue(ReadValue(out_.Var(i), fields[i]->FieldName(), out_.BlobCharSet(i)));
+    TIBDatabase* db = link_.Database();
+    const bool asStored = db && db->TextCharSet < 0;
+    for (int i = 0; i < out_.Count() && i < fields.Count(); ++i) {
+      TFieldValue v = ReadValue(out_.Var(i), fields[i]->FieldName(), out_.BlobCharSet(i));
+      if (asStored && IsText(out_.Var(i)))
+        if (const auto* text = std::get_if<std::string>(&v)) db->NoteStoredText(*text);
+      fields[i]->SetValue(std::move(v));
+    }
     // The row's first column names its object in the catalog's queries.
     const std::string row = fields.Count() > 0 ? TrimCtl(fields[0]->AsString()) : std::string();
     rowRead_ = true;
@@ -905,9 +921,24 @@ int TIBDatabase::StatementDialect() const {
   return dbDialect_ > 0 ? std::min(SQLDialect, dbDialect_) : SQLDialect;
 }
 
+void TIBDatabase::NoteStoredText(std::string_view text) {
+  if (storedNotUtf8_) return;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) continue;
+    const std::size_t n = Utf8SequenceLength(text, i);
+    if (n == 0) {
+      storedNotUtf8_ = true;
+      return;
+    }
+    storedNonAscii_ = true;
+    i += n - 1;
+  }
+}
+
 void TIBDatabase::Open() {
   if (Connected()) return;
   TextCharSet = -1;
+  storedNonAscii_ = storedNotUtf8_ = false;
   std::string dpb(1, static_cast<char>(isc_dpb_version1));
   for (const std::string& line : Params.Lines()) {
     if (TrimBlanks(line).empty()) continue;

@@ -137,6 +137,11 @@ class TIBDatabase : public TComponent {
   // call, read as stored instead.
   std::vector<std::string> TakeTextsReadAsStored() { return std::exchange(readAsStored_, {}); }
   void NoteTextReadAsStored(std::string what) { readAsStored_.push_back(std::move(what)); }
+  // Over an attachment in NONE (TextCharSet -1) the texts come as stored:
+  // true when, since the attach, some held a byte past ASCII and every one
+  // was UTF-8 (a catalog that a client with a character set filled).
+  bool StoredTextsAreUtf8() const { return storedNonAscii_ && !storedNotUtf8_; }
+  void NoteStoredText(std::string_view text);
 
  private:
   friend class TIBLink;
@@ -144,6 +149,8 @@ class TIBDatabase : public TComponent {
   class TWatchdog;
   void AfterAttach();
   std::vector<std::string> readAsStored_;
+  bool storedNonAscii_ = false;
+  bool storedNotUtf8_ = false;
   void Detach();
   std::uint32_t handle_ = 0;
   int dbDialect_ = 0;

@@ -319,6 +319,19 @@ TEST(MainRoad, NoneDatabaseKeepsItsEightBitBytes) {
   MainRoad(db, "main_road_none.fdb");
 }
 
+// Replayed in NONE, the engine would keep the names but turn each accented
+// letter of the sources, defaults and comments into "?": the script says
+// SET NAMES UTF8.
+TEST(MainRoad, NoneDatabaseOfUtf8TextsReplaysInUtf8) {
+  std::string why;
+  const std::string db = test::NoneUtf8Database(why);
+  ASSERT_FALSE(db.empty()) << why;
+  const TWindowRun run = ThroughTheWindow(db);
+  EXPECT_NE(run.script.find("SET NAMES UTF8;"), std::string::npos);
+  EXPECT_NE(run.script.find("DEFAULT CHARACTER SET NONE"), std::string::npos);
+  MainRoadFrom(run, db, "main_road_none_utf8.fdb");
+}
+
 // A procedure and a function of one name (the function selecting from the
 // procedure), trigger events in every order, deterministic functions,
 // comments on view columns and packaged routines, a user and a role of one

@@ -172,6 +172,15 @@ const std::string& NoneEightBitDatabase(std::string& error) {
   return Build("none_8bit.fdb", NoneEightBitScript(), error, path, failure, done, none);
 }
 
+const std::string& NoneUtf8Database(std::string& error) {
+  static std::string path, failure;
+  static bool done = false;
+  TFirebirdReplayOptions options;
+  options.CharSet = "NONE";
+  options.ConnectionCharSet = "UTF8";
+  return Build("none_utf8.fdb", DataFile("ib_win1252.sql"), error, path, failure, done, options);
+}
+
 const std::string& ReadFormsDatabase(std::string& error) {
   static std::string path, failure;
   static bool done = false;

@@ -51,6 +51,9 @@ const std::string& LackingCharacterDatabase(std::string& error);
 const std::string& Win1251Database(std::string& error);
 const std::string& Win1252Database(std::string& error);
 const std::string& NoneEightBitDatabase(std::string& error);
+// The accented names and texts of ib_win1252.sql in a NONE database, as a
+// client in UTF8 stored them.
+const std::string& NoneUtf8Database(std::string& error);
 std::string NoneEightBitScript();
 
 // One column as the engine's catalog holds it.
