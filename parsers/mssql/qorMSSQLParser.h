@@ -400,6 +400,9 @@ class TMSSQLParser : public TCustomSQLParser {
   // DROP of a server object (MESSAGE TYPE, XML SCHEMA COLLECTION, FULLTEXT
   // CATALOG ...): its further words, then the names as DropNames reads them.
   void ParseDropServerObject(TDbObj* context, TDbObject kind);
+  // DROP SECURITY POLICY, DROP RESOURCE POOL: a server object of two words,
+  // the second `second`.
+  void ParseDropTwoWordKind(TDbObj* context, std::string_view second);
   // The names of a DROP after its kind words, each left out of the model.
   // `kind`: what the statement reports; `dropped`: the model's kind, where
   // the report has none.
