@@ -287,6 +287,10 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseFromList(TDbObj* context);
   void ParseTableSource(TDbObj* context);
   void ParseJoins(TDbObj* context);
+  // At "(": whether the parentheses hold a query that a set operator or
+  // ORDER BY goes on from, ((SELECT ...) UNION (SELECT ...)), not a
+  // derived table or a subquery in an expression.
+  bool AtParenthesisedQueryTerm();
   // Whether a join that takes an ON begins here.
   bool AtJoin() const;
   // [AS] alias [(columns)] after a table source.
