@@ -774,10 +774,10 @@ void TMSSQLParser::ParseAlter(TDbObj* context) {
          // ENABLE, DISABLE or any other one word.
          if (!p.AtStatementEnd()) p.NextToken();
        }},
-      {tk::Ident, "SCHEMA",        notRead},
-      {tk::Ident, "USER",          notRead},
+      {msk::Schema,                {}, notRead},
+      {msk::User,                  {}, notRead},
       {tk::Ident, "SEQUENCE",      notRead},
-      {tk::Ident, "AUTHORIZATION", notRead},
+      {msk::Authorization,         {}, notRead},
       {tk::Ident, "RESOURCE",      notRead},
       {tk::Ident, "XML",           notRead},
   };

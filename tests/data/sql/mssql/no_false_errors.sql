@@ -48,5 +48,16 @@ FILEGROUP shop_mod CONTAINS MEMORY_OPTIMIZED_DATA (NAME = shop_mod1, FILENAME = 
 FILEGROUP shop_fs CONTAINS FILESTREAM DEFAULT (NAME = shop_fs1, FILENAME = 'c:\data\shop_fs1')
 LOG ON (NAME = shop_log, FILENAME = 'c:\data\shop_log.ldf')
 GO
+-- alter-schema-transact-sql.md, alter-user-transact-sql.md,
+-- alter-authorization-transact-sql.md: passed over with a note, as the
+-- parser's table of ALTER statements meant (their words are keywords).
+CREATE SCHEMA Staging
+GO
+ALTER SCHEMA Staging TRANSFER dbo.Sales
+GO
+ALTER USER bob WITH DEFAULT_SCHEMA = Staging
+GO
+ALTER AUTHORIZATION ON SCHEMA::Staging TO dbo
+GO
 CREATE TABLE dbo.AfterAll (a int)
 GO
