@@ -481,7 +481,7 @@ bool TMSSQLParser::AtStatementBoundary() const {
     case msk::Create: case msk::Alter: case msk::Drop: case msk::Grant: case msk::Revoke:
     case msk::Deny: case msk::Use: case msk::Exec: case msk::Insert: case msk::Declare:
     case msk::Print: case msk::Truncate: case msk::If: case msk::Bulk: case tk::Colon:
-    case msk::Begin:
+    case msk::Begin: case msk::While:
       return BeginsLine();
     default:
       return false;

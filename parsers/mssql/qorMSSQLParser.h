@@ -287,6 +287,10 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseFromList(TDbObj* context);
   void ParseTableSource(TDbObj* context);
   void ParseJoins(TDbObj* context);
+  // At "(": whether the parentheses hold a query that a set operator or
+  // ORDER BY goes on from, ((SELECT ...) UNION (SELECT ...)), not a
+  // derived table or a subquery in an expression.
+  bool AtParenthesisedQueryTerm();
   // Whether a join that takes an ON begins here.
   bool AtJoin() const;
   // [AS] alias [(columns)] after a table source.
@@ -400,6 +404,9 @@ class TMSSQLParser : public TCustomSQLParser {
   // DROP of a server object (MESSAGE TYPE, XML SCHEMA COLLECTION, FULLTEXT
   // CATALOG ...): its further words, then the names as DropNames reads them.
   void ParseDropServerObject(TDbObj* context, TDbObject kind);
+  // DROP SECURITY POLICY, DROP RESOURCE POOL: a server object of two words,
+  // the second `second`.
+  void ParseDropTwoWordKind(TDbObj* context, std::string_view second);
   // The names of a DROP after its kind words, each left out of the model.
   // `kind`: what the statement reports; `dropped`: the model's kind, where
   // the report has none.

@@ -417,6 +417,9 @@ void TMSSQLParser::ParseExecuteSql(TDbObj* context) {
     n.tooDeep_ = false;
     n.SetSource(sql);
     n.NextToken();
+    // ";WITH ...": the text may open with the terminator its author put
+    // before a WITH.
+    while (n.TokenKind() == tk::Semicolon) n.NextToken();
     // Every statement of the text, the object whose body holds the call
     // as their context: what they use is what the body uses, and what they
     // create inside a body stays out of the collection.

@@ -182,7 +182,8 @@ void TMSSQLParser::ParsePredicate(TDbObj* context) {
     case msk::Some:
       NextToken();
       if (ExpectAndNext(tk::LParen)) {
-        if (scan_.Kind == msk::Select || scan_.Kind == msk::With) ParseQuery(context);
+        if (scan_.Kind == msk::Select || scan_.Kind == msk::With || AtParenthesisedQueryTerm())
+          ParseQuery(context);
         else ParseConditionList(context);
         ExpectAndNext(tk::RParen);
       }
@@ -241,7 +242,8 @@ bool TMSSQLParser::ParsePredicateTail(TDbObj* context) {
     case msk::In:
       NextToken();
       if (ExpectAndNext(tk::LParen)) {
-        if (scan_.Kind == msk::Select || scan_.Kind == msk::With) ParseQuery(context);
+        if (scan_.Kind == msk::Select || scan_.Kind == msk::With || AtParenthesisedQueryTerm())
+          ParseQuery(context);
         else ParseConditionList(context);
         ExpectAndNext(tk::RParen);
       }
@@ -346,7 +348,8 @@ void TMSSQLParser::ParseFactor(TDbObj* context) {
       return;
     case tk::LParen:
       NextToken();
-      if (scan_.Kind == msk::Select || scan_.Kind == msk::With) ParseQuery(context);
+      if (scan_.Kind == msk::Select || scan_.Kind == msk::With || AtParenthesisedQueryTerm())
+        ParseQuery(context);
       else ParseCondition(context);
       // A row of values: (a, b).
       while (scan_.Kind == tk::Comma) {
@@ -876,25 +879,11 @@ void TMSSQLParser::ParseTableSource(TDbObj* context) {
         ParseQuery(context);
       } else if (scan_.Kind == msk::Values) {
         ParseValuesList(context);
-      } else if (scan_.Kind == tk::LParen) {
-        // ((SELECT ...) UNION (...)) or ((a JOIN b) ...): a query when a
-        // query follows the parentheses.
-        TParseContext saved(this);
-        int depth = 0;
-        while (scan_.Kind == tk::LParen) {
-          ++depth;
-          NextToken();
-        }
-        const bool query = scan_.Kind == msk::Select || scan_.Kind == msk::With;
-        TParseContext::Restore(*this, saved);
-        if (query) {
-          ParseQuery(context);
-        } else {
-          ParseTableSource(context);
-          ParseJoins(context);
-        }
-        (void)depth;
+      } else if (AtParenthesisedQueryTerm()) {
+        // ((SELECT ...) UNION (...))
+        ParseQuery(context);
       } else {
+        // ((a JOIN b) ...), ((SELECT ...) a JOIN (SELECT ...) b ON ...)
         ParseTableSource(context);
         ParseJoins(context);
       }
@@ -1028,6 +1017,29 @@ void TMSSQLParser::ParseTableSource(TDbObj* context) {
   }
 }
 
+bool TMSSQLParser::AtParenthesisedQueryTerm() {
+  if (scan_.Kind != tk::LParen) return false;
+  TParseContext saved(this);
+  while (scan_.Kind == tk::LParen) NextToken();
+  bool query = scan_.Kind == msk::Select || scan_.Kind == msk::With;
+  if (query) {
+    // What follows the group: a set operator or the ORDER BY of the query
+    // it begins; anything else (an alias, a join, an operator) makes the
+    // group a derived table or a subquery in an expression.
+    TParseContext::Restore(*this, saved);
+    int depth = 0;
+    do {
+      if (scan_.Kind == tk::LParen) ++depth;
+      else if (scan_.Kind == tk::RParen) --depth;
+      NextToken();
+    } while (depth > 0 && !AtStatementEnd());
+    query = scan_.Kind == msk::Union || scan_.Kind == msk::Except || scan_.Kind == msk::Intersect ||
+            scan_.Kind == msk::Order;
+  }
+  TParseContext::Restore(*this, saved);
+  return query;
+}
+
 bool TMSSQLParser::AtJoin() const {
   switch (scan_.Kind) {
     case msk::Inner:
@@ -1074,7 +1086,12 @@ void TMSSQLParser::ParseJoins(TDbObj* context) {
             if (pivot) ParseCondition(context);
             else ExpectAndNext(tk::Ident);
             ExpectAndNext(msk::For);
+            // The pivoted column, qualified by its source's alias or not.
             ExpectAndNext(tk::Ident);
+            while (pivot && scan_.Kind == tk::Dot) {
+              NextToken();
+              ExpectAndNext(tk::Ident);
+            }
             ExpectAndNext(msk::In);
             if (scan_.Kind == tk::LParen) SkipBalanced();
             else Expect(tk::LParen);
@@ -1095,8 +1112,9 @@ void TMSSQLParser::ParseJoins(TDbObj* context) {
     }
     ParseTableSource(context);
     // a JOIN b JOIN c ON ... ON ...: the right side is itself joined, and
-    // its ON comes first.
-    if (!apply && AtJoin()) ParseJoins(context);
+    // its ON comes first; so is a JOIN b CROSS APPLY f(b.x) ON ....
+    if (!apply && (AtJoin() || scan_.Kind == msk::Cross || scan_.Kind == msk::Outer))
+      ParseJoins(context);
     if (!apply && scan_.Kind == msk::On) {
       NextToken();
       ParseCondition(context);

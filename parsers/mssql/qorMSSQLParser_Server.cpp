@@ -316,7 +316,9 @@ void TMSSQLParser::ParseFileSpecs() {
     } else if (IsPlainWord("FILEGROUP")) {
       NextToken();
       ParseNamePart();
-      while (scan_.Kind == tk::Ident && !IsPlainWord("LOG") && !IsPlainWord("FILEGROUP"))
+      // CONTAINS FILESTREAM, CONTAINS MEMORY_OPTIMIZED_DATA
+      while ((scan_.Kind == tk::Ident || scan_.Kind == msk::Contains) && !IsPlainWord("LOG") &&
+             !IsPlainWord("FILEGROUP"))
         NextToken();
       if (scan_.Kind == msk::Default) NextToken();
     } else {
@@ -772,10 +774,11 @@ void TMSSQLParser::ParseAlter(TDbObj* context) {
          // ENABLE, DISABLE or any other one word.
          if (!p.AtStatementEnd()) p.NextToken();
        }},
-      {tk::Ident, "SCHEMA",        notRead},
-      {tk::Ident, "USER",          notRead},
+      {msk::Schema,                {}, notRead},
+      {msk::User,                  {}, notRead},
       {tk::Ident, "SEQUENCE",      notRead},
-      {tk::Ident, "AUTHORIZATION", notRead},
+      {msk::Authorization,         {}, notRead},
+      {tk::Ident, "RESOURCE",      notRead},
       {tk::Ident, "XML",           notRead},
   };
   // clang-format on
@@ -824,6 +827,8 @@ void TMSSQLParser::ParseDrop(TDbObj* context) {
       {tk::Ident, "FULLTEXT",    server},
       {tk::Ident, "PARTITION",   server},
       {tk::Ident, "AGGREGATE",   server},
+      {tk::Ident, "SECURITY",    [](P& p, C c) { p.ParseDropTwoWordKind(c, "POLICY"); }},
+      {tk::Ident, "RESOURCE",    [](P& p, C c) { p.ParseDropTwoWordKind(c, "POOL"); }},
   };
   // clang-format on
   if (const TStatementRule* rule = FindRule(kRules)) return rule->Parse(*this, context);
@@ -847,6 +852,12 @@ void TMSSQLParser::ParseDropServerObject(TDbObj* context, TDbObject kind) {
     ExpectAndNext(msk::On);
   }
   DropNames(context, kind);
+}
+
+void TMSSQLParser::ParseDropTwoWordKind(TDbObj* context, std::string_view second) {
+  NextToken();
+  WordAndNext(second);
+  DropNames(context, TDbObject::dboUnknown);
 }
 
 void TMSSQLParser::DropNames(TDbObj* context, TDbObject kind, TDbObject dropped) {

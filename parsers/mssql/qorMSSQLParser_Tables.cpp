@@ -1192,10 +1192,28 @@ void TMSSQLParser::ParseAlterTable(TDbObj* context) {
       NextToken();  // the column name
       if (scan_.Kind == msk::Add || scan_.Kind == msk::Drop) {
         // ADD / DROP ROWGUIDCOL, PERSISTED, NOT FOR REPLICATION, SPARSE ...
+        const std::size_t start = TokenStart();
+        const std::int32_t line = tokenLine_, column = tokenColumn_;
+        const bool adds = scan_.Kind == msk::Add;
         NextToken();
+        const bool masked = IsPlainWord("MASKED");
         while (scan_.Kind == tk::Ident || scan_.Kind == msk::Rowguidcol || scan_.Kind == msk::Not ||
                scan_.Kind == msk::For || scan_.Kind == msk::Replication)
           NextToken();
+        // ADD MASKED WITH (FUNCTION = '...'): a mask, which the model has
+        // no place for, as in CREATE TABLE.
+        if (masked && scan_.Kind == msk::With && NextCharIs('(')) {
+          NextToken();
+          SkipBalanced();
+        }
+        if (masked && adds) {
+          const std::int32_t endLine = tokenLine_, endColumn = tokenColumn_;
+          tokenLine_ = line;
+          tokenColumn_ = column;
+          NoteMsg("Column option not read: " + TextFrom(start));
+          tokenLine_ = endLine;
+          tokenColumn_ = endColumn;
+        }
         continue;
       }
       // The column takes the new type, collation and nullability; what the
