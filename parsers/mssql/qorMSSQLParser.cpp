@@ -89,17 +89,50 @@ bool TMSSQLParser::IsBatchTerminatorAt(std::string_view text, std::size_t pos) {
 }
 
 std::size_t TMSSQLParser::FindBatchTerminator(std::string_view text, std::size_t from) {
-  std::size_t lineStart = from;
-  // The line `from` stands on counts when only blanks precede `from`.
-  while (lineStart < text.size()) {
-    std::size_t i = lineStart;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    if (i >= from && IsBatchTerminatorAt(text, i)) return i;
-    const std::size_t lf = text.find('\n', lineStart);
-    if (lf == std::string_view::npos) break;
-    lineStart = lf + 1;
+  // A GO line inside a comment or a quoted text is part of it: the text is
+  // read as the scanner reads it, comments nesting.
+  const std::size_t n = text.size();
+  auto closing = [&](std::size_t i, char close) {
+    // Past the closing character; a doubled one stands for itself.
+    for (++i; i < n; ++i) {
+      if (text[i] != close) continue;
+      if (i + 1 < n && text[i + 1] == close) {
+        ++i;
+        continue;
+      }
+      return i + 1;
+    }
+    return n;
+  };
+  std::size_t i = from;
+  while (i < n) {
+    const char c = text[i];
+    const char next = i + 1 < n ? text[i + 1] : '\0';
+    if ((c | 0x20) == 'g' && IsBatchTerminatorAt(text, i)) return i;
+    if (c == '-' && next == '-') {
+      i = std::min(text.find('\n', i), n);
+    } else if (c == '/' && next == '*') {
+      int depth = 0;
+      while (i < n) {
+        if (text[i] == '/' && i + 1 < n && text[i + 1] == '*') {
+          ++depth;
+          i += 2;
+        } else if (text[i] == '*' && i + 1 < n && text[i + 1] == '/') {
+          i += 2;
+          if (--depth == 0) break;
+        } else {
+          ++i;
+        }
+      }
+    } else if (c == '\'' || c == '"') {
+      i = closing(i, c);
+    } else if (c == '[') {
+      i = closing(i, ']');
+    } else {
+      ++i;
+    }
   }
-  return text.size();
+  return n;
 }
 
 bool TMSSQLParser::NextCharIs(char c) const {

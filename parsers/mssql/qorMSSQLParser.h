@@ -163,8 +163,9 @@ class TMSSQLParser : public TCustomSQLParser {
   // then "GO" in any case, then a blank, a line end or the end of the text.
   // CR LF and LF line ends alike.
   static bool IsBatchTerminatorAt(std::string_view text, std::size_t pos);
-  // Where the next GO line at or after `from` starts; the text's length
-  // when there is none.
+  // Where the next GO line at or after `from` starts, outside comments,
+  // strings and bracketed or quoted names; the text's length when there is
+  // none.
   static std::size_t FindBatchTerminator(std::string_view text, std::size_t from);
 
  protected:

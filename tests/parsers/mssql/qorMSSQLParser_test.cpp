@@ -144,6 +144,25 @@ TEST(MSSQLBatchTerminator, OneRuleForBothLineEnds) {
   }
 }
 
+// A GO line inside a comment or a quoted text is part of it; the next one
+// outside ends the batch. An unclosed one runs to the end of the text.
+TEST(MSSQLBatchTerminator, CommentsAndQuotedTextsHoldTheirGoLines) {
+  // clang-format off
+  const std::vector<TTerminatorCase> cases = {
+      {"a /*\nGO\n*/\nGO\n", 0, 11},          {"/* /*\nGO\n*/\nGO\n*/\nGO", 0, 18},
+      {"'\nGO\n'\nGO", 0, 7},                   {"N'it''s\nGO\n'\nGO", 0, 13},
+      {"\"a\nGO\n\"\nGO", 0, 8},                 {"[a\r\nGO\r\n]]]\r\nGO", 0, 13},
+      {"-- it's /*\nGO", 0, 11},                 {"a -- x\r\n  go\r\n", 0, 10},
+      {"/*\nGO\n", 0, 6},                         {"'\nGO\n", 0, 5},
+      {"*/\nGO", 0, 3},
+  };
+  // clang-format on
+  for (const TTerminatorCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(TMSSQLParser::FindBatchTerminator(c.Text, c.From), c.Found);
+  }
+}
+
 // ------------------------------------------------------------------ names
 
 struct TNameCase {
