@@ -462,6 +462,9 @@ std::string TMSSQLParser::FoldName(std::string_view name) const {
 std::string TMSSQLParser::ReadBatchText() {
   rawLine_ = tokenLine_;
   rawColumn_ = tokenColumn_;
+  // A header that ends at GO has no body: the GO stays, and with it the
+  // next batch.
+  if (AtStatementEnd()) return {};
   const std::string& src = Source();
   const std::size_t start = TokenStart();
   const std::size_t stop = FindBatchTerminator(src, start);
@@ -484,6 +487,12 @@ bool TMSSQLParser::ErrorsSince(int count) const {
   for (int i = count; i < m.Count(); ++i)
     if (m[i].Kind == kMsgError) return true;
   return false;
+}
+
+bool TMSSQLParser::ExpectAndNext(TTokenKind kind) {
+  const bool ok = Expect(kind);
+  if (ok || !AtStatementEnd()) NextToken();
+  return ok;
 }
 
 bool TMSSQLParser::AtStatementEnd() const {

@@ -171,6 +171,9 @@ class TMSSQLParser : public TCustomSQLParser {
  protected:
   bool ScanToken() override;
   void AfterToken() override;
+  // A failed expectation passes the token it found, but never a GO: a
+  // header that ends there costs its own batch only.
+  bool ExpectAndNext(TTokenKind kind) override;
   void InitResWords() override;
   bool SkipComment() override;
 
