@@ -48,6 +48,9 @@ TMSSQLParser::TMSSQLParser(TExtractorHost* owner)
   SetServerType(TDatabaseType::dbMSSQL);
   SetTerminator("\r\nGO");
   IdentChars.Include('#').Include('@');
+  // The server takes letters beyond ASCII in regular identifiers; a byte
+  // past ASCII (of a UTF-8 character or of a code page's) is read as one.
+  IdentChars.IncludeRange(static_cast<char>(0x80), static_cast<char>(0xFF));
   if (!owner) return;
   // The nested parser has no owner of its own to spare: one level only.
   NestedParser = std::make_unique<TMSSQLParser>(nullptr);
@@ -382,7 +385,7 @@ bool TMSSQLParser::ScanToken() {
       return true;
     default: break;
   }
-  if (IsLetter(c)) return identifier();
+  if (IsLetter(c) || static_cast<unsigned char>(c) >= 0x80) return identifier();
   if (IsDigit(c) && ScanWideInteger()) return true;
   return TCustomSQLParser::ScanToken();
 }
