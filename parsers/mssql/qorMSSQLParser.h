@@ -526,8 +526,34 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseCreateFullTextIndex(TDbObj* context);
   void ParseFullTextOptions(TFullTextIndexOptions& options);
   void ParseAlterTable(TDbObj* context);
-  // One element of ALTER TABLE ... ADD: a column, a constraint, a period or
-  // a template placeholder. False after an error that passed the rest of
+  // The table an ALTER TABLE works on: one of the collection's (`Found`),
+  // or a scratch table whose changes reach nothing.
+  struct TAlteredTable {
+    TTblData& Table;
+    TTblData* Found;
+  };
+  // What an action leaves: the next action, the end of the statement (a
+  // word that begins the next one stands there), or an error that passed
+  // the rest of the statement.
+  enum class TAlterStep { Next, End, Failed };
+  // One action of ALTER TABLE by its leading token (a plain word when
+  // `Word` is set).
+  struct TAlterTableAction {
+    TTokenKind Kind;
+    std::string_view Word;
+    TAlterStep (TMSSQLParser::*Parse)(TAlteredTable& altered);
+  };
+  TAlterStep AlterAdd(TAlteredTable& altered);
+  TAlterStep AlterColumn(TAlteredTable& altered);
+  TAlterStep AlterDrop(TAlteredTable& altered);
+  TAlterStep AlterSet(TAlteredTable& altered);
+  TAlterStep AlterTriggers(TAlteredTable& altered);
+  TAlterStep AlterWithCheck(TAlteredTable& altered);
+  TAlterStep AlterCheckConstraints(TAlteredTable& altered);
+  // PERIOD FOR stands here (a column may be named PERIOD).
+  bool AtPeriodClause();
+  // One element of ALTER TABLE ... ADD: a column, a constraint, an index,
+  // a period or a template placeholder. False after an error that passed the rest of
   // the statement.
   bool ParseAddedElement(TTblData& table, bool add);
   // [ADD] PERIOD FOR SYSTEM_TIME (...), or DROP's: passed, with a note when
