@@ -462,6 +462,15 @@ std::string TMSSQLParser::FoldName(std::string_view name) const {
   return CaseSensitive() ? std::string(name) : UpperLocale(name);
 }
 
+std::string TMSSQLParser::NameAsWritten() const {
+  if (identQuoted_) return IdentText();
+  const std::string& src = Source();
+  const std::size_t start = TokenStart();
+  std::size_t end = start;
+  while (end < src.size() && IdentChars.Contains(static_cast<unsigned char>(src[end]))) ++end;
+  return src.substr(start, end - start);
+}
+
 std::string TMSSQLParser::ReadBatchText() {
   rawLine_ = tokenLine_;
   rawColumn_ = tokenColumn_;

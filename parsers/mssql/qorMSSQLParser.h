@@ -188,6 +188,9 @@ class TMSSQLParser : public TCustomSQLParser {
   // The identifier text as written when it was bracketed or quoted,
   // folded otherwise.
   std::string FoldName(std::string_view name) const;
+  // The current identifier as the text spells it, unfolded: a name the
+  // model keeps as written (a filegroup, a partition scheme).
+  std::string NameAsWritten() const;
   // A whole number too large for bigint, as one integer token; false
   // (nothing read) for any other number.
   bool ScanWideInteger();

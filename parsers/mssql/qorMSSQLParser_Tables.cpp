@@ -876,7 +876,7 @@ void TMSSQLParser::ParseFileGroup(std::string& fileGroup, std::string* partition
   if (scan_.Kind != msk::On) return;
   NextToken();
   if (scan_.Kind == tk::Ident) {
-    fileGroup = IdentText();
+    fileGroup = NameAsWritten();
     NextToken();
     // A partition scheme: ON scheme (column).
     if (scan_.Kind == tk::LParen) {
