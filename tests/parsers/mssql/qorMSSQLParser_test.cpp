@@ -728,6 +728,39 @@ TEST(MSSQLWrittenTypes, ReadBackAsTheSameObjects) {
   EXPECT_TRUE(b.FindGenerator("SALES.TICKET")->GetNoCache());
 }
 
+// A lone CR ends no line for the GO rule, so a GO after one is body text;
+// the model keeps the CR, and our script writes it as it stands, where a
+// CR LF would make that GO end the batch.
+TEST(MSSQLWrittenBodies, KeepTheirLoneCarriageReturns) {
+  const std::string script =
+      "CREATE PROCEDURE dbo.P AS\rSELECT 1\rGO\rSELECT 2\nGO\nCREATE TABLE dbo.T (a int)\nGO\n";
+  auto parse = [](const std::string& text, TDBStructure& into) {
+    TObjs& objs = *into.GetObjs();
+    objs.SetServerType(TDatabaseType::dbMSSQL);
+    TMSSQLParser parser(nullptr);
+    parser.OnErrorMessage = [](TObject*, const std::string&) {};
+    parser.SetObjs(&objs);
+    parser.BodyMode = false;
+    parser.SetSource(text);
+    parser.ParseText();
+    return test::DumpMessages(parser.Messages());
+  };
+  TDBStructure first;
+  ASSERT_EQ(parse(script, first), "");
+  TObjs& a = *first.GetObjs();
+  ASSERT_NE(a.FindProcedure("DBO.P"), nullptr);
+  EXPECT_EQ(a.FindProcedure("DBO.P")->GetText(), "AS\rSELECT 1\rGO\rSELECT 2");
+  std::vector<std::string> lines;
+  a.GetScript(lines);
+  const std::string written = JoinLines(lines);
+  TDBStructure second;
+  ASSERT_EQ(parse(written, second), "") << written;
+  TObjs& b = *second.GetObjs();
+  ASSERT_NE(b.FindProcedure("DBO.P"), nullptr) << written;
+  EXPECT_EQ(b.FindProcedure("DBO.P")->GetText(), a.FindProcedure("DBO.P")->GetText()) << written;
+  EXPECT_EQ(test::DumpModel(b), test::DumpModel(a)) << written;
+}
+
 // In a script the data statements are passed over, each reported with its
 // own code; a CREATE among the passed tokens is named in the note, not read.
 TEST_F(MSSQLParserTest, DataStatementsOfAScriptArePassedWithTheirCodes) {
