@@ -18,3 +18,15 @@ GO
 -- A name taken: the server refuses it.
 EXEC sp_rename 'Products.Sku', 'Title'
 GO
+-- A table name taken: the table keeps its name, and what names it too.
+CREATE TABLE dbo.Taken (x int)
+GO
+EXEC sp_rename 'dbo.Products', 'Taken'
+GO
+-- A view's grants follow it.
+CREATE VIEW dbo.V_Items AS SELECT Id FROM dbo.Products
+GO
+GRANT SELECT ON dbo.V_Items TO public
+GO
+EXEC sp_rename 'dbo.V_Items', 'V_Products'
+GO
