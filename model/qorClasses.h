@@ -422,6 +422,23 @@ class TCustomObjs : public TObject {
   // indices and triggers that name table `table`: they go with it.
   void DropTable(const std::string& key, const std::string& table);
 
+  // ---- Renames (a script's sp_rename) ----
+  // What a rename did; a name taken leaves everything as it was.
+  enum class TRenameResult { Renamed, NotFound, NameTaken };
+  // The table stored under `key` takes the name `to`; its columns,
+  // constraints, indices, triggers, the references to it and the grants on
+  // it follow.
+  TRenameResult RenameTable(const std::string& key, const std::string& to, bool caseSensitive);
+  // Column `column` of the table stored under `tableKey` takes the name
+  // `to`; the keys, references and indices that name it follow.
+  TRenameResult RenameColumn(const std::string& tableKey, const std::string& column,
+                             const std::string& to, bool caseSensitive);
+  // The view, routine, trigger, constraint, index or domain of kind `kind`
+  // stored under `key` takes the name `to`, a view's or routine's grants
+  // with it. Texts that name it keep the old name, as on the server.
+  TRenameResult RenameObject(TDbObject kind, const std::string& key, const std::string& to,
+                             bool caseSensitive);
+
   // ---- Linked collections and reports ----
   TCustomObjs* GetSourceObjs();
   TCustomObjs* GetTargetObjs();
@@ -482,6 +499,9 @@ class TCustomObjs : public TObject {
   bool HoldsObject(TDbObj* obj);
   // (Re)builds grantIndex_ from the grants list.
   void IndexGrants();
+  // The grants on object `from` of schema `owner` name it `to`.
+  void RenameGrantsOn(const std::string& from, const std::string& owner, const std::string& to,
+                      bool caseSensitive);
 
   // The grants by grantee and object, for AddGrant (qorClasses_Objs.cpp).
   struct TGrantIndex;

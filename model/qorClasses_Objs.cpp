@@ -200,6 +200,11 @@ struct TCustomObjs::TKindList {
   bool (*Holds)(TCustomObjs& objs, TDbObj* obj);
   // Detaches and frees the object stored under `key`, if any.
   void (*Drop)(TCustomObjs& objs, const std::string& key);
+  // The object stored under `key`, or none.
+  TDbObj* (*Find)(TCustomObjs& objs, const std::string& key);
+  // Moves the entry of `obj` under its current key; false when another
+  // entry holds that key (then nothing moves).
+  bool (*Rekey)(TCustomObjs& objs, TDbObj* obj);
 };
 
 namespace {
@@ -224,6 +229,14 @@ constexpr TCustomObjs::TKindList KindList(TDbObject kind) {
         if (i < 0) return;
         objs.DetachObject(list.Object(i));
         list.Delete(i);
+      },
+      [](TCustomObjs& objs, const std::string& key) -> TDbObj* {
+        return (objs.*List).FindObject(key);
+      },
+      [](TCustomObjs& objs, TDbObj* obj) {
+        TOwnedNameList<T>& list = objs.*List;
+        const int i = list.IndexOfObject(static_cast<T*>(obj));
+        return i < 0 || list.Rename(i, obj->GetKeyName()) >= 0;
       },
   };
 }
@@ -274,6 +287,153 @@ void TCustomObjs::DropTable(const std::string& key, const std::string& table) {
     if (const TTrgData* t = Triggers.Object(i); t && t->GetTableName() == table)
       DropStored(TDbObject::dboTrigger, Triggers.Name(i));
   DropStored(TDbObject::dboTable, key);
+}
+
+namespace {
+
+bool SameKeyPart(std::string_view a, std::string_view b, bool caseSensitive) {
+  return caseSensitive ? a == b : SameText(a, b);
+}
+
+// The entry of `obj` in `list` under the object's current key. A new key
+// moves its entry in a sorted list.
+template <class List>
+bool RekeyIn(List& list, TDbObj* obj) {
+  const int i = list.IndexOfObject(static_cast<decltype(list.Object(0))>(obj));
+  return i < 0 || list.Rename(i, obj->GetKeyName()) >= 0;
+}
+
+// Column `from` of `list` (a key's, an index's) is named `to`.
+void RenameListed(TFieldList& list, const std::string& from, const std::string& to) {
+  const int j = list.IndexOf(from);
+  if (j < 0) return;
+  list.Rename(j, to);
+  if (TFldData* f = list.Object(list.IndexOf(to))) f->SetName(to);
+}
+
+}  // namespace
+
+TCustomObjs::TRenameResult TCustomObjs::RenameTable(const std::string& key, const std::string& to,
+                                                    bool caseSensitive) {
+  TTblData* t = Tables.FindObject(key);
+  if (!t) return TRenameResult::NotFound;
+  const std::string owner = t->GetParentName();
+  const std::string newKey = owner.empty() ? to : owner + "." + to;
+  if (const int held = Tables.IndexOf(newKey); held >= 0 && Tables.Object(held) != t)
+    return TRenameResult::NameTaken;
+  auto same = [&](std::string_view a, std::string_view b) {
+    return SameKeyPart(a, b, caseSensitive);
+  };
+  const std::string from = t->GetName();
+  t->SetName(to);
+  RekeyIn(Tables, t);
+  for (int c = 0; c < t->Fields.Count(); ++c)
+    if (TFldData* f = t->Fields.Object(c)) f->TableName = to;
+  // What names the table by its name follows it.
+  for (int c = 0; c < Constraints.Count(); ++c) {
+    TCtrData* ctr = Constraints.Object(c);
+    if (!ctr) continue;
+    if (same(ctr->GetTableName(), from) && same(ctr->GetParentName(), owner)) ctr->SetTableName(to);
+    if (same(ctr->GetRefTableName(), from) &&
+        same(ctr->GetRefSchema().empty() ? ctr->GetParentName() : ctr->GetRefSchema(), owner))
+      ctr->SetRefTableName(to);
+  }
+  // Unnamed constraints are keyed by their text, and indices by their
+  // table's name: their keys change. A new key moves its entry in the list,
+  // so the entries are gathered first.
+  std::vector<TDbObj*> moved;
+  for (int c = 0; c < Constraints.Count(); ++c)
+    if (TCtrData* ctr = Constraints.Object(c); ctr && ctr->GetName().empty()) moved.push_back(ctr);
+  for (TDbObj* ctr : moved) RekeyIn(Constraints, ctr);
+  moved.clear();
+  for (int x = 0; x < Indices.Count(); ++x) {
+    TIdxData* idx = Indices.Object(x);
+    if (idx && same(idx->TableName, from) && same(idx->GetParentName(), owner)) {
+      idx->TableName = to;
+      moved.push_back(idx);
+    }
+  }
+  for (TDbObj* idx : moved) RekeyIn(Indices, idx);
+  for (int g = 0; g < Triggers.Count(); ++g) {
+    TTrgData* trg = Triggers.Object(g);
+    if (trg && same(trg->GetTableName(), from) && same(trg->GetParentName(), owner))
+      trg->SetTableName(to);
+  }
+  RenameGrantsOn(from, owner, to, caseSensitive);
+  return TRenameResult::Renamed;
+}
+
+TCustomObjs::TRenameResult TCustomObjs::RenameColumn(const std::string& tableKey,
+                                                     const std::string& column,
+                                                     const std::string& to, bool caseSensitive) {
+  TTblData* t = Tables.FindObject(tableKey);
+  const int i = t ? t->Fields.IndexOf(column) : -1;
+  if (i < 0) return TRenameResult::NotFound;
+  const std::string from = t->Fields.Name(i);
+  // The column list keeps the table's order, unsorted: it takes a name
+  // twice unless asked first.
+  if (const int held = t->Fields.IndexOf(to); held >= 0 && held != i)
+    return TRenameResult::NameTaken;
+  if (t->Fields.Rename(i, to) < 0) return TRenameResult::NameTaken;
+  t->Fields.Object(t->Fields.IndexOf(to))->SetName(to);
+  auto same = [&](std::string_view a, std::string_view b) {
+    return SameKeyPart(a, b, caseSensitive);
+  };
+  // The keys and indices of the table name the column by its new name, so
+  // do the foreign keys that reference it; unnamed constraints are keyed
+  // by their text, which names the column.
+  std::vector<TDbObj*> unnamed;
+  for (int c = 0; c < Constraints.Count(); ++c) {
+    TCtrData* ctr = Constraints.Object(c);
+    if (!ctr) continue;
+    if (same(ctr->GetTableName(), t->GetName()) && same(ctr->GetParentName(), t->GetParentName()))
+      RenameListed(ctr->Columns, from, to);
+    const std::string& refSchema =
+        ctr->GetRefSchema().empty() ? ctr->GetParentName() : ctr->GetRefSchema();
+    if (same(ctr->GetRefTableName(), t->GetName()) && same(refSchema, t->GetParentName()))
+      RenameListed(ctr->RefColumns, from, to);
+    if (ctr->GetName().empty()) unnamed.push_back(ctr);
+  }
+  for (TDbObj* ctr : unnamed) RekeyIn(Constraints, ctr);
+  for (int x = 0; x < Indices.Count(); ++x) {
+    TIdxData* idx = Indices.Object(x);
+    if (idx && same(idx->TableName, t->GetName()) &&
+        same(idx->GetParentName(), t->GetParentName())) {
+      RenameListed(idx->Columns, from, to);
+      RenameListed(idx->IncludeColumns, from, to);
+    }
+  }
+  return TRenameResult::Renamed;
+}
+
+TCustomObjs::TRenameResult TCustomObjs::RenameObject(TDbObject kind, const std::string& key,
+                                                     const std::string& to, bool caseSensitive) {
+  const TKindList* list = ListOfKind(kind);
+  TDbObj* obj = list ? list->Find(*this, key) : nullptr;
+  if (!obj) return TRenameResult::NotFound;
+  const std::string from = obj->GetName();
+  obj->SetName(to);
+  const std::string newKey = obj->GetKeyName();
+  if (TDbObj* held = list->Find(*this, newKey); held && held != obj) {
+    obj->SetName(from);
+    return TRenameResult::NameTaken;
+  }
+  list->Rekey(*this, obj);
+  // The permissions on a renamed view or routine stay with it.
+  if (kind == TDbObject::dboView || kind == TDbObject::dboProcedure)
+    RenameGrantsOn(from, obj->GetParentName(), to, caseSensitive);
+  return TRenameResult::Renamed;
+}
+
+void TCustomObjs::RenameGrantsOn(const std::string& from, const std::string& owner,
+                                 const std::string& to, bool caseSensitive) {
+  for (int g = 0; g < Grants.Count(); ++g) {
+    TGntData* gnt = Grants.Object(g);
+    if (gnt && SameKeyPart(gnt->ObjectName, from, caseSensitive) &&
+        SameKeyPart(gnt->GetParentName(), owner, caseSensitive))
+      gnt->ObjectName = to;
+  }
+  RekeyGrants();
 }
 
 bool TCustomObjs::AcceptObj(TDbObj* obj) {

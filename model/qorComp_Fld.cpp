@@ -526,6 +526,9 @@ std::string TFldData::MSSQLColumnSQL() {
       s += PrecisionScale(Precision, Scale);
     }
   }
+  // A natively compiled procedure's parameter may be NOT NULL, which
+  // stands before its default.
+  if (param && !Nullable) s += " NOT NULL";
   const std::string def = GetDefaultText();
   if (!def.empty()) s += (param ? " = " : " DEFAULT ") + def;
   if (ParamDirection == pdOut) s += " OUTPUT";

@@ -74,7 +74,8 @@ std::string TGnrData::GetCreateSQL() {
         s += "\r\n    AS " + SequenceType->GetDataTypeSQL();
       if (!StartWith.empty()) s += "\r\n    START WITH " + StartWith;
       if (SetNotOne(IncrementBy)) s += "\r\n    INCREMENT BY " + IncrementBy;
-      if (SetNotOne(MinValue)) s += "\r\n    MINVALUE " + MinValue;
+      // Left out, a CYCLE sequence would restart at its type's minimum.
+      if (!MinValue.empty()) s += "\r\n    MINVALUE " + MinValue;
       if (!maxValue_.empty()) s += "\r\n    MAXVALUE " + maxValue_;
       if (Cycle) s += "\r\n    CYCLE";
       if (!cache_.empty()) s += "\r\n    CACHE " + cache_;

@@ -1084,10 +1084,13 @@ TCustomParser::TNestingGuard::TNestingGuard(TCustomParser& parser) : parser_(par
 // ------------------------------------------------------------ Text routines
 
 std::string NormalizeScriptText(std::string_view text) {
-  std::string s = NormalizeLineBreaks(text);
-  if (s.empty()) return s;
-  std::vector<std::string> lines = SplitLines(s);
-  for (std::string& l : lines) l = TrimCtlRight(l);
+  std::vector<std::string> lines;
+  for (std::size_t from = 0;;) {
+    const std::size_t lf = text.find('\n', from);
+    lines.push_back(TrimCtlRight(text.substr(from, lf == std::string_view::npos ? lf : lf - from)));
+    if (lf == std::string_view::npos) break;
+    from = lf + 1;
+  }
   return TrimCtl(JoinLines(lines));
 }
 

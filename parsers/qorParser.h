@@ -509,8 +509,9 @@ class TCustomParser : public TObject {
   std::vector<std::string>* lookaheadErrors_ = nullptr;
 };
 
-// Line breaks made CR LF; each line right-trimmed and the whole trimmed of
-// characters below 33.
+// Line breaks (LF, CR LF) made CR LF; each line right-trimmed and the whole
+// trimmed of characters below 33. A lone CR ends no line for a script
+// reader (a GO after it is text) and stays as it is.
 std::string NormalizeScriptText(std::string_view text);
 
 // While the text is "((" ... "))", its first parenthesis closes at its last

@@ -48,6 +48,9 @@ TMSSQLParser::TMSSQLParser(TExtractorHost* owner)
   SetServerType(TDatabaseType::dbMSSQL);
   SetTerminator("\r\nGO");
   IdentChars.Include('#').Include('@');
+  // The server takes letters beyond ASCII in regular identifiers; a byte
+  // past ASCII (of a UTF-8 character or of a code page's) is read as one.
+  IdentChars.IncludeRange(static_cast<char>(0x80), static_cast<char>(0xFF));
   if (!owner) return;
   // The nested parser has no owner of its own to spare: one level only.
   NestedParser = std::make_unique<TMSSQLParser>(nullptr);
@@ -89,17 +92,50 @@ bool TMSSQLParser::IsBatchTerminatorAt(std::string_view text, std::size_t pos) {
 }
 
 std::size_t TMSSQLParser::FindBatchTerminator(std::string_view text, std::size_t from) {
-  std::size_t lineStart = from;
-  // The line `from` stands on counts when only blanks precede `from`.
-  while (lineStart < text.size()) {
-    std::size_t i = lineStart;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    if (i >= from && IsBatchTerminatorAt(text, i)) return i;
-    const std::size_t lf = text.find('\n', lineStart);
-    if (lf == std::string_view::npos) break;
-    lineStart = lf + 1;
+  // A GO line inside a comment or a quoted text is part of it: the text is
+  // read as the scanner reads it, comments nesting.
+  const std::size_t n = text.size();
+  auto closing = [&](std::size_t i, char close) {
+    // Past the closing character; a doubled one stands for itself.
+    for (++i; i < n; ++i) {
+      if (text[i] != close) continue;
+      if (i + 1 < n && text[i + 1] == close) {
+        ++i;
+        continue;
+      }
+      return i + 1;
+    }
+    return n;
+  };
+  std::size_t i = from;
+  while (i < n) {
+    const char c = text[i];
+    const char next = i + 1 < n ? text[i + 1] : '\0';
+    if ((c | 0x20) == 'g' && IsBatchTerminatorAt(text, i)) return i;
+    if (c == '-' && next == '-') {
+      i = std::min(text.find('\n', i), n);
+    } else if (c == '/' && next == '*') {
+      int depth = 0;
+      while (i < n) {
+        if (text[i] == '/' && i + 1 < n && text[i + 1] == '*') {
+          ++depth;
+          i += 2;
+        } else if (text[i] == '*' && i + 1 < n && text[i + 1] == '/') {
+          i += 2;
+          if (--depth == 0) break;
+        } else {
+          ++i;
+        }
+      }
+    } else if (c == '\'' || c == '"') {
+      i = closing(i, c);
+    } else if (c == '[') {
+      i = closing(i, ']');
+    } else {
+      ++i;
+    }
   }
-  return text.size();
+  return n;
 }
 
 bool TMSSQLParser::NextCharIs(char c) const {
@@ -349,7 +385,7 @@ bool TMSSQLParser::ScanToken() {
       return true;
     default: break;
   }
-  if (IsLetter(c)) return identifier();
+  if (IsLetter(c) || static_cast<unsigned char>(c) >= 0x80) return identifier();
   if (IsDigit(c) && ScanWideInteger()) return true;
   return TCustomSQLParser::ScanToken();
 }
@@ -426,9 +462,21 @@ std::string TMSSQLParser::FoldName(std::string_view name) const {
   return CaseSensitive() ? std::string(name) : UpperLocale(name);
 }
 
+std::string TMSSQLParser::NameAsWritten() const {
+  if (identQuoted_) return IdentText();
+  const std::string& src = Source();
+  const std::size_t start = TokenStart();
+  std::size_t end = start;
+  while (end < src.size() && IdentChars.Contains(static_cast<unsigned char>(src[end]))) ++end;
+  return src.substr(start, end - start);
+}
+
 std::string TMSSQLParser::ReadBatchText() {
   rawLine_ = tokenLine_;
   rawColumn_ = tokenColumn_;
+  // A header that ends at GO has no body: the GO stays, and with it the
+  // next batch.
+  if (AtStatementEnd()) return {};
   const std::string& src = Source();
   const std::size_t start = TokenStart();
   const std::size_t stop = FindBatchTerminator(src, start);
@@ -451,6 +499,12 @@ bool TMSSQLParser::ErrorsSince(int count) const {
   for (int i = count; i < m.Count(); ++i)
     if (m[i].Kind == kMsgError) return true;
   return false;
+}
+
+bool TMSSQLParser::ExpectAndNext(TTokenKind kind) {
+  const bool ok = Expect(kind);
+  if (ok || !AtStatementEnd()) NextToken();
+  return ok;
 }
 
 bool TMSSQLParser::AtStatementEnd() const {

@@ -163,13 +163,17 @@ class TMSSQLParser : public TCustomSQLParser {
   // then "GO" in any case, then a blank, a line end or the end of the text.
   // CR LF and LF line ends alike.
   static bool IsBatchTerminatorAt(std::string_view text, std::size_t pos);
-  // Where the next GO line at or after `from` starts; the text's length
-  // when there is none.
+  // Where the next GO line at or after `from` starts, outside comments,
+  // strings and bracketed or quoted names; the text's length when there is
+  // none.
   static std::size_t FindBatchTerminator(std::string_view text, std::size_t from);
 
  protected:
   bool ScanToken() override;
   void AfterToken() override;
+  // A failed expectation passes the token it found, but never a GO: a
+  // header that ends there costs its own batch only.
+  bool ExpectAndNext(TTokenKind kind) override;
   void InitResWords() override;
   bool SkipComment() override;
 
@@ -184,6 +188,9 @@ class TMSSQLParser : public TCustomSQLParser {
   // The identifier text as written when it was bracketed or quoted,
   // folded otherwise.
   std::string FoldName(std::string_view name) const;
+  // The current identifier as the text spells it, unfolded: a name the
+  // model keeps as written (a filegroup, a partition scheme).
+  std::string NameAsWritten() const;
   // A whole number too large for bigint, as one integer token; false
   // (nothing read) for any other number.
   bool ScanWideInteger();
@@ -529,8 +536,34 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseCreateFullTextIndex(TDbObj* context);
   void ParseFullTextOptions(TFullTextIndexOptions& options);
   void ParseAlterTable(TDbObj* context);
-  // One element of ALTER TABLE ... ADD: a column, a constraint, a period or
-  // a template placeholder. False after an error that passed the rest of
+  // The table an ALTER TABLE works on: one of the collection's (`Found`),
+  // or a scratch table whose changes reach nothing.
+  struct TAlteredTable {
+    TTblData& Table;
+    TTblData* Found;
+  };
+  // What an action leaves: the next action, the end of the statement (a
+  // word that begins the next one stands there), or an error that passed
+  // the rest of the statement.
+  enum class TAlterStep { Next, End, Failed };
+  // One action of ALTER TABLE by its leading token (a plain word when
+  // `Word` is set).
+  struct TAlterTableAction {
+    TTokenKind Kind;
+    std::string_view Word;
+    TAlterStep (TMSSQLParser::*Parse)(TAlteredTable& altered);
+  };
+  TAlterStep AlterAdd(TAlteredTable& altered);
+  TAlterStep AlterColumn(TAlteredTable& altered);
+  TAlterStep AlterDrop(TAlteredTable& altered);
+  TAlterStep AlterSet(TAlteredTable& altered);
+  TAlterStep AlterTriggers(TAlteredTable& altered);
+  TAlterStep AlterWithCheck(TAlteredTable& altered);
+  TAlterStep AlterCheckConstraints(TAlteredTable& altered);
+  // PERIOD FOR stands here (a column may be named PERIOD).
+  bool AtPeriodClause();
+  // One element of ALTER TABLE ... ADD: a column, a constraint, an index,
+  // a period or a template placeholder. False after an error that passed the rest of
   // the statement.
   bool ParseAddedElement(TTblData& table, bool add);
   // [ADD] PERIOD FOR SYSTEM_TIME (...), or DROP's: passed, with a note when

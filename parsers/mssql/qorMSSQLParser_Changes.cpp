@@ -139,155 +139,59 @@ void TMSSQLParser::RenameInModel(const std::vector<std::string>& parts, const st
   TObjs* objs = Objs();
   if (!objs || parts.empty() || newName.empty()) return;
   const std::string to = FoldName(newName);
-  auto rekey = [&](auto& list, TDbObj* obj) {
-    const int i = list.IndexOfObject(static_cast<decltype(list.Object(0))>(obj));
-    if (i >= 0 && list.Rename(i, obj->GetKeyName()) < 0)
-      NoteMsg("sp_rename: " + obj->GetKeyName() + " exists already: not renamed");
+  const bool cs = CaseSensitive();
+  const std::string named = JoinLines(parts, ".");
+  // `takenKey`: the key the new name would take.
+  std::string takenKey;
+  auto report = [&](TCustomObjs::TRenameResult r) {
+    if (r == TCustomObjs::TRenameResult::NotFound)
+      NoteMsg("sp_rename: no object " + named + " in the model");
+    else if (r == TCustomObjs::TRenameResult::NameTaken)
+      NoteMsg("sp_rename: " + takenKey + " exists already: not renamed");
   };
-  auto fail = [&] { NoteMsg("sp_rename: no object " + JoinLines(parts, ".") + " in the model"); };
+  auto renameColumn = [&](const std::string& tableKey, const std::string& column) {
+    const auto r = objs->RenameColumn(tableKey, column, to, cs);
+    if (r == TCustomObjs::TRenameResult::NameTaken)
+      return NoteMsg("sp_rename: column " + to + " exists already in " + tableKey);
+    report(r);
+  };
   const std::string kind = UpperAscii(TrimBlanks(type));
   // The model holds neither databases nor statistics.
   if (kind == "DATABASE" || kind == "STATISTICS") return;
+  // A column or an index is named after its table: [schema.]table.name.
+  std::string tableKey;
+  if (parts.size() >= 2)
+    tableKey = (parts.size() >= 3 ? FoldName(parts[parts.size() - 3]) : std::string("DBO")) + "." +
+               FoldName(parts[parts.size() - 2]);
+  const std::string last = FoldName(parts.back());
   if (kind == "COLUMN") {
-    if (parts.size() < 2) return fail();
-    const std::string table = FoldName(parts[parts.size() - 2]);
-    const std::string owner = parts.size() >= 3 ? FoldName(parts[parts.size() - 3]) : "DBO";
-    TTblData* t = objs->FindTable(owner + "." + table);
-    const int i = t ? t->Fields.IndexOf(FoldName(parts.back())) : -1;
-    if (i < 0) return fail();
-    const std::string from = t->Fields.Name(i);
-    if (t->Fields.Rename(i, to) < 0) {
-      NoteMsg("sp_rename: column " + to + " exists already in " + t->GetKeyName());
-      return;
-    }
-    t->Fields.Object(t->Fields.IndexOf(to))->SetName(to);
-    // The keys and indices of the table name the column by its new name.
-    auto renameIn = [&](TFieldList& list) {
-      const int j = list.IndexOf(from);
-      if (j < 0) return;
-      list.Rename(j, to);
-      if (TFldData* f = list.Object(list.IndexOf(to))) f->SetName(to);
-    };
-    // So do the foreign keys that reference it; unnamed constraints are
-    // keyed by their text, which names the column.
-    std::vector<TDbObj*> unnamed;
-    for (int c = 0; c < objs->Constraints.Count(); ++c) {
-      TCtrData* ctr = objs->Constraints.Object(c);
-      if (!ctr) continue;
-      if (SameName(ctr->GetTableName(), t->GetName()) &&
-          SameName(ctr->GetParentName(), t->GetParentName()))
-        renameIn(ctr->Columns);
-      const std::string& refSchema =
-          ctr->GetRefSchema().empty() ? ctr->GetParentName() : ctr->GetRefSchema();
-      if (SameName(ctr->GetRefTableName(), t->GetName()) && SameName(refSchema, t->GetParentName()))
-        renameIn(ctr->RefColumns);
-      if (ctr->GetName().empty()) unnamed.push_back(ctr);
-    }
-    for (TDbObj* ctr : unnamed) rekey(objs->Constraints, ctr);
-    for (int x = 0; x < objs->Indices.Count(); ++x) {
-      TIdxData* idx = objs->Indices.Object(x);
-      if (idx && SameName(idx->TableName, t->GetName()) &&
-          SameName(idx->GetParentName(), t->GetParentName())) {
-        renameIn(idx->Columns);
-        renameIn(idx->IncludeColumns);
-      }
-    }
-    return;
+    if (tableKey.empty()) return report(TCustomObjs::TRenameResult::NotFound);
+    return renameColumn(tableKey, last);
   }
   if (kind == "INDEX") {
-    if (parts.size() < 2) return fail();
-    const std::string table = FoldName(parts[parts.size() - 2]);
-    const std::string owner = parts.size() >= 3 ? FoldName(parts[parts.size() - 3]) : "DBO";
-    TIdxData* idx = objs->FindIndex(owner + "." + table + "." + FoldName(parts.back()));
-    if (!idx) return fail();
-    idx->SetName(to);
-    rekey(objs->Indices, idx);
-    return;
+    if (tableKey.empty()) return report(TCustomObjs::TRenameResult::NotFound);
+    takenKey = tableKey + "." + to;
+    return report(objs->RenameObject(TDbObject::dboIndex, tableKey + "." + last, to, cs));
   }
-  const std::string name = FoldName(parts.back());
   const std::string owner = parts.size() >= 2 ? FoldName(parts[parts.size() - 2]) : "DBO";
-  const std::string key = owner + "." + name;
-  // The permissions on a renamed table, view or routine stay with it.
-  auto renameGrants = [&](const std::string& from) {
-    for (int g = 0; g < objs->Grants.Count(); ++g) {
-      TGntData* gnt = objs->Grants.Object(g);
-      if (gnt && SameName(gnt->ObjectName, from) && SameName(gnt->GetParentName(), owner))
-        gnt->ObjectName = to;
-    }
-    objs->RekeyGrants();
-  };
+  const std::string key = owner + "." + last;
+  takenKey = owner + "." + to;
   if (kind == "USERDATATYPE") {
-    TDmnData* d = objs->FindDomain(key);
-    if (!d) d = objs->FindDomain(name);
-    if (!d) return fail();
-    d->SetName(to);
-    rekey(objs->Domains, d);
-    return;
+    const std::string domainKey = objs->FindDomain(key) ? key : last;
+    if (domainKey == last) takenKey = to;
+    return report(objs->RenameObject(TDbObject::dboDomain, domainKey, to, cs));
   }
-  if (TTblData* t = objs->FindTable(key)) {
-    const std::string from = t->GetName();
-    t->SetName(to);
-    rekey(objs->Tables, t);
-    for (int c = 0; c < t->Fields.Count(); ++c)
-      if (TFldData* f = t->Fields.Object(c)) f->TableName = to;
-    // What names the table by its name follows it.
-    for (int c = 0; c < objs->Constraints.Count(); ++c) {
-      TCtrData* ctr = objs->Constraints.Object(c);
-      if (!ctr) continue;
-      if (SameName(ctr->GetTableName(), from) && SameName(ctr->GetParentName(), owner))
-        ctr->SetTableName(to);
-      if (SameName(ctr->GetRefTableName(), from) &&
-          SameName(ctr->GetRefSchema().empty() ? ctr->GetParentName() : ctr->GetRefSchema(), owner))
-        ctr->SetRefTableName(to);
-    }
-    // Unnamed constraints are keyed by their text, and indices by their
-    // table's name: their keys change. A new key moves its entry in the
-    // list, so the entries are gathered first.
-    std::vector<TDbObj*> moved;
-    for (int c = 0; c < objs->Constraints.Count(); ++c)
-      if (TCtrData* ctr = objs->Constraints.Object(c); ctr && ctr->GetName().empty())
-        moved.push_back(ctr);
-    for (TDbObj* ctr : moved) rekey(objs->Constraints, ctr);
-    moved.clear();
-    for (int x = 0; x < objs->Indices.Count(); ++x) {
-      TIdxData* idx = objs->Indices.Object(x);
-      if (idx && SameName(idx->TableName, from) && SameName(idx->GetParentName(), owner)) {
-        idx->TableName = to;
-        moved.push_back(idx);
-      }
-    }
-    for (TDbObj* idx : moved) rekey(objs->Indices, idx);
-    for (int g = 0; g < objs->Triggers.Count(); ++g) {
-      TTrgData* trg = objs->Triggers.Object(g);
-      if (trg && SameName(trg->GetTableName(), from) && SameName(trg->GetParentName(), owner))
-        trg->SetTableName(to);
-    }
-    renameGrants(from);
-    return;
-  }
+  if (objs->FindTable(key)) return report(objs->RenameTable(key, to, cs));
   // A view or routine keeps its text, which still names the old name, as
   // the server does.
-  if (TViwData* v = objs->FindView(key)) {
-    const std::string from = v->GetName();
-    v->SetName(to);
-    rekey(objs->Views, v);
-    return renameGrants(from);
-  }
-  if (TPrcData* p = objs->FindProcedure(key)) {
-    const std::string from = p->GetName();
-    p->SetName(to);
-    rekey(objs->Procedures, p);
-    return renameGrants(from);
-  }
-  if (TTrgData* trg = objs->FindTrigger(key)) {
-    trg->SetName(to);
-    return rekey(objs->Triggers, trg);
-  }
-  if (TCtrData* ctr = objs->Constraints.FindObject(key)) {
-    ctr->SetName(to);
-    return rekey(objs->Constraints, ctr);
-  }
-  fail();
+  for (TDbObject k : {TDbObject::dboView, TDbObject::dboProcedure, TDbObject::dboTrigger,
+                      TDbObject::dboConstraint})
+    if (FindStored(k, key)) return report(objs->RenameObject(k, key, to, cs));
+  // Without a type, table.column names a column of that table when no
+  // object has that name.
+  if (kind.empty() && !tableKey.empty() && objs->FindField(tableKey, last))
+    return renameColumn(tableKey, last);
+  report(TCustomObjs::TRenameResult::NotFound);
 }
 
 }  // namespace qor

@@ -66,9 +66,9 @@ void TMSSQLParser::ParseCreateView(TViwData* view, bool alter) {
     if (BodyMode) {
       const std::size_t start = TokenStart();
       ParseViewQuery(*v);
-      v->SetText(NormalizeScriptText(TextFrom(start)));
+      v->SetTextAsStored(NormalizeScriptText(TextFrom(start)));
     } else {
-      v->SetText(NormalizeScriptText(ReadStatementText()));
+      v->SetTextAsStored(NormalizeScriptText(ReadStatementText()));
       // A view of no query is refused by the server, and our script
       // would leave it out.
       if (v->GetText().empty()) Error("Missing: the view's query");
@@ -192,7 +192,7 @@ void TMSSQLParser::ParseRoutineBody(TPrcData& routine) {
   if (BodyMode && scan_.Kind == msk::As) NextToken();
   std::string text = ReadBody(routine);
   if (BodyMode) text = TextFrom(start);
-  routine.SetText(NormalizeScriptText(text));
+  routine.SetTextAsStored(NormalizeScriptText(text));
 }
 
 // ---------------------------------------------------------------- triggers
@@ -278,7 +278,7 @@ void TMSSQLParser::ParseCreateTrigger(TDbObj* /*context*/, TTrgData* trigger, bo
     t->NotForReplication = true;
   }
   if (ExpectAndNext(msk::As)) {
-    t->SetText(NormalizeScriptText(ReadBody(*t)));
+    t->SetTextAsStored(NormalizeScriptText(ReadBody(*t)));
   } else {
     SkipToBatchEnd();
   }

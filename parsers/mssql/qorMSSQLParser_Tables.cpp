@@ -231,7 +231,7 @@ void TMSSQLParser::ParseTableElements(TTblData& table, bool add) {
     if (!guard.Ok()) return;
     switch (scan_.Kind) {
       case tk::Ident:
-        if (!identQuoted_ && IsPlainWord("PERIOD")) {
+        if (AtPeriodClause()) {
           ParsePeriod(/*add=*/true, /*note=*/add);
           break;
         }
@@ -876,7 +876,7 @@ void TMSSQLParser::ParseFileGroup(std::string& fileGroup, std::string* partition
   if (scan_.Kind != msk::On) return;
   NextToken();
   if (scan_.Kind == tk::Ident) {
-    fileGroup = IdentText();
+    fileGroup = NameAsWritten();
     NextToken();
     // A partition scheme: ON scheme (column).
     if (scan_.Kind == tk::LParen) {
@@ -1107,11 +1107,21 @@ void TMSSQLParser::ParseInlineIndex(TTblData& table, TFldData* column, bool add)
   HandOver(std::move(idx));
 }
 
+bool TMSSQLParser::AtPeriodClause() {
+  // PERIOD FOR ...: a column may be named PERIOD (no reserved word).
+  if (identQuoted_ || !IsPlainWord("PERIOD")) return false;
+  TParseContext saved(this);
+  NextToken();
+  const bool period = scan_.Kind == msk::For;
+  TParseContext::Restore(*this, saved);
+  return period;
+}
+
 bool TMSSQLParser::ParseAddedElement(TTblData& table, bool add) {
   if (scan_.Kind == tk::Ident) {
     if (!identQuoted_ && StartsWith(IdentText(), "<")) {
       while (scan_.Kind == tk::Ident && StartsWith(IdentText(), "<")) NextToken();
-    } else if (!identQuoted_ && IsPlainWord("PERIOD")) {
+    } else if (AtPeriodClause()) {
       ParsePeriod(/*add=*/true, /*note=*/add);
     } else if (add && table.FindField(IdentText())) {
       // A guarded ADD of a column the table has: the server would
@@ -1132,6 +1142,9 @@ bool TMSSQLParser::ParseAddedElement(TTblData& table, bool add) {
   } else if (scan_.Kind == msk::Default || scan_.Kind == msk::Primary ||
              scan_.Kind == msk::Foreign || scan_.Kind == msk::Unique || scan_.Kind == msk::Check) {
     ParseConstraint(add, NewConstraint(ct::ForeignKey, &table, nullptr), &table);
+  } else if (scan_.Kind == msk::Index) {
+    // The table index of a memory-optimized table's ALTER TABLE ... ADD.
+    ParseInlineIndex(table, nullptr, add);
   } else if (scan_.Kind == msk::Column) {
     // Other dialects write ADD COLUMN; the server refuses it.
     Error("ALTER TABLE ... ADD COLUMN is no T-SQL: the column is not added");
@@ -1146,6 +1159,19 @@ bool TMSSQLParser::ParseAddedElement(TTblData& table, bool add) {
 }
 
 void TMSSQLParser::ParseAlterTable(TDbObj* context) {
+  // Each action of the statement by its leading word; the first row that
+  // matches wins, and a token no row takes ends the statement.
+  static constexpr TAlterTableAction kActions[] = {
+      {msk::Add, {}, &TMSSQLParser::AlterAdd},
+      {msk::Alter, {}, &TMSSQLParser::AlterColumn},
+      {msk::Drop, {}, &TMSSQLParser::AlterDrop},
+      {msk::Set, {}, &TMSSQLParser::AlterSet},
+      {tk::Ident, "ENABLE", &TMSSQLParser::AlterTriggers},
+      {tk::Ident, "DISABLE", &TMSSQLParser::AlterTriggers},
+      {msk::With, {}, &TMSSQLParser::AlterWithCheck},
+      {msk::Check, {}, &TMSSQLParser::AlterCheckConstraints},
+      {msk::Nocheck, {}, &TMSSQLParser::AlterCheckConstraints},
+  };
   if (scan_.Kind == msk::Table) NextToken();
   const std::int32_t nameLine = tokenLine_, nameColumn = tokenColumn_;
   ParseObjectName(TDbObject::dboTable, /*defaultOwner=*/true);
@@ -1168,196 +1194,202 @@ void TMSSQLParser::ParseAlterTable(TDbObj* context) {
     tokenLine_ = line;
     tokenColumn_ = column;
   }
-  TTblData& table = found ? *found : *scratch;
-  const bool add = found != nullptr;
-  SetStatement(TDbObject::dboTable, table.GetName(), kActionAlter);
+  TAlteredTable altered{found ? *found : *scratch, found};
+  SetStatement(TDbObject::dboTable, altered.Table.GetName(), kActionAlter);
   for (;;) {
     TNestingGuard guard(*this);
     if (!guard.Ok()) return;
-    if (scan_.Kind == msk::Add) {
-      NextToken();
-      if (!ParseCommaList([&] { return ParseAddedElement(table, add); })) return;
-      continue;
-    }
-    if (scan_.Kind == msk::Alter) {
-      // ALTER without COLUMN begins the next statement.
-      TParseContext saved(this);
-      NextToken();
-      if (scan_.Kind != msk::Column) {
-        TParseContext::Restore(*this, saved);
+    const TAlterTableAction* action = nullptr;
+    for (const TAlterTableAction& a : kActions)
+      if (a.Kind == scan_.Kind && (a.Word.empty() || IsPlainWord(a.Word))) {
+        action = &a;
         break;
       }
-      NextToken();
-      TFldData* target = found && scan_.Kind == tk::Ident ? table.FindField(IdentText()) : nullptr;
-      NextToken();  // the column name
-      if (scan_.Kind == msk::Add || scan_.Kind == msk::Drop) {
-        // ADD / DROP ROWGUIDCOL, PERSISTED, NOT FOR REPLICATION, SPARSE ...
-        const std::size_t start = TokenStart();
-        const std::int32_t line = tokenLine_, column = tokenColumn_;
-        const bool adds = scan_.Kind == msk::Add;
-        NextToken();
-        const bool masked = IsPlainWord("MASKED");
-        while (scan_.Kind == tk::Ident || scan_.Kind == msk::Rowguidcol || scan_.Kind == msk::Not ||
-               scan_.Kind == msk::For || scan_.Kind == msk::Replication)
-          NextToken();
-        // ADD MASKED WITH (FUNCTION = '...'): a mask, which the model has
-        // no place for, as in CREATE TABLE.
-        if (masked && scan_.Kind == msk::With && NextCharIs('(')) {
-          NextToken();
-          SkipBalanced();
-        }
-        if (masked && adds) {
-          const std::int32_t endLine = tokenLine_, endColumn = tokenColumn_;
-          tokenLine_ = line;
-          tokenColumn_ = column;
-          NoteMsg("Column option not read: " + TextFrom(start));
-          tokenLine_ = endLine;
-          tokenColumn_ = endColumn;
-        }
-        continue;
-      }
-      // The column takes the new type, collation and nullability; what the
-      // statement leaves out is the server's default (NULL, the database's
-      // collation).
-      TFldData col(objs, nullptr);
-      ParseDataType(col, /*add=*/false, /*allowComputed=*/false);
-      if (target && col.DataType != dt::Unknown) {
-        target->DataType = col.DataType;
-        target->Length = col.Length;
-        target->Precision = col.Precision;
-        target->Scale = col.Scale;
-        target->Nullable = col.Nullable && !target->Identity;
-        target->DomainName = col.DomainName;
-        target->DomainSchema = col.DomainSchema;
-        target->Collation = col.Collation;
-        target->XmlSchema = col.XmlSchema;
-      }
-      continue;
-    }
-    if (scan_.Kind == msk::Drop) {
-      TParseContext saved(this);
-      NextToken();
-      if (IsDropKind()) {
-        // DROP TABLE and its siblings begin the next statement.
-        TParseContext::Restore(*this, saved);
-        break;
-      }
-      // DROP [CONSTRAINT] [IF EXISTS] name, ... and DROP COLUMN [IF EXISTS]
-      // name, ...; a list may switch between the two after a ",".
-      if (!identQuoted_ && IsPlainWord("PERIOD")) {
-        ParsePeriod(/*add=*/false, /*note=*/add);
-        continue;
-      }
-      bool column = false;
-      for (;;) {
-        if (scan_.Kind == msk::Column) {
-          column = true;
-          NextToken();
-        } else if (scan_.Kind == msk::Constraint) {
-          column = false;
-          NextToken();
-        }
-        if (scan_.Kind == msk::If) {
-          NextToken();
-          ExpectAndNext(msk::Exists);
-        }
-        if (scan_.Kind != tk::Ident) {
-          Error("Unknown ALTER TABLE ... DROP statement");
-          SkipStatementRest();
-          return;
-        }
-        const std::string name = IdentText();
-        NextToken();
-        // WITH (MOVE TO ...) / WITH (ONLINE = ON) of a dropped key.
-        if (!column && scan_.Kind == msk::With && NextCharIs('(')) {
-          NextToken();
-          SkipBalanced();
-        }
-        if (found && column) {
-          const int i = table.Fields.IndexOf(name);
-          if (i >= 0) {
-            if (TFldData* f = table.Fields.Object(i); objs && f) objs->DetachObject(f);
-            table.Fields.Delete(i);
-          }
-        } else if (found) {
-          const std::string ctrKey =
-              table.GetParentName().empty() ? name : table.GetParentName() + "." + name;
-          if (TDbObj* ctr = FindStored(TDbObject::dboConstraint, ctrKey)) DropObject(ctr, true);
-        }
-        if (scan_.Kind != tk::Comma) break;
-        TParseContext saved(this);
-        NextToken();
-        if (scan_.Kind != tk::Ident && scan_.Kind != msk::Column && scan_.Kind != msk::Constraint) {
-          TParseContext::Restore(*this, saved);
-          break;
-        }
-      }
-      continue;
-    }
-    if (scan_.Kind == msk::Set) {
-      // SET (LOCK_ESCALATION = ...): a table option; SET without "(" is
-      // the next statement.
-      TParseContext saved(this);
-      const std::size_t start = TokenStart();
-      NextToken();
-      if (scan_.Kind != tk::LParen) {
-        TParseContext::Restore(*this, saved);
-        break;
-      }
-      SkipBalanced();
-      NoteMsg("Table options not read: " + TextFrom(start));
-      continue;
-    }
-    if (IsPlainWord("ENABLE") || IsPlainWord("DISABLE")) {
-      NextToken();
-      if (scan_.Kind == msk::Trigger) NextToken();
-      if (scan_.Kind == msk::All || scan_.Kind == tk::Ident) NextToken();
-      continue;
-    }
-    if (scan_.Kind == msk::With) {
-      NextToken();
-      const bool check = scan_.Kind == msk::Check;
-      if (scan_.Kind != msk::Check && scan_.Kind != msk::Nocheck) {
-        Error("Must be: CHECK / NOCHECK.");
-        SkipStatementRest();
-        return;
-      }
-      NextToken();
-      // WITH CHECK CHECK CONSTRAINT ... re-enables constraints.
-      if (scan_.Kind == msk::Check || scan_.Kind == msk::Nocheck) continue;
-      ExpectAndNext(msk::Add);
-      const bool read = ParseCommaList([&] {
-        if (scan_.Kind == msk::Constraint) {
-          ParseNamedConstraint(add, nullptr, !check, check, nullptr, &table);
-        } else if (scan_.Kind == msk::Primary || scan_.Kind == msk::Foreign ||
-                   scan_.Kind == msk::Unique || scan_.Kind == msk::Check) {
-          ParseConstraint(add, NewConstraint(ct::ForeignKey, &table, nullptr), &table);
-        } else {
-          Error("Unknown constraint.");
-          SkipStatementRest();
-          return false;
-        }
-        return true;
-      });
-      if (!read) return;
-      continue;
-    }
-    if (scan_.Kind == msk::Check || scan_.Kind == msk::Nocheck) {
-      NextToken();
-      ExpectAndNext(msk::Constraint);
-      if (scan_.Kind == msk::All || scan_.Kind == tk::Ident) {
-        NextToken();
-        while (scan_.Kind == tk::Comma) {
-          NextToken();
-          ExpectAndNext(tk::Ident);
-        }
-      } else {
-        Error("Must be: ALL / <Ident>");
-      }
-      continue;
-    }
-    break;
+    if (!action || (this->*action->Parse)(altered) != TAlterStep::Next) return;
   }
+}
+
+TMSSQLParser::TAlterStep TMSSQLParser::AlterAdd(TAlteredTable& altered) {
+  NextToken();  // ADD
+  const bool add = altered.Found != nullptr;
+  return ParseCommaList([&] { return ParseAddedElement(altered.Table, add); }) ? TAlterStep::Next
+                                                                               : TAlterStep::Failed;
+}
+
+TMSSQLParser::TAlterStep TMSSQLParser::AlterColumn(TAlteredTable& altered) {
+  // ALTER without COLUMN begins the next statement.
+  TParseContext saved(this);
+  NextToken();
+  if (scan_.Kind != msk::Column) {
+    TParseContext::Restore(*this, saved);
+    return TAlterStep::End;
+  }
+  NextToken();
+  TFldData* target =
+      altered.Found && scan_.Kind == tk::Ident ? altered.Table.FindField(IdentText()) : nullptr;
+  NextToken();  // the column name
+  if (scan_.Kind == msk::Add || scan_.Kind == msk::Drop) {
+    // ADD / DROP ROWGUIDCOL, PERSISTED, NOT FOR REPLICATION, SPARSE ...
+    const std::size_t start = TokenStart();
+    const std::int32_t line = tokenLine_, column = tokenColumn_;
+    const bool adds = scan_.Kind == msk::Add;
+    NextToken();
+    const bool masked = IsPlainWord("MASKED");
+    while (scan_.Kind == tk::Ident || scan_.Kind == msk::Rowguidcol || scan_.Kind == msk::Not ||
+           scan_.Kind == msk::For || scan_.Kind == msk::Replication)
+      NextToken();
+    // ADD MASKED WITH (FUNCTION = '...'): a mask, which the model has
+    // no place for, as in CREATE TABLE.
+    if (masked && scan_.Kind == msk::With && NextCharIs('(')) {
+      NextToken();
+      SkipBalanced();
+    }
+    if (masked && adds) {
+      const std::int32_t endLine = tokenLine_, endColumn = tokenColumn_;
+      tokenLine_ = line;
+      tokenColumn_ = column;
+      NoteMsg("Column option not read: " + TextFrom(start));
+      tokenLine_ = endLine;
+      tokenColumn_ = endColumn;
+    }
+    return TAlterStep::Next;
+  }
+  // The column takes the new type, collation and nullability; what the
+  // statement leaves out is the server's default (NULL, the database's
+  // collation).
+  TFldData col(Objs(), nullptr);
+  ParseDataType(col, /*add=*/false, /*allowComputed=*/false);
+  if (target && col.DataType != dt::Unknown) {
+    target->DataType = col.DataType;
+    target->Length = col.Length;
+    target->Precision = col.Precision;
+    target->Scale = col.Scale;
+    target->Nullable = col.Nullable && !target->Identity;
+    target->DomainName = col.DomainName;
+    target->DomainSchema = col.DomainSchema;
+    target->Collation = col.Collation;
+    target->XmlSchema = col.XmlSchema;
+  }
+  return TAlterStep::Next;
+}
+
+TMSSQLParser::TAlterStep TMSSQLParser::AlterDrop(TAlteredTable& altered) {
+  TTblData& table = altered.Table;
+  TObjs* objs = Objs();
+  TParseContext saved(this);
+  NextToken();
+  if (IsDropKind()) {
+    // DROP TABLE and its siblings begin the next statement.
+    TParseContext::Restore(*this, saved);
+    return TAlterStep::End;
+  }
+  // DROP [CONSTRAINT] [IF EXISTS] name, ... and DROP COLUMN [IF EXISTS]
+  // name, ...; a list may switch between the two after a ",".
+  if (AtPeriodClause()) {
+    ParsePeriod(/*add=*/false, /*note=*/altered.Found != nullptr);
+    return TAlterStep::Next;
+  }
+  bool column = false;
+  for (;;) {
+    if (scan_.Kind == msk::Column) {
+      column = true;
+      NextToken();
+    } else if (scan_.Kind == msk::Constraint) {
+      column = false;
+      NextToken();
+    }
+    if (scan_.Kind == msk::If) {
+      NextToken();
+      ExpectAndNext(msk::Exists);
+    }
+    if (scan_.Kind != tk::Ident) {
+      Error("Unknown ALTER TABLE ... DROP statement");
+      SkipStatementRest();
+      return TAlterStep::Failed;
+    }
+    const std::string name = IdentText();
+    NextToken();
+    // WITH (MOVE TO ...) / WITH (ONLINE = ON) of a dropped key.
+    if (!column && scan_.Kind == msk::With && NextCharIs('(')) {
+      NextToken();
+      SkipBalanced();
+    }
+    if (altered.Found && column) {
+      const int i = table.Fields.IndexOf(name);
+      if (i >= 0) {
+        if (TFldData* f = table.Fields.Object(i); objs && f) objs->DetachObject(f);
+        table.Fields.Delete(i);
+      }
+    } else if (altered.Found) {
+      const std::string ctrKey =
+          table.GetParentName().empty() ? name : table.GetParentName() + "." + name;
+      if (TDbObj* ctr = FindStored(TDbObject::dboConstraint, ctrKey)) DropObject(ctr, true);
+    }
+    if (scan_.Kind != tk::Comma) break;
+    TParseContext next(this);
+    NextToken();
+    if (scan_.Kind != tk::Ident && scan_.Kind != msk::Column && scan_.Kind != msk::Constraint) {
+      TParseContext::Restore(*this, next);
+      break;
+    }
+  }
+  return TAlterStep::Next;
+}
+
+TMSSQLParser::TAlterStep TMSSQLParser::AlterSet(TAlteredTable&) {
+  // SET (LOCK_ESCALATION = ...): a table option; SET without "(" is the
+  // next statement.
+  TParseContext saved(this);
+  const std::size_t start = TokenStart();
+  NextToken();
+  if (scan_.Kind != tk::LParen) {
+    TParseContext::Restore(*this, saved);
+    return TAlterStep::End;
+  }
+  SkipBalanced();
+  NoteMsg("Table options not read: " + TextFrom(start));
+  return TAlterStep::Next;
+}
+
+TMSSQLParser::TAlterStep TMSSQLParser::AlterTriggers(TAlteredTable&) {
+  NextToken();  // ENABLE / DISABLE
+  if (scan_.Kind == msk::Trigger) NextToken();
+  if (scan_.Kind == msk::All || scan_.Kind == tk::Ident) NextToken();
+  return TAlterStep::Next;
+}
+
+TMSSQLParser::TAlterStep TMSSQLParser::AlterWithCheck(TAlteredTable& altered) {
+  NextToken();  // WITH
+  if (scan_.Kind != msk::Check && scan_.Kind != msk::Nocheck) {
+    Error("Must be: CHECK / NOCHECK.");
+    SkipStatementRest();
+    return TAlterStep::Failed;
+  }
+  NextToken();
+  // WITH CHECK CHECK CONSTRAINT ... re-enables constraints; WITH NOCHECK
+  // ADD takes what ADD takes (the model keeps no trust flag).
+  if (scan_.Kind == msk::Check || scan_.Kind == msk::Nocheck) return TAlterStep::Next;
+  if (scan_.Kind != msk::Add) {
+    Expect(msk::Add);
+    SkipStatementRest();
+    return TAlterStep::Failed;
+  }
+  return AlterAdd(altered);
+}
+
+TMSSQLParser::TAlterStep TMSSQLParser::AlterCheckConstraints(TAlteredTable&) {
+  NextToken();  // CHECK / NOCHECK
+  ExpectAndNext(msk::Constraint);
+  if (scan_.Kind == msk::All || scan_.Kind == tk::Ident) {
+    NextToken();
+    while (scan_.Kind == tk::Comma) {
+      NextToken();
+      ExpectAndNext(tk::Ident);
+    }
+  } else {
+    Error("Must be: ALL / <Ident>");
+  }
+  return TAlterStep::Next;
 }
 
 }  // namespace qor

@@ -71,6 +71,8 @@ TEST_F(GnrTest, CreateAndDropPerDialect) {
        [](TGnrData& g) { g.StartWith = "100", g.IncrementBy = "10", g.Cycle = true; },
        "CREATE SEQUENCE SEQ_A START WITH 100 INCREMENT BY 10 CACHE 20 CYCLE",
        "DROP SEQUENCE SEQ_A"},
+      // MINVALUE 1 is said: the server's default is the type's minimum,
+      // where a CYCLE sequence would restart.
       {"MS SQL", DB::dbMSSQL, v,
        [](TGnrData& g) {
          g.SetParentName("DBO");
@@ -79,7 +81,7 @@ TEST_F(GnrTest, CreateAndDropPerDialect) {
          g.Cycle = true;
        },
        "CREATE SEQUENCE DBO.SEQ_A\r\n    AS BIGINT\r\n    START WITH 1\r\n    INCREMENT BY 2"
-       "\r\n    CYCLE\r\n    CACHE 20",
+       "\r\n    MINVALUE 1\r\n    CYCLE\r\n    CACHE 20",
        ""},
       {"MS SQL without a type or cache", DB::dbMSSQL, v, [](TGnrData& g) { g.SetNoCache(true); },
        "CREATE SEQUENCE SEQ_A\r\n    NO CACHE", ""},

@@ -1110,7 +1110,8 @@ TEST(TextRoutines, NormalizeScriptText) {
       {"", ""},
       {"  \r\n ", ""},
       {"\r\n  select 1  \n from t \t\r\n\r\n", "select 1\r\n from t"},
-      {"a\rb", "a\r\nb"},
+      // A lone CR ends no line of a T-SQL script: a GO after it is text.
+      {"a\rGO\rb\r\n", "a\rGO\rb"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);

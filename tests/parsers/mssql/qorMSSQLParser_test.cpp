@@ -144,6 +144,25 @@ TEST(MSSQLBatchTerminator, OneRuleForBothLineEnds) {
   }
 }
 
+// A GO line inside a comment or a quoted text is part of it; the next one
+// outside ends the batch. An unclosed one runs to the end of the text.
+TEST(MSSQLBatchTerminator, CommentsAndQuotedTextsHoldTheirGoLines) {
+  // clang-format off
+  const std::vector<TTerminatorCase> cases = {
+      {"a /*\nGO\n*/\nGO\n", 0, 11},          {"/* /*\nGO\n*/\nGO\n*/\nGO", 0, 18},
+      {"'\nGO\n'\nGO", 0, 7},                   {"N'it''s\nGO\n'\nGO", 0, 13},
+      {"\"a\nGO\n\"\nGO", 0, 8},                 {"[a\r\nGO\r\n]]]\r\nGO", 0, 13},
+      {"-- it's /*\nGO", 0, 11},                 {"a -- x\r\n  go\r\n", 0, 10},
+      {"/*\nGO\n", 0, 6},                         {"'\nGO\n", 0, 5},
+      {"*/\nGO", 0, 3},
+  };
+  // clang-format on
+  for (const TTerminatorCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(TMSSQLParser::FindBatchTerminator(c.Text, c.From), c.Found);
+  }
+}
+
 // ------------------------------------------------------------------ names
 
 struct TNameCase {
@@ -707,6 +726,39 @@ TEST(MSSQLWrittenTypes, ReadBackAsTheSameObjects) {
   }
   EXPECT_EQ(b.FindGenerator("DBO.ORDERNO")->GetCache(), "50");
   EXPECT_TRUE(b.FindGenerator("SALES.TICKET")->GetNoCache());
+}
+
+// A lone CR ends no line for the GO rule, so a GO after one is body text;
+// the model keeps the CR, and our script writes it as it stands, where a
+// CR LF would make that GO end the batch.
+TEST(MSSQLWrittenBodies, KeepTheirLoneCarriageReturns) {
+  const std::string script =
+      "CREATE PROCEDURE dbo.P AS\rSELECT 1\rGO\rSELECT 2\nGO\nCREATE TABLE dbo.T (a int)\nGO\n";
+  auto parse = [](const std::string& text, TDBStructure& into) {
+    TObjs& objs = *into.GetObjs();
+    objs.SetServerType(TDatabaseType::dbMSSQL);
+    TMSSQLParser parser(nullptr);
+    parser.OnErrorMessage = [](TObject*, const std::string&) {};
+    parser.SetObjs(&objs);
+    parser.BodyMode = false;
+    parser.SetSource(text);
+    parser.ParseText();
+    return test::DumpMessages(parser.Messages());
+  };
+  TDBStructure first;
+  ASSERT_EQ(parse(script, first), "");
+  TObjs& a = *first.GetObjs();
+  ASSERT_NE(a.FindProcedure("DBO.P"), nullptr);
+  EXPECT_EQ(a.FindProcedure("DBO.P")->GetText(), "AS\rSELECT 1\rGO\rSELECT 2");
+  std::vector<std::string> lines;
+  a.GetScript(lines);
+  const std::string written = JoinLines(lines);
+  TDBStructure second;
+  ASSERT_EQ(parse(written, second), "") << written;
+  TObjs& b = *second.GetObjs();
+  ASSERT_NE(b.FindProcedure("DBO.P"), nullptr) << written;
+  EXPECT_EQ(b.FindProcedure("DBO.P")->GetText(), a.FindProcedure("DBO.P")->GetText()) << written;
+  EXPECT_EQ(test::DumpModel(b), test::DumpModel(a)) << written;
 }
 
 // In a script the data statements are passed over, each reported with its

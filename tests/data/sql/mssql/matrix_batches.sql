@@ -3,9 +3,6 @@
 -- MicrosoftDocs/sql-docs: GO alone on its line, blanks before it, a count
 -- and a "--" comment after it, any case; no server runs here).
 -- qor: version=2016
--- Today's loss in the round trip: the bodies cut at a GO inside a comment
--- or string are written cut.
--- qor: roundtrip-except=DBO.P_COMMENTGO,DBO.P_STRINGGO
 CREATE TABLE dbo.B1 (a int)
 GO
 CREATE TABLE dbo.B2 (a int)
@@ -28,8 +25,7 @@ END
 GO
 CREATE TABLE [GO] ([GO] int)
 GO
--- Today's loss: a GO line inside a block comment or a string literal
--- ends the batch (README).
+-- A GO line inside a block comment or a string literal is part of it.
 CREATE PROCEDURE dbo.P_CommentGo AS
 /*
 GO

@@ -19,12 +19,10 @@ GO
 -- Words that are not reserved, as names of tables and columns.
 CREATE TABLE dbo.Keywords (name int, type int, status int, value int, data int, level int, date int, text int, role int, action int)
 GO
--- Today's loss: PERIOD, not reserved, loses itself and the columns after
--- it (README).
+-- PERIOD is not reserved: a column of that name.
 CREATE TABLE dbo.PeriodCol (id int, period int, after_period int)
 GO
--- Today's loss: a letter beyond ASCII in a regular identifier breaks the
--- name (README).
+-- A letter beyond ASCII in a regular identifier.
 CREATE TABLE dbo.Unicode (Größe int, 名前 nvarchar(10), after_unicode int)
 GO
 -- A delimited name beyond ASCII is kept.

@@ -107,19 +107,16 @@ ALTER TABLE dbo.Altered DISABLE TRIGGER ALL
 GO
 ALTER TABLE dbo.Altered SET (LOCK_ESCALATION = AUTO)
 GO
--- alter-table-transact-sql.md: WITH NOCHECK ADD a column (today's loss:
--- the column is lost with "Unknown constraint.").
+-- alter-table-transact-sql.md: WITH NOCHECK ADD a column.
 ALTER TABLE dbo.Altered WITH NOCHECK ADD late int NULL
 GO
--- alter-table-transact-sql.md: ADD INDEX of a memory-optimized table
--- (today's loss: the index is lost).
+-- alter-table-transact-sql.md: ADD INDEX of a memory-optimized table.
 CREATE TABLE dbo.InMemory (id int NOT NULL PRIMARY KEY NONCLUSTERED, v int NOT NULL) WITH (MEMORY_OPTIMIZED = ON)
 GO
 ALTER TABLE dbo.InMemory ADD INDEX IX_InMemory_V NONCLUSTERED (v)
 GO
 -- sp-rename-transact-sql.md (docs/relational-databases/
--- system-stored-procedures/): a column renamed without 'COLUMN' (today's
--- loss: not applied).
+-- system-stored-procedures/): a column renamed without 'COLUMN'.
 EXEC sp_rename 'dbo.Altered.more', 'most'
 GO
 -- drop-table-transact-sql.md: DROP TABLE [IF EXISTS] several.

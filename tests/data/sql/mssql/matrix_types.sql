@@ -3,9 +3,6 @@
 -- docs/relational-databases/system-stored-procedures/ of
 -- MicrosoftDocs/sql-docs, page named above each row; no server runs here).
 -- qor: version=2016
--- Today's loss in the round trip: a MINVALUE of 1 is not written, so
--- S_Ring cycles back to the type's minimum.
--- qor: roundtrip-except=DBO.S_RING
 -- create-sequence-transact-sql.md: every option.
 CREATE SEQUENCE dbo.S_Plain
 GO
