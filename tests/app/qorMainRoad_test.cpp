@@ -393,6 +393,43 @@ TEST(MainRoad, ANameTheCharacterSetLacksReplaysAsItWas) {
   MainRoad(db, "main_road_lacking_name_replay.fdb");
 }
 
+// A character of four bytes (an emoji) that a UTF8 client stored in the
+// catalog: the engine's UNICODE_FSS hands it over in no character set, and
+// its bytes as stored are the UTF-8 a UTF8 script holds. Read in UTF8 (the
+// second reading of a WIN1252 database, the only one of a UTF8 database),
+// it is no failure: the script keeps it and replays.
+TEST(MainRoad, AFourByteCharacterOfAUtf8ClientReplaysAsItWas) {
+  const std::string smile = "\xF0\x9F\x98\x80";  // U+1F600
+  for (const char* charSet : {"WIN1252", "UTF8"}) {
+    SCOPED_TRACE(charSet);
+    const std::string db = test::FreshTestFile("main_road_four_bytes.fdb");
+    test::TFirebirdReplayOptions options;
+    options.CharSet = charSet;
+    options.ConnectionCharSet = "UTF8";
+    const test::TFirebirdReplayResult built =
+        test::BuildFirebirdDatabase(db,
+                                    "CREATE TABLE T (A INTEGER);\n"
+                                    "COMMENT ON TABLE T IS 'smile " +
+                                        smile +
+                                        " caf\xC3\xA9';\n"
+                                        "SET TERM ^;\n"
+                                        "CREATE PROCEDURE P AS BEGIN /* " +
+                                        smile +
+                                        " */ EXIT; END^\n"
+                                        "SET TERM ;^\n",
+                                    {}, options);
+    ASSERT_TRUE(built.Ok) << built.Errors;
+    const TWindowRun run = ThroughTheWindow(db);
+    ASSERT_TRUE(run.finished) << run.log;
+    EXPECT_NE(run.script.find("SET NAMES UTF8;"), std::string::npos) << run.script;
+    EXPECT_NE(run.script.find("'smile " + smile + " caf\xC3\xA9'"), std::string::npos)
+        << run.script;
+    EXPECT_NE(run.script.find("/* " + smile + " */"), std::string::npos) << run.script;
+    EXPECT_EQ(run.log.find("cannot be read"), std::string::npos) << run.log;
+    MainRoadFrom(run, db, "main_road_four_bytes_replay.fdb");
+  }
+}
+
 // A fixture of tests/data (`file` below it) built by isql-fb in the given
 // dialect; "" with the reason in `why` when that failed.
 std::string FixtureDatabase(const std::string& file, int dialect, std::string& why) {
