@@ -229,6 +229,21 @@ void MainRoad(const std::string& source, const char* replayName) {
   MainRoadFrom(ThroughTheWindow(source), source, replayName);
 }
 
+// The database `name` of default set `charSet` that isql-fb builds from
+// `script`, its bytes read in `clientSet` (as a client of that set stores
+// them); "" with the reason in `why` when that failed.
+std::string DatabaseOf(const char* name, const char* charSet, const char* clientSet,
+                       const std::string& script, std::string& why) {
+  const std::string db = test::FreshTestFile(name);
+  test::TFirebirdReplayOptions options;
+  options.CharSet = charSet;
+  options.ConnectionCharSet = clientSet;
+  const test::TFirebirdReplayResult built = test::BuildFirebirdDatabase(db, script, {}, options);
+  if (built.Ok) return db;
+  why = built.Errors;
+  return {};
+}
+
 TEST(MainRoad, EveryKindDatabaseReplaysAsItWas) {
   std::string why;
   const std::string db = test::EveryKindDatabase(why);
@@ -379,17 +394,14 @@ TEST(MainRoad, ATextTheCharacterSetLacksReplaysAsItWas) {
 // catalog rows in WIN1251: read in UTF8, they replay as they were, with
 // their grants.
 TEST(MainRoad, ANameTheCharacterSetLacksReplaysAsItWas) {
-  const std::string db = test::FreshTestFile("main_road_lacking_name.fdb");
-  test::TFirebirdReplayOptions options;
-  options.CharSet = "WIN1251";
-  options.ConnectionCharSet = "UTF8";
-  const test::TFirebirdReplayResult built = test::BuildFirebirdDatabase(
-      db,
+  std::string why;
+  const std::string db = DatabaseOf(
+      "main_road_lacking_name.fdb", "WIN1251", "UTF8",
       "CREATE TABLE A_FIRST (X INTEGER);\n"
       "CREATE TABLE \"B_\xE2\x9C\x93\" (X INTEGER, \"\xC3\x9C\xE2\x9C\x93\" VARCHAR(10));\n"
       "GRANT SELECT ON \"B_\xE2\x9C\x93\" TO PUBLIC;\n",
-      {}, options);
-  ASSERT_TRUE(built.Ok) << built.Errors;
+      why);
+  ASSERT_FALSE(db.empty()) << why;
   MainRoad(db, "main_road_lacking_name_replay.fdb");
 }
 
@@ -402,23 +414,19 @@ TEST(MainRoad, AFourByteCharacterOfAUtf8ClientReplaysAsItWas) {
   const std::string smile = "\xF0\x9F\x98\x80";  // U+1F600
   for (const char* charSet : {"WIN1252", "UTF8"}) {
     SCOPED_TRACE(charSet);
-    const std::string db = test::FreshTestFile("main_road_four_bytes.fdb");
-    test::TFirebirdReplayOptions options;
-    options.CharSet = charSet;
-    options.ConnectionCharSet = "UTF8";
-    const test::TFirebirdReplayResult built =
-        test::BuildFirebirdDatabase(db,
-                                    "CREATE TABLE T (A INTEGER);\n"
-                                    "COMMENT ON TABLE T IS 'smile " +
-                                        smile +
-                                        " caf\xC3\xA9';\n"
-                                        "SET TERM ^;\n"
-                                        "CREATE PROCEDURE P AS BEGIN /* " +
-                                        smile +
-                                        " */ EXIT; END^\n"
-                                        "SET TERM ;^\n",
-                                    {}, options);
-    ASSERT_TRUE(built.Ok) << built.Errors;
+    std::string why;
+    const std::string script =
+        "CREATE TABLE T (A INTEGER);\n"
+        "COMMENT ON TABLE T IS 'smile " +
+        smile +
+        " caf\xC3\xA9';\n"
+        "SET TERM ^;\n"
+        "CREATE PROCEDURE P AS BEGIN /* " +
+        smile +
+        " */ EXIT; END^\n"
+        "SET TERM ;^\n";
+    const std::string db = DatabaseOf("main_road_four_bytes.fdb", charSet, "UTF8", script, why);
+    ASSERT_FALSE(db.empty()) << why;
     const TWindowRun run = ThroughTheWindow(db);
     ASSERT_TRUE(run.finished) << run.log;
     EXPECT_NE(run.script.find("SET NAMES UTF8;"), std::string::npos) << run.script;
