@@ -509,21 +509,26 @@ class TIBStatement {
 
   void ReadRow(TFields& fields) {
     readAsStored_.clear();
+    std::vector<std::string> holdingNul;
     TIBDatabase* db = link_.Database();
     const bool asStored = db && db->TextCharSet < 0;
     for (int i = 0; i < out_.Count() && i < fields.Count(); ++i) {
       TFieldValue v = ReadValue(out_.Var(i), fields[i]->FieldName(), out_.BlobCharSet(i));
-      if (asStored && IsText(out_.Var(i)))
-        if (const auto* text = std::get_if<std::string>(&v)) db->NoteStoredText(*text);
+      const auto* text = IsText(out_.Var(i)) ? std::get_if<std::string>(&v) : nullptr;
+      if (text && asStored) db->NoteStoredText(*text);
+      if (text && text->find('\0') != std::string::npos)
+        holdingNul.push_back(fields[i]->FieldName());
       fields[i]->SetValue(std::move(v));
     }
     // The row's first column names its object in the catalog's queries.
     const std::string row = fields.Count() > 0 ? TrimCtl(fields[0]->AsString()) : std::string();
     rowRead_ = true;
-    if (readAsStored_.empty()) return;
-    if (TIBDatabase* db = link_.Database())
-      for (const std::string& field : readAsStored_)
-        db->NoteTextReadAsStored(field + (row.empty() || row == field ? "" : " of " + row));
+    if (!db) return;
+    auto where = [&row](const std::string& field) {
+      return field + (row.empty() || row == field ? "" : " of " + row);
+    };
+    for (const std::string& field : readAsStored_) db->NoteTextReadAsStored(where(field));
+    for (const std::string& field : holdingNul) db->NoteTextHoldingNul(where(field));
   }
 
   template <class T>

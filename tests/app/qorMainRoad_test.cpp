@@ -438,6 +438,56 @@ TEST(MainRoad, AFourByteCharacterOfAUtf8ClientReplaysAsItWas) {
   }
 }
 
+// The engine stores a NUL for each byte WIN1252 leaves undefined (0x81,
+// 0x8D ...) in comments, sources and defaults. isql ends a line at a NUL
+// (a literal left open takes the rest of the script into it), so each such
+// text is named in the log and written with "?" in its place: the replay
+// keeps every object, and reads back as the script says.
+TEST(MainRoad, TextsHoldingANulAreNamedAndReplayWhole) {
+  std::string why;
+  const std::string db =
+      DatabaseOf("main_road_nul.fdb", "WIN1252", "WIN1252",
+                 "CREATE TABLE T (C VARCHAR(5) DEFAULT 'q\x81' CHECK (C <> 'z\x8D'));\n"
+                 "COMMENT ON TABLE T IS 'a\x81z';\n"
+                 "CREATE VIEW V AS SELECT 'v\x81' AS K FROM T;\n"
+                 "SET TERM ^;\n"
+                 "CREATE PROCEDURE P RETURNS (S VARCHAR(10)) AS BEGIN S = 'x\x81y'; SUSPEND; END^\n"
+                 "SET TERM ;^\n"
+                 "CREATE TABLE AFTER_THEM (A INTEGER);\n",
+                 why);
+  ASSERT_FALSE(db.empty()) << why;
+  const TWindowRun run = ThroughTheWindow(db, "T");
+  ASSERT_TRUE(run.finished) << run.log;
+  EXPECT_EQ(run.script.find('\0'), std::string::npos);
+  // "Extract table" writes the same.
+  EXPECT_EQ(run.table.find('\0'), std::string::npos);
+  EXPECT_NE(run.table.find("DEFAULT 'q?'"), std::string::npos) << run.shown;
+  EXPECT_EQ(run.log.find('\0'), std::string::npos) << run.log;
+  for (const char* text : {"'a?z'", "S = 'x?y'", "DEFAULT 'q?'", "C <> 'z?'", "'v?' AS K"}) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(run.script.find(text), std::string::npos) << run.script;
+  }
+  for (const char* text : {"Text RDB$DESCRIPTION of T holds a NUL character",
+                           "Text RDB$PROCEDURE_SOURCE of P holds a NUL character"}) {
+    SCOPED_TRACE(text);
+    const std::size_t at = run.log.find(text);
+    EXPECT_NE(at, std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find(text, at + 1), std::string::npos) << "named once";
+  }
+
+  const std::string replayed = test::FreshTestFile("main_road_nul_replay.fdb");
+  const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(
+      replayed, test::WithoutDatabaseHeader(run.script), {}, ReplayOptionsOf(run.script));
+  ASSERT_TRUE(r.Ok) << r.Errors << "\n" << run.script;
+  EXPECT_EQ(Privileges(db), Privileges(replayed));
+  // The replay holds "?" where the source held a NUL, and nothing else
+  // changed: its script is the first one.
+  const TWindowRun second = ThroughTheWindow(replayed);
+  ASSERT_TRUE(second.finished) << second.log;
+  EXPECT_EQ(second.log.find("NUL character"), std::string::npos) << second.log;
+  EXPECT_EQ(FirstDifference(run.script, second.script, kScriptDifferences), "");
+}
+
 // A fixture of tests/data (`file` below it) built by isql-fb in the given
 // dialect; "" with the reason in `why` when that failed.
 std::string FixtureDatabase(const std::string& file, int dialect, std::string& why) {
