@@ -490,6 +490,10 @@ std::vector<std::string> TQORConnection::TakeTextsReadAsStored() {
   return database_ ? database_->TakeTextsReadAsStored() : std::vector<std::string>{};
 }
 
+std::vector<std::string> TQORConnection::TakeTextsHoldingNul() {
+  return database_ ? database_->TakeTextsHoldingNul() : std::vector<std::string>{};
+}
+
 bool TQORConnection::StoredTextsAreUtf8() { return database_ && database_->StoredTextsAreUtf8(); }
 
 // ===================================================== SQL parameter parser

@@ -104,6 +104,8 @@ class TQORDatabase : public TComponent {
   // The texts read as the catalog stores them since the last call, because
   // the connection's character set lacks a character of theirs.
   virtual std::vector<std::string> TakeTextsReadAsStored() { return {}; }
+  // The texts read since the last call that hold a NUL character.
+  virtual std::vector<std::string> TakeTextsHoldingNul() { return {}; }
   // Over an attachment that hands texts over as stored: some held a byte
   // past ASCII, and all were UTF-8.
   virtual bool StoredTextsAreUtf8() { return false; }
@@ -189,6 +191,7 @@ class TQORCustomConnection : public TComponent {
   virtual bool CreateDatabase();
   virtual void SetCharSet(const std::string&) {}
   virtual std::vector<std::string> TakeTextsReadAsStored() { return {}; }
+  virtual std::vector<std::string> TakeTextsHoldingNul() { return {}; }
   virtual bool StoredTextsAreUtf8() { return false; }
   virtual void DoErrorMessage(const std::string& text);
   // The server description: one line with `brief`, the full text otherwise.
@@ -241,6 +244,7 @@ class TQORConnection : public TQORCustomConnection {
   bool CreateDatabase() override;
   void SetCharSet(const std::string& charSet) override;
   std::vector<std::string> TakeTextsReadAsStored() override;
+  std::vector<std::string> TakeTextsHoldingNul() override;
   bool StoredTextsAreUtf8() override;
 
   TQORAbstractConnection* Binding() const { return binding_; }

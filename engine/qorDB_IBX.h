@@ -55,6 +55,9 @@ class TQORIBXDatabase : public TQORDatabase {
   std::vector<std::string> TakeTextsReadAsStored() override {
     return database_->TakeTextsReadAsStored();
   }
+  std::vector<std::string> TakeTextsHoldingNul() override {
+    return database_->TakeTextsHoldingNul();
+  }
 
   // Seconds a server over the network has for each request before the
   // attachment is given up (TIBDatabase::ResponseTimeout); the embedded

@@ -12,6 +12,7 @@
 #include "platform/qorStrings.h"
 #include "tests/support/qorModelDump.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -45,7 +46,10 @@ class TRoundTrip {
     if (first.Errors) return;
     const TRoundTripRead second = Read(first.Script);
     Expect(!second.Errors, "our own script reads with errors", first.Script, second.Messages);
-    Expect(Objects(first.Dump) == Objects(second.Dump), "the objects changed", first.Dump,
+    // The writer puts "?" in place of a NUL, which no script line carries.
+    std::string firstDump = first.Dump;
+    std::replace(firstDump.begin(), firstDump.end(), '\0', '?');
+    Expect(Objects(firstDump) == Objects(second.Dump), "the objects changed", first.Dump,
            second.Dump, first.Script + "\n---- messages\n" + second.Messages);
     const TRoundTripRead third = Read(second.Script);
     Expect(third.Script == second.Script, "the script is no fixed point", second.Script,

@@ -48,6 +48,17 @@ using UD = TUpdateDescriptionType;
 // and the collision suffix keeps cut names apart.
 constexpr std::size_t kMaxFileNamePart = 120;
 
+// A NUL ends the line for the clients that run scripts (isql reads C
+// strings), and inside a literal the rest of the script would go into it.
+// The engine stores one for a byte its character set leaves undefined;
+// "?" takes its place, as the engine puts it for a character it cannot
+// pass on. The extractor names each such text in the log.
+void ReplaceNuls(std::string& text) { std::replace(text.begin(), text.end(), '\0', '?'); }
+
+void ReplaceNuls(std::vector<std::string>& lines, std::size_t from) {
+  for (std::size_t i = from; i < lines.size(); ++i) ReplaceNuls(lines[i]);
+}
+
 // The InterBase description mode of one script run. Firebird has COMMENT ON
 // from 2.0 on and no DESCRIBE, and from 3.0 on it refuses direct writes to
 // its catalog tables.
@@ -235,6 +246,7 @@ void TCustomObjs::GenerateScript() {}
 void TCustomObjs::GetScript(std::vector<std::string>& dest) {
   ScriptLines.clear();
   GenerateScript();
+  ReplaceNuls(ScriptLines, 0);
   // Handed over, not copied: a large schema's script is a million lines.
   if (dest.empty()) dest.swap(ScriptLines);
   else
@@ -275,8 +287,9 @@ void TObjs::WriteObjectFiles(TDbObj& obj) {
   const std::string name = obj.GetName().empty() ? obj.GetKeyName() : obj.GetName();
   const std::string stem =
       UniqueFileStem(std::string(FileKindWord(obj)) + "_" + FileNamePart(name));
-  auto write = [this, &stem](const char* part, const std::string& text) {
+  auto write = [this, &stem](const char* part, std::string text) {
     if (text.empty()) return;
+    ReplaceNuls(text);
     std::string error;
     if (!WriteTextFile(OutputDirectory + "/" + stem + "_" + part, text, error) && FileErrorHandler)
       FileErrorHandler(error);
@@ -1080,6 +1093,11 @@ void TObjs::GenerateTableScript(std::vector<std::string>& dest, std::string_view
                                 bool withHeader, TCmpObjSetType filter) {
   TScopedValue<UD> mode(IBServerOptions.IBCompareOptions.UpdateDescriptionMode,
                         ScriptDescriptionMode(*this));
+  struct TNulsReplaced {
+    std::vector<std::string>& lines;
+    std::size_t from;
+    ~TNulsReplaced() { ReplaceNuls(lines, from); }
+  } nulsReplaced{dest, dest.size()};
   TTblData* table = FindTable(tableName);
   if (!table) table = FindTable(UpperLocale(tableName));
   if (!table) {

@@ -342,6 +342,10 @@ class TCustomParser : public TObject {
     bool ok_;
   };
 
+  // The next nesting overflow is reported again: for a parser that passes
+  // the rest of a body over after one, where one text holds many bodies.
+  void ReportNextNestingOverflow() { nestingReported_ = false; }
+
  protected:
   friend class TParseContext;
 

@@ -301,6 +301,19 @@ std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
   return DecodeUtf8(s, i, cp);
 }
 
+bool IsUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t n = Utf8SequenceLength(s, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
 void AppendUtf8(std::string& out, char32_t cp) { EncodeUtf8Impl(cp, out); }
 
 std::u16string Utf8ToUtf16(std::string_view s) {

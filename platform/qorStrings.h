@@ -77,6 +77,8 @@ std::string IntToStr(std::int64_t v);
 // Length of the valid UTF-8 sequence that starts at s[i] (shortest form, no
 // surrogates), or 0 when the bytes there are not one.
 std::size_t Utf8SequenceLength(std::string_view s, std::size_t i);
+// Whether every byte of `s` belongs to a valid UTF-8 sequence.
+bool IsUtf8(std::string_view s);
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t cp);
 

@@ -101,7 +101,14 @@ const char* TIBDBExtract::StepCaption(int step) {
   return step >= 0 && step < kStepCount ? kSteps[step].Caption : "";
 }
 
-void TIBDBExtract::LogLine(const std::string& text) { DoLogNextLine(text); }
+void TIBDBExtract::LogLine(const std::string& text) {
+  // A catalog text in a line (a check's statement, a row's name) may hold
+  // a NUL, which would end the line where a person reads it.
+  if (text.find('\0') == std::string::npos) return DoLogNextLine(text);
+  std::string shown = text;
+  std::replace(shown.begin(), shown.end(), '\0', '?');
+  DoLogNextLine(shown);
+}
 
 TObjs* TIBDBExtract::Collection() const {
   return DBStructure() ? dynamic_cast<TObjs*>(DBStructure()->Objs()) : nullptr;
@@ -124,6 +131,12 @@ void TIBDBExtract::ReportTextsReadAsStored() {
   TQORCustomConnection* c = RunConnection();
   TObjs* o = Collection();
   if (!c || !o) return;
+  // A NUL ends a line for isql, and the rest of the script with it when the
+  // line is inside a literal: the script writer puts "?" in its place.
+  for (const std::string& t : c->TakeTextsHoldingNul())
+    LogTextLineOnce("Text " + t +
+                    " holds a NUL character, which a script line cannot carry: written with \"?\" "
+                    "in its place.");
   const std::vector<std::string> texts = c->TakeTextsReadAsStored();
   if (texts.empty()) return;
   if (InDatabaseSet()) {
@@ -150,10 +163,12 @@ bool TIBDBExtract::InDatabaseSet() const {
 
 void TIBDBExtract::NoteLackingText(const std::string& line) {
   rereadDue_ = true;
-  // A text read twice (a routine's comment is also its package's) is
-  // named once.
-  if (std::find(lackingNoted_.begin(), lackingNoted_.end(), line) != lackingNoted_.end()) return;
-  lackingNoted_.push_back(line);
+  LogTextLineOnce(line);
+}
+
+void TIBDBExtract::LogTextLineOnce(const std::string& line) {
+  if (std::find(textLines_.begin(), textLines_.end(), line) != textLines_.end()) return;
+  textLines_.push_back(line);
   LogLine(line);
 }
 
@@ -316,7 +331,7 @@ void TIBDBExtract::ReadDatabaseDescription() {
 
 void TIBDBExtract::RunExtractSteps() {
   rereadDue_ = false;
-  lackingNoted_.clear();
+  textLines_.clear();
   ReadCatalogPass();
   if (Stopped) return;
   if (!rereadDue_) return ScriptNoneTextsInUnicode();

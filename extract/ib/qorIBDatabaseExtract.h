@@ -171,12 +171,15 @@ class TIBDBExtract : public TCustomExtract {
   //
   // Notes each text the connection read as stored since the last call: in
   // the database's set, for the pass in UTF8; in UTF8 (bytes that are no
-  // text) the run ends abnormally.
+  // text) the run ends abnormally. Names each text that held a NUL.
   void ReportTextsReadAsStored();
   // Whether this pass reads in the database's own set.
   bool InDatabaseSet() const;
   // Logs the line once a run and asks for the pass in UTF8.
   void NoteLackingText(const std::string& line);
+  // Logs the line unless this run logged it already (a text is read in
+  // both passes, a routine's comment also as its package's).
+  void LogTextLineOnce(const std::string& line);
   // A catalog row the engine could not hand over in the database's set
   // (in that set's pass): noted; false for any other failure.
   bool NoteUnreadableRow(const std::exception& e);
@@ -223,10 +226,10 @@ class TIBDBExtract : public TCustomExtract {
   TBasicNameList<int> unscriptedTriggers_;
   // The rows the batched reads keep in memory, for one run.
   std::unique_ptr<ibread::TBatchedRows> batched_;
-  // A text the database's set lacks was met in this run; the lines that
-  // named such texts.
+  // A text the database's set lacks was met in this run.
   bool rereadDue_ = false;
-  std::vector<std::string> lackingNoted_;
+  // The lines of this run that named a text.
+  std::vector<std::string> textLines_;
 };
 
 // ---- Text routines of the readers ----

@@ -84,6 +84,9 @@ void TIbExParser::SkipSemicolon() {
 // ---- Errors
 
 void TIbExParser::Error(const std::string& text) {
+  // Past the nesting limit the rest of the body is passed over; what the
+  // rules unwinding from there would say adds nothing.
+  if (tooDeep_) return;
   if (!obj_) {
     TIbParser::Error(text);
     return;
@@ -94,6 +97,44 @@ void TIbExParser::Error(const std::string& text) {
     Messages().AddMsg(message, ScriptName, GetColumn(), GetLine(), kMsgError);
   else Messages().AddObjMsg(message, obj_, GetColumn(), GetLine(), kMsgError);
 }
+
+bool TIbExParser::Deeper(const TNestingGuard& guard) {
+  if (guard.Ok()) return true;
+  if (!tooDeep_) Note("Nested too deeply: the rest of the body is passed over.");
+  tooDeep_ = true;
+  while (!AtBodyEnd()) NextToken();
+  if (!bodyEnd_) bodyEnd_ = scan_;
+  scan_.AtEnd = true;
+  scan_.Cur = 0;
+  scan_.Kind = tk::EOFKind;
+  return false;
+}
+
+bool TIbExParser::AtBodyEnd() {
+  const TTokenKind k = TokenKind();
+  return k == tk::Terminator || k == tk::EOFKind || (bodyEndsAtSemicolon_ && k == tk::Semicolon);
+}
+
+// A nesting overflow in the body is reported once and keeps back the
+// errors of this body only; the scanner leaves the body at its end.
+class TIbExParser::TBodyScope {
+ public:
+  explicit TBodyScope(TIbExParser& parser) : parser_(parser) {
+    parser_.tooDeep_ = false;
+    parser_.bodyEnd_.reset();
+    parser_.ReportNextNestingOverflow();
+  }
+  ~TBodyScope() {
+    parser_.tooDeep_ = false;
+    if (parser_.bodyEnd_) parser_.scan_ = *parser_.bodyEnd_;
+    parser_.bodyEnd_.reset();
+  }
+  TBodyScope(const TBodyScope&) = delete;
+  TBodyScope& operator=(const TBodyScope&) = delete;
+
+ private:
+  TIbExParser& parser_;
+};
 
 // ---- Entry points
 
@@ -154,6 +195,7 @@ void TIbExParser::ParseObjectText(TDbObj* obj) {
 }
 
 void TIbExParser::ParseObjectSource(TDbObj* obj) {
+  const TBodyScope body(*this);
   LocalNames.Clear();
   obj_ = obj;
   BeginLinkMemory();
@@ -219,20 +261,18 @@ void TIbExParser::ReadBody(TDbObj& obj, std::size_t start) {
   const bool semicolonScript = saved == ";";
   if (semicolonScript) SetTerminator("^");
   inPackageHeader_ = ReadingPackageHeader;
+  bodyEndsAtSemicolon_ = semicolonScript;
   ParseObjectSource(&obj);
   inPackageHeader_ = false;
   // Whatever the grammar left before the statement's end is reported once
   // and passed, so the next statement is read from its start.
-  auto atEnd = [&] {
-    const TTokenKind k = TokenKind();
-    return k == tk::Terminator || k == tk::EOFKind || (semicolonScript && k == tk::Semicolon);
-  };
-  if (!atEnd()) {
+  if (!AtBodyEnd()) {
     obj_ = &obj;
     Expect(tk::Terminator);
     obj_ = nullptr;
-    while (!atEnd()) NextToken();
+    while (!AtBodyEnd()) NextToken();
   }
+  bodyEndsAtSemicolon_ = false;
   SetTerminator(saved);
   if (semicolonScript && TokenKind() == tk::Semicolon) scan_.Kind = tk::Terminator;
   StoreBodyText(obj, TextFrom(start));
@@ -243,6 +283,7 @@ bool TIbExParser::ParseDefault(TFldData& column, std::string& text) {
   const std::size_t start = TokenStart();
   bool ok = false;
   {
+    const TBodyScope body(*this);
     TScopedValue<TDbObj*> messagesFor(obj_, obj_ ? obj_ : &column);
     NextToken();
     ParseExpression();
@@ -463,7 +504,7 @@ void TIbExParser::ParseRoutineDefinition(bool isFunction, bool block) {
   // A sub-routine, a package's routine or EXECUTE BLOCK: its parameters are
   // names of the body, its references count for the object being parsed.
   TNestingGuard guard(*this);
-  if (!guard.Ok()) return;
+  if (!Deeper(guard)) return;
   if (!block) {
     NextToken();  // past FUNCTION or PROCEDURE
     if (!Expect(tk::Ident)) return;
@@ -513,7 +554,7 @@ void TIbExParser::ParsePackageRoutines(TPkgData& /*pkg*/) {
 
 void TIbExParser::ParseBlock() {
   TNestingGuard guard(*this);
-  if (!guard.Ok()) return;
+  if (!Deeper(guard)) return;
   if (!ExpectKw(ibk::Begin)) return;
   NextToken();
   // The block ends at END; a missing END is found at the statement's
@@ -529,7 +570,7 @@ void TIbExParser::ParseBlock() {
 
 void TIbExParser::ParseStatement() {
   TNestingGuard guard(*this);
-  if (!guard.Ok()) return;
+  if (!Deeper(guard)) return;
   TObjs* objs = Objs();
   if (IsKw(ibk::Begin)) {
     ParseBlock();

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -161,8 +162,24 @@ class TIbExParser : public TIbParser {
   bool IsCursorAhead();
   std::string CurrentWordText();
 
+  // One level of nesting; beyond the limit the rest of the body is passed
+  // over, and what the rules would say on the way out is kept back.
+  bool Deeper(const TNestingGuard& guard);
+  // At the end of the body being read: its terminator, the end of the text,
+  // or ";" where the script's own terminator is ";".
+  bool AtBodyEnd();
+
   TDbObj* obj_ = nullptr;
   bool inPackageHeader_ = false;
+  // Past the nesting limit in the body being read: errors are kept back.
+  bool tooDeep_ = false;
+  bool bodyEndsAtSemicolon_ = false;
+  // Where the body overflowing the nesting limit ends: the rules unwinding
+  // from the overflow find the end of the text instead, so that none of
+  // them passes the terminator, and the scanner comes back here after them.
+  std::optional<TParseContext::TScanState> bodyEnd_;
+  // One body, or one expression the DDL grammar hands over.
+  class TBodyScope;
   // Per scope level: the references waiting for that level's FROM list.
   std::vector<std::vector<TColumnRef>> pending_;
 };

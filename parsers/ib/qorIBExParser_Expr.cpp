@@ -27,7 +27,7 @@ bool IsComparisonOperator(TTokenKind k) {
 
 void TIbExParser::ParseExpression() {
   TNestingGuard guard(*this);
-  if (!guard.Ok()) return;
+  if (!Deeper(guard)) return;
   if (IsKw(ibk::Not)) NextToken();
   ParseComparison();
   while (IsKw(ibk::And) || IsKw(ibk::Or)) {
@@ -171,7 +171,7 @@ void TIbExParser::ParseZonedFactor() {
 
 void TIbExParser::ParseFactor() {
   TNestingGuard guard(*this);
-  if (!guard.Ok()) return;
+  if (!Deeper(guard)) return;
   const TIBBodyCaps& caps = IBBodyCaps(ServerVersion());
   bool variable = false;
   if (TokenKind() == tk::Colon) {

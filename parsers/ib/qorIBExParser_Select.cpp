@@ -18,7 +18,7 @@ namespace qor {
 
 void TIbExParser::ParseSelect() {
   TNestingGuard guard(*this);
-  if (!guard.Ok()) return;
+  if (!Deeper(guard)) return;
   if (IsKw(ibk::Select)) NextToken();
   const TIBBodyCaps& caps = IBBodyCaps(ServerVersion());
   if (IsKw(ibk::All) || IsKw(ibk::Distinct)) NextToken();
@@ -113,7 +113,7 @@ void TIbExParser::ParseSelect() {
 
 void TIbExParser::ParseWithSelect() {
   TNestingGuard guard(*this);
-  if (!guard.Ok()) return;
+  if (!Deeper(guard)) return;
   if (IsKw(ibk::With)) {
     NextToken();
     if (W("RECURSIVE")) NextToken();
@@ -179,7 +179,7 @@ void TIbExParser::ParseFromList() {
 
 void TIbExParser::ParseFromItem() {
   TNestingGuard guard(*this);
-  if (!guard.Ok()) return;
+  if (!Deeper(guard)) return;
   const TIBBodyCaps& caps = IBBodyCaps(ServerVersion());
   if (TokenKind() == tk::LParen) {
     NextToken();
@@ -260,7 +260,7 @@ void TIbExParser::ParsePlan() {
   struct Local {
     static void Items(TIbExParser& p) {
       TNestingGuard guard(p);
-      if (!guard.Ok()) return;
+      if (!p.Deeper(guard)) return;
       if (p.IsKw(ibk::Join) || p.IsKw(ibk::Sort) || p.IsKw(ibk::Merge)) {
         p.NextToken();
         if (p.IsKw(ibk::Merge)) p.NextToken();

@@ -488,8 +488,23 @@ bool TIbParser::ParseCreateTrigger(bool alter) {
     NotifyObject(kActionAlter, TDbObject::dboTrigger, name);
     return true;
   }
+  // The engine refuses a kind and a table that do not go together: row
+  // events need a table, database and DDL events take none, and ALTER
+  // changes no trigger's kind. Written as read, either would come back a
+  // header no engine takes.
+  const bool rowEvents =
+      !IsIBDatabaseTriggerType(t->TriggerType) && !IsIBDDLTriggerType(t->TriggerType);
+  if (rowEvents && (table.empty() || table == "DATABASE")) {
+    Error("Trigger " + name +
+          ": INSERT, UPDATE and DELETE are events of a table, and none is named");
+    return false;
+  }
+  if (!rowEvents &&
+      (forTable || table != "DATABASE" || (existing && existing->GetTableName() != "DATABASE"))) {
+    Error("Trigger " + name + ": a database or DDL trigger is on no table");
+    return false;
+  }
   DoLog("Trigger: " + name);
-  if (table.empty()) table = "DATABASE";
   // The body's NEW. and OLD. columns are those of the trigger's table.
   t->SetTableName(table);
   if (existing) {

@@ -56,6 +56,18 @@ bool CannotTransliterate(const ISC_STATUS* status) {
 // OCTETS hold bytes, not characters, and stay as they are.
 bool ConvertibleCharSet(int from, int to) { return from > 1 && from != to && to > 1; }
 
+// The engine's ids of the two sets whose texts are UTF-8.
+constexpr int kUnicodeFssId = 3;
+constexpr int kUtf8Id = 4;
+
+// Whether a text of set `from` is UTF-8 as stored when the connection wants
+// it in `to`: UNICODE_FSS (the catalog's set) or UTF8 into UTF8. The engine
+// would turn a character of four bytes, which a client in UTF8 stores
+// there, into another (U+1F600 into U+F600) or fail on it.
+bool StoredAsWanted(int from, int to) {
+  return (from == kUnicodeFssId || from == kUtf8Id) && to == kUtf8Id;
+}
+
 // An attachment or services attach. The client reports a server that kept
 // silent until the connect timeout as a rejection; the note says which.
 void CheckAttach(ISC_STATUS rc, const ISC_STATUS* status, const std::string& name, int timeout) {
@@ -497,21 +509,26 @@ class TIBStatement {
 
   void ReadRow(TFields& fields) {
     readAsStored_.clear();
+    std::vector<std::string> holdingNul;
     TIBDatabase* db = link_.Database();
     const bool asStored = db && db->TextCharSet < 0;
     for (int i = 0; i < out_.Count() && i < fields.Count(); ++i) {
       TFieldValue v = ReadValue(out_.Var(i), fields[i]->FieldName(), out_.BlobCharSet(i));
-      if (asStored && IsText(out_.Var(i)))
-        if (const auto* text = std::get_if<std::string>(&v)) db->NoteStoredText(*text);
+      const auto* text = IsText(out_.Var(i)) ? std::get_if<std::string>(&v) : nullptr;
+      if (text && asStored) db->NoteStoredText(*text);
+      if (text && text->find('\0') != std::string::npos)
+        holdingNul.push_back(fields[i]->FieldName());
       fields[i]->SetValue(std::move(v));
     }
     // The row's first column names its object in the catalog's queries.
     const std::string row = fields.Count() > 0 ? TrimCtl(fields[0]->AsString()) : std::string();
     rowRead_ = true;
-    if (readAsStored_.empty()) return;
-    if (TIBDatabase* db = link_.Database())
-      for (const std::string& field : readAsStored_)
-        db->NoteTextReadAsStored(field + (row.empty() || row == field ? "" : " of " + row));
+    if (!db) return;
+    auto where = [&row](const std::string& field) {
+      return field + (row.empty() || row == field ? "" : " of " + row);
+    };
+    for (const std::string& field : readAsStored_) db->NoteTextReadAsStored(where(field));
+    for (const std::string& field : holdingNul) db->NoteTextHoldingNul(where(field));
   }
 
   template <class T>
@@ -559,6 +576,10 @@ class TIBStatement {
       case SQL_BLOB: {
         const ISC_QUAD id = Load<ISC_QUAD>(p);
         if (blobCharSet < 0) return ReadBlob(id, -1);
+        if (StoredAsWanted(blobCharSet, link_.Database()->TextCharSet)) {
+          std::string stored = ReadBlob(id, -1);
+          if (IsUtf8(stored)) return stored;
+        }
         try {
           return ReadBlob(id, blobCharSet);
         } catch (const EIBError&) {

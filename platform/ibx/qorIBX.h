@@ -137,6 +137,11 @@ class TIBDatabase : public TComponent {
   // call, read as stored instead.
   std::vector<std::string> TakeTextsReadAsStored() { return std::exchange(readAsStored_, {}); }
   void NoteTextReadAsStored(std::string what) { readAsStored_.push_back(std::move(what)); }
+  // The text fields (with the rows' first columns) whose texts held a NUL
+  // character since the last call: the engine stores one for a byte its
+  // character set leaves undefined.
+  std::vector<std::string> TakeTextsHoldingNul() { return std::exchange(holdingNul_, {}); }
+  void NoteTextHoldingNul(std::string what) { holdingNul_.push_back(std::move(what)); }
   // Over an attachment in NONE (TextCharSet -1) the texts come as stored:
   // true when, since the attach, some held a byte past ASCII and every one
   // was UTF-8 (a catalog that a client with a character set filled).
@@ -149,6 +154,7 @@ class TIBDatabase : public TComponent {
   class TWatchdog;
   void AfterAttach();
   std::vector<std::string> readAsStored_;
+  std::vector<std::string> holdingNul_;
   bool storedNonAscii_ = false;
   bool storedNotUtf8_ = false;
   void Detach();

@@ -229,6 +229,21 @@ void MainRoad(const std::string& source, const char* replayName) {
   MainRoadFrom(ThroughTheWindow(source), source, replayName);
 }
 
+// The database `name` of default set `charSet` that isql-fb builds from
+// `script`, its bytes read in `clientSet` (as a client of that set stores
+// them); "" with the reason in `why` when that failed.
+std::string DatabaseOf(const char* name, const char* charSet, const char* clientSet,
+                       const std::string& script, std::string& why) {
+  const std::string db = test::FreshTestFile(name);
+  test::TFirebirdReplayOptions options;
+  options.CharSet = charSet;
+  options.ConnectionCharSet = clientSet;
+  const test::TFirebirdReplayResult built = test::BuildFirebirdDatabase(db, script, {}, options);
+  if (built.Ok) return db;
+  why = built.Errors;
+  return {};
+}
+
 TEST(MainRoad, EveryKindDatabaseReplaysAsItWas) {
   std::string why;
   const std::string db = test::EveryKindDatabase(why);
@@ -379,18 +394,98 @@ TEST(MainRoad, ATextTheCharacterSetLacksReplaysAsItWas) {
 // catalog rows in WIN1251: read in UTF8, they replay as they were, with
 // their grants.
 TEST(MainRoad, ANameTheCharacterSetLacksReplaysAsItWas) {
-  const std::string db = test::FreshTestFile("main_road_lacking_name.fdb");
-  test::TFirebirdReplayOptions options;
-  options.CharSet = "WIN1251";
-  options.ConnectionCharSet = "UTF8";
-  const test::TFirebirdReplayResult built = test::BuildFirebirdDatabase(
-      db,
+  std::string why;
+  const std::string db = DatabaseOf(
+      "main_road_lacking_name.fdb", "WIN1251", "UTF8",
       "CREATE TABLE A_FIRST (X INTEGER);\n"
       "CREATE TABLE \"B_\xE2\x9C\x93\" (X INTEGER, \"\xC3\x9C\xE2\x9C\x93\" VARCHAR(10));\n"
       "GRANT SELECT ON \"B_\xE2\x9C\x93\" TO PUBLIC;\n",
-      {}, options);
-  ASSERT_TRUE(built.Ok) << built.Errors;
+      why);
+  ASSERT_FALSE(db.empty()) << why;
   MainRoad(db, "main_road_lacking_name_replay.fdb");
+}
+
+// A character of four bytes (an emoji) that a UTF8 client stored in the
+// catalog: the engine's UNICODE_FSS hands it over in no character set, and
+// its bytes as stored are the UTF-8 a UTF8 script holds. Read in UTF8 (the
+// second reading of a WIN1252 database, the only one of a UTF8 database),
+// it is no failure: the script keeps it and replays.
+TEST(MainRoad, AFourByteCharacterOfAUtf8ClientReplaysAsItWas) {
+  const std::string smile = "\xF0\x9F\x98\x80";  // U+1F600
+  for (const char* charSet : {"WIN1252", "UTF8"}) {
+    SCOPED_TRACE(charSet);
+    std::string why;
+    const std::string script =
+        "CREATE TABLE T (A INTEGER);\n"
+        "COMMENT ON TABLE T IS 'smile " +
+        smile +
+        " caf\xC3\xA9';\n"
+        "SET TERM ^;\n"
+        "CREATE PROCEDURE P AS BEGIN /* " +
+        smile +
+        " */ EXIT; END^\n"
+        "SET TERM ;^\n";
+    const std::string db = DatabaseOf("main_road_four_bytes.fdb", charSet, "UTF8", script, why);
+    ASSERT_FALSE(db.empty()) << why;
+    const TWindowRun run = ThroughTheWindow(db);
+    ASSERT_TRUE(run.finished) << run.log;
+    EXPECT_NE(run.script.find("SET NAMES UTF8;"), std::string::npos) << run.script;
+    EXPECT_NE(run.script.find("'smile " + smile + " caf\xC3\xA9'"), std::string::npos)
+        << run.script;
+    EXPECT_NE(run.script.find("/* " + smile + " */"), std::string::npos) << run.script;
+    EXPECT_EQ(run.log.find("cannot be read"), std::string::npos) << run.log;
+    MainRoadFrom(run, db, "main_road_four_bytes_replay.fdb");
+  }
+}
+
+// The engine stores a NUL for each byte WIN1252 leaves undefined (0x81,
+// 0x8D ...) in comments, sources and defaults. isql ends a line at a NUL
+// (a literal left open takes the rest of the script into it), so each such
+// text is named in the log and written with "?" in its place: the replay
+// keeps every object, and reads back as the script says.
+TEST(MainRoad, TextsHoldingANulAreNamedAndReplayWhole) {
+  std::string why;
+  const std::string db =
+      DatabaseOf("main_road_nul.fdb", "WIN1252", "WIN1252",
+                 "CREATE TABLE T (C VARCHAR(5) DEFAULT 'q\x81' CHECK (C <> 'z\x8D'));\n"
+                 "COMMENT ON TABLE T IS 'a\x81z';\n"
+                 "CREATE VIEW V AS SELECT 'v\x81' AS K FROM T;\n"
+                 "SET TERM ^;\n"
+                 "CREATE PROCEDURE P RETURNS (S VARCHAR(10)) AS BEGIN S = 'x\x81y'; SUSPEND; END^\n"
+                 "SET TERM ;^\n"
+                 "CREATE TABLE AFTER_THEM (A INTEGER);\n",
+                 why);
+  ASSERT_FALSE(db.empty()) << why;
+  const TWindowRun run = ThroughTheWindow(db, "T");
+  ASSERT_TRUE(run.finished) << run.log;
+  EXPECT_EQ(run.script.find('\0'), std::string::npos);
+  // "Extract table" writes the same.
+  EXPECT_EQ(run.table.find('\0'), std::string::npos);
+  EXPECT_NE(run.table.find("DEFAULT 'q?'"), std::string::npos) << run.shown;
+  EXPECT_EQ(run.log.find('\0'), std::string::npos) << run.log;
+  for (const char* text : {"'a?z'", "S = 'x?y'", "DEFAULT 'q?'", "C <> 'z?'", "'v?' AS K"}) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(run.script.find(text), std::string::npos) << run.script;
+  }
+  for (const char* text : {"Text RDB$DESCRIPTION of T holds a NUL character",
+                           "Text RDB$PROCEDURE_SOURCE of P holds a NUL character"}) {
+    SCOPED_TRACE(text);
+    const std::size_t at = run.log.find(text);
+    EXPECT_NE(at, std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find(text, at + 1), std::string::npos) << "named once";
+  }
+
+  const std::string replayed = test::FreshTestFile("main_road_nul_replay.fdb");
+  const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(
+      replayed, test::WithoutDatabaseHeader(run.script), {}, ReplayOptionsOf(run.script));
+  ASSERT_TRUE(r.Ok) << r.Errors << "\n" << run.script;
+  EXPECT_EQ(Privileges(db), Privileges(replayed));
+  // The replay holds "?" where the source held a NUL, and nothing else
+  // changed: its script is the first one.
+  const TWindowRun second = ThroughTheWindow(replayed);
+  ASSERT_TRUE(second.finished) << second.log;
+  EXPECT_EQ(second.log.find("NUL character"), std::string::npos) << second.log;
+  EXPECT_EQ(FirstDifference(run.script, second.script, kScriptDifferences), "");
 }
 
 // A fixture of tests/data (`file` below it) built by isql-fb in the given

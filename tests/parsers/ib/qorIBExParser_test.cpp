@@ -198,6 +198,72 @@ TEST(IbExParser, ChainsAreIterationAndOnlyNestingIsDepth) {
   }
 }
 
+// A body the engine takes, nested far past the limit: one complaint per
+// overflowing body, not one or two per token left on the way out, and the
+// rest of the body passed over to its end, never into the next statement.
+TEST(IbExParser, ANestingOverflowIsOneComplaintPerBody) {
+  constexpr int kDeep = 10000;
+  auto deep = [](const char* open, const char* inner, const char* close) {
+    std::string s;
+    for (int i = 0; i < kDeep; ++i) s += open;
+    s += inner;
+    for (int i = 0; i < kDeep; ++i) s += close;
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::string body;  // of a procedure with a variable X
+  };
+  const Case cases[] = {
+      {"parentheses", "BEGIN X = " + deep("(", "1", ")") + "; DELETE FROM ORDERS; END"},
+      {"subqueries",
+       "BEGIN X = " + deep("(SELECT ", "1", " FROM CUSTOMERS)") + "; DELETE FROM ORDERS; END"},
+      {"signs", "BEGIN X = " + deep("- ", "1", "") + "; DELETE FROM ORDERS; END"},
+      {"blocks", deep("BEGIN ", "X = 1;", " END")},
+      {"a PLAN", "BEGIN SELECT 1 FROM ORDERS PLAN " + deep("JOIN (", "ORDERS NATURAL", ")") +
+                     " INTO :X; END"},
+  };
+  auto errors = [](const TMsgManager& m) {
+    int n = 0;
+    for (int i = 0; i < m.Count(); ++i) n += m[i].Kind == kMsgError;
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      SCOPED_TRACE("stored, twice");
+      TBodies b(kTables);
+      TPrcData proc(&b.model.objs);
+      proc.SetName("P");
+      proc.SetText("DECLARE X INTEGER;\n" + c.body);
+      b.parser.ParseObjectText(&proc);
+      b.parser.ParseObjectText(&proc);
+      EXPECT_EQ(errors(b.parser.Messages()), 2) << b.Messages().substr(0, 600);
+      EXPECT_NE(b.Messages().find("Text nested too deeply (more than 200 levels)."),
+                std::string::npos);
+      EXPECT_NE(b.Messages().find("Nested too deeply: the rest of the body is passed over."),
+                std::string::npos);
+      // Each token once, and the rest passed over.
+      EXPECT_LE(b.parser.Tokens, 2 * (c.body.size() + 20));
+    }
+    {
+      SCOPED_TRACE("in a script");
+      TIbParse p(TIBSQLServerVersionType::st_Firebird_30, /*bodies=*/true);
+      p.Run(std::string(kTables) + "SET TERM ^;\n" + "CREATE PROCEDURE P1 AS DECLARE X INTEGER;\n" +
+            c.body + "^\n" + "CREATE PROCEDURE P2 AS DECLARE X INTEGER;\n" + c.body + "^\n" +
+            "CREATE PROCEDURE P3 AS BEGIN DELETE FROM CUSTOMERS; END^\n" + "SET TERM ;^\n" +
+            "CREATE VIEW V AS SELECT " + deep("(", "ID", ")") + " AS K FROM ORDERS;\n" +
+            "CREATE TABLE AFTER_THEM (A INTEGER);\n");
+      const std::string messages = DumpMessages(p.parser->Messages());
+      EXPECT_EQ(p.Errors(), 3) << messages.substr(0, 600);
+      for (const char* name : {"P1", "P2", "P3"}) EXPECT_NE(p.objs.FindProcedure(name), nullptr);
+      EXPECT_NE(p.objs.FindView("V"), nullptr) << messages.substr(0, 600);
+      EXPECT_NE(p.objs.FindTable("AFTER_THEM"), nullptr) << messages.substr(0, 600);
+      EXPECT_EQ(TBodies::Edges(*p.objs.FindProcedure("P3")), Lines{"table CUSTOMERS"});
+    }
+  }
+}
+
 TEST(IbExParser, DeclarationsTakeAnyExpressionAsTheirValue) {
   TBodies b(std::string(kTables) +
             "SET TERM ^;\nCREATE PROCEDURE P (N INTEGER) AS BEGIN END^\nSET TERM ;^\n");

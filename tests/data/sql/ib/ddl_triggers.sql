@@ -3,7 +3,10 @@
 -- names them by bit), the two-word objects, ANY DDL STATEMENT, both
 -- timings, the active flag and position, CREATE OR ALTER and ALTER of a
 -- DDL trigger, a description; then headers the engine refuses, each an
--- error that leaves the next statement readable.
+-- error that leaves the next statement readable: row events on no table,
+-- a database or DDL trigger on a table, ALTER of a database trigger to
+-- row events ("Incompatible trigger type", "Database trigger type can't
+-- be changed").
 SET SQL DIALECT 3;
 CREATE EXCEPTION E_NO 'no';
 SET TERM ^ ;
@@ -30,5 +33,9 @@ CREATE TRIGGER E_CHARSET BEFORE CREATE CHARACTER SET AS BEGIN END^
 CREATE TRIGGER E_ANY BEFORE ANY DDL AS BEGIN END^
 CREATE TRIGGER E_ON_TABLE FOR T BEFORE CREATE TABLE AS BEGIN END^
 CREATE TRIGGER E_OR BEFORE CREATE TABLE OR AS BEGIN END^
+CREATE TRIGGER E_ROWS ACTIVE AFTER INSERT POSITION 0 AS BEGIN END^
+CREATE TRIGGER E_CONNECT_FOR FOR T ON CONNECT AS BEGIN END^
+CREATE TRIGGER E_DDL_ON BEFORE CREATE TABLE ON T AS BEGIN END^
+ALTER TRIGGER D_ANY_AFTER AFTER INSERT^
 SET TERM ; ^
 CREATE EXCEPTION E_AFTER 'read after the errors';
