@@ -139,9 +139,15 @@ void TMySQLParser::LinkBodyReferences(TDbObj& user, const std::string& text) {
   };
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const TBodyToken& t = tokens[i];
-    if (t.Kind == TBodyToken::Open || t.Kind == TBodyToken::Close) {
-      if (t.Kind == TBodyToken::Open) inFrom.push_back(false);
-      else if (inFrom.size() > 1) inFrom.pop_back();
+    if (t.Kind == TBodyToken::Open) {
+      // Where a relation is due, "(" opens a join (the server prints every
+      // join so: from ((a join b on(...)) join c on(...))), whose first
+      // relation is due in turn; a subquery's SELECT ends that.
+      inFrom.push_back(relationNext);
+      continue;
+    }
+    if (t.Kind == TBodyToken::Close) {
+      if (inFrom.size() > 1) inFrom.pop_back();
       relationNext = false;
       continue;
     }
