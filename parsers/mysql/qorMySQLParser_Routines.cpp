@@ -270,7 +270,23 @@ void TMySQLParser::ParseCreateView(TViwData* given) {
   }
   if (!Expect(myk::As)) return;
   NextToken();
-  view->SetText(ReadQueryText());
+  std::string query = ReadQueryText();
+  // A dump gives the check option an executable comment of its own after
+  // the query's: the server's own text ends with it.
+  if (IsWord("WITH")) {
+    std::string option = "WITH";
+    NextToken();
+    if (IsWord("CASCADED") || IsWord("LOCAL")) {
+      option += " " + UpperAscii(IdentText());
+      NextToken();
+    }
+    if (!ExpectWord("CHECK")) return;
+    NextToken();
+    if (!ExpectWord("OPTION")) return;
+    NextToken();
+    query += " " + option + " CHECK OPTION";
+  }
+  view->SetText(query);
   if (owned) HandOn(std::move(owned));
 }
 
