@@ -553,6 +553,10 @@ std::string TFldData::MySQLColumnSQL() {
   // expression it would come back as a plain column.
   if (!GeneratedExpr.empty())
     return s + " GENERATED ALWAYS AS " + GeneratedExpr + (Persisted ? " STORED" : " VIRTUAL");
+  // A system-versioning column: its values are the server's.
+  if (RowPeriod == 'S' || RowPeriod == 'E')
+    return s + " GENERATED ALWAYS AS ROW " + (RowPeriod == 'S' ? "START" : "END") +
+           (Invisible ? " INVISIBLE" : "");
   if (!Nullable) s += " NOT NULL";
   const std::string def = GetDefaultText();
   if (!def.empty()) {

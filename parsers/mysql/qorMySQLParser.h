@@ -118,6 +118,8 @@ class TMySQLParser : public TCustomSQLParser {
   void ParseTableOptions(TTblData& table);
   // The columns, keys and checks between the parentheses of CREATE TABLE.
   void ParseTableItems(TTblData& table);
+  // PERIOD FOR SYSTEM_TIME | name (start, end).
+  void ParsePeriod(TTblData& table);
   // CREATE TABLE ... LIKE: the columns, options, keys and indices of the
   // table `source`; false, with a note, when the model has no such table.
   bool CopyTableDefinition(const std::string& source, TTblData& table);

@@ -215,8 +215,8 @@ void TMySQLParser::ParseTableItems(TTblData& table) {
       // a key, an index or a check
     } else if (TokenKind() == myk::References) {
       ParseReferences(table);
-    } else if (IsWord("PERIOD")) {
-      SkipItem("table " + table.GetName());
+    } else if (IsWord("PERIOD") && NextWordIs("FOR")) {
+      ParsePeriod(table);
     } else if (IsNameToken()) {
       std::unique_ptr<TFldData> column = ParseColumnDef(&table, false, false);
       if (column) {
@@ -231,6 +231,24 @@ void TMySQLParser::ParseTableItems(TTblData& table) {
     if (TokenKind() == tk::Comma) NextToken();
     if (TokenStart() == before && !AtStatementEnd()) NextToken();
   }
+}
+
+void TMySQLParser::ParsePeriod(TTblData& table) {
+  NextToken();  // PERIOD
+  NextToken();  // FOR
+  TTblData::TPeriod period;
+  const bool systemTime = IsWord("SYSTEM_TIME");
+  if (!ReadName(period.Name)) return;
+  if (systemTime) period.Name = "SYSTEM_TIME";
+  if (!Expect(tk::LParen)) return;
+  NextToken();
+  if (!ReadName(period.Start)) return;
+  if (!Expect(tk::Comma)) return;
+  NextToken();
+  if (!ReadName(period.End)) return;
+  if (!Expect(tk::RParen)) return;
+  NextToken();
+  table.Periods.push_back(std::move(period));
 }
 
 bool TMySQLParser::CopyTableDefinition(const std::string& sourceName, TTblData& table) {
@@ -259,6 +277,7 @@ bool TMySQLParser::CopyTableDefinition(const std::string& sourceName, TTblData& 
     table.Fields.Add(from->GetName(), std::move(f));
   }
   table.MySQLOptions.Assign(source->MySQLOptions);
+  table.Periods = source->Periods;
   // Keys and indices; foreign keys stay with the table they were made on,
   // as the server does.
   std::vector<TCtrData*> keys;
@@ -305,6 +324,7 @@ void TMySQLParser::CopyKeyColumns(const TFieldList& from, TDbObj& holder, TField
       col->SetName(f->GetName());
       col->Length = f->Length;
       col->SortOrder = f->SortOrder;
+      col->WithoutOverlaps = f->WithoutOverlaps;
     }
     to.Add(from.Name(j), std::move(col));
   }
@@ -328,6 +348,8 @@ void TMySQLParser::CopyColumnDefinition(const TFldData& from, TFldData& to) {
   to.EnumValues = from.EnumValues;
   to.GeneratedKind = from.GeneratedKind;
   to.GeneratedExpr = from.GeneratedExpr;
+  to.RowPeriod = from.RowPeriod;
+  to.Invisible = from.Invisible;
   to.SetDescriptionAsStored(from.GetDescription());
 }
 
@@ -569,6 +591,8 @@ void TMySQLParser::ParseColumnAttributes(TFldData& column, TTblData* table, bool
   TFldData* f = &column;
   // ---- attributes, in any order; each round reads one or stops
   f->Nullable = true;
+  bool invisible = false;
+  std::int32_t invisibleLine = 0, invisibleColumn = 0;
   for (;;) {
     const std::size_t before = TokenStart();
     const TTokenKind a = TokenKind();
@@ -680,14 +704,26 @@ void TMySQLParser::ParseColumnAttributes(TFldData& column, TTblData* table, bool
     } else if (a == myk::As && NextCharIs('(')) {
       f->GeneratedKind = 'A';
       f->GeneratedExpr = ReadParenthesised();
+    } else if (a == myk::As && NextWordIs("ROW")) {
+      // [GENERATED ALWAYS] AS ROW START | END: a system-versioning column.
+      NextToken();
+      NextToken();
+      if (IsWord("START") || IsWord("END")) {
+        f->RowPeriod = IsWord("START") ? 'S' : 'E';
+        NextToken();
+      } else {
+        ExpectWord("START");
+        break;
+      }
     } else if (IsWord("VIRTUAL")) {
       NextToken();
     } else if (IsWord("PERSISTENT") || IsWord("STORED")) {
       f->Persisted = true;
       NextToken();
     } else if (IsWord("INVISIBLE")) {
-      // The model has no place for it; said, not lost silently.
-      NoteHere("Column " + f->GetName() + ": INVISIBLE is not kept.");
+      invisible = true;
+      invisibleLine = tokenLine_;
+      invisibleColumn = tokenColumn_;
       NextToken();
     } else if (IsWord("COLUMN_FORMAT") || IsWord("STORAGE")) {
       NextToken();
@@ -704,6 +740,13 @@ void TMySQLParser::ParseColumnAttributes(TFldData& column, TTblData* table, bool
     }
     if (TokenStart() == before) break;
   }
+  // The server prints INVISIBLE on the row-start and row-end columns it
+  // makes; the model has no place for it on another column: said, not
+  // lost silently.
+  if (f->RowPeriod) f->Invisible = invisible;
+  else if (invisible)
+    Messages().AddMsg("Column " + f->GetName() + ": INVISIBLE is not kept.", ScriptName,
+                      invisibleColumn, invisibleLine, kMsgNote);
 }
 
 std::string TMySQLParser::ParseDefaultValue() {
@@ -802,13 +845,12 @@ void TMySQLParser::ParseKeyColumns(TFieldList& list, bool withObjects) {
         NextToken();
         if (Expect(tk::RParen)) NextToken();
       }
-      // An application-time period (p WITHOUT OVERLAPS): the model keeps
-      // no period, so the key keeps its columns only.
+      // An application-time period: p WITHOUT OVERLAPS.
       const bool period = IsWord("WITHOUT");
       if (period) {
-        NoteHere("Key part " + name + " WITHOUT OVERLAPS is not kept.");
         NextToken();
-        if (IsWord("OVERLAPS")) NextToken();
+        if (!ExpectWord("OVERLAPS")) break;
+        NextToken();
       }
       bool desc = false;
       if (IsWord("ASC")) {
@@ -818,13 +860,14 @@ void TMySQLParser::ParseKeyColumns(TFieldList& list, bool withObjects) {
         NextToken();
       }
       std::unique_ptr<TFldData> col;
-      if (withObjects || desc || length > 0) {
+      if (withObjects || desc || length > 0 || period) {
         col = std::make_unique<TFldData>(Objs(), nullptr);
         col->SetName(name);
         col->Length = length;
         if (desc) col->SortOrder = 2;
+        col->WithoutOverlaps = period;
       }
-      if (!period) list.Add(name, std::move(col));
+      list.Add(name, std::move(col));
     }
     if (TokenKind() == tk::Comma) NextToken();
     else if (TokenKind() != tk::RParen) break;

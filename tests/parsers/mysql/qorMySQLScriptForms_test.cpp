@@ -81,10 +81,10 @@ const FormCase kCases[] = {
     {"a query after the table's clauses",
      "CREATE TABLE b (id int); CREATE TABLE s ENGINE=InnoDB WITH SYSTEM VERSIONING AS SELECT id FROM b;",
      "ENGINE=InnoDB\nWITH SYSTEM VERSIONING AS SELECT id FROM b;", ""},
-    {"an application-time period's key part left out with its period",
+    {"an application-time period and its key part",
      "CREATE TABLE w (id int NOT NULL, s date NOT NULL, e date NOT NULL, PERIOD FOR p(s, e),"
      " PRIMARY KEY (id, p WITHOUT OVERLAPS));",
-     "PRIMARY KEY(`id`))", "`p`"},
+     "PERIOD FOR `p` (`s`, `e`),\nPRIMARY KEY(`id`, `p` WITHOUT OVERLAPS))", ""},
     // Written inline without its name, the key came back named after its
     // column. Found by the round-trip fuzz target.
     {"a unique key's own name",
