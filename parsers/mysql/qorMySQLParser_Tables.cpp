@@ -591,6 +591,8 @@ void TMySQLParser::ParseColumnAttributes(TFldData& column, TTblData* table, bool
   TFldData* f = &column;
   // ---- attributes, in any order; each round reads one or stops
   f->Nullable = true;
+  // ON UPDATE is kept after the default, whichever comes first.
+  std::string onUpdate;
   bool invisible = false;
   std::int32_t invisibleLine = 0, invisibleColumn = 0;
   for (;;) {
@@ -642,9 +644,7 @@ void TMySQLParser::ParseColumnAttributes(TFldData& column, TTblData* table, bool
       NextToken();
       if (!Expect(myk::Update)) break;
       NextToken();
-      const std::string value = ParseDefaultValue();
-      f->DefaultValue =
-          (f->DefaultValue.empty() ? std::string("NULL") : f->DefaultValue) + " ON UPDATE " + value;
+      onUpdate = ParseDefaultValue();
     } else if (IsWord("AUTO_INCREMENT")) {
       f->AutoIncrement = true;
       NextToken();
@@ -740,6 +740,9 @@ void TMySQLParser::ParseColumnAttributes(TFldData& column, TTblData* table, bool
     }
     if (TokenStart() == before) break;
   }
+  if (!onUpdate.empty())
+    f->DefaultValue = (f->DefaultValue.empty() ? std::string("NULL") : f->DefaultValue) +
+                      " ON UPDATE " + onUpdate;
   // The server prints INVISIBLE on the row-start and row-end columns it
   // makes; the model has no place for it on another column: said, not
   // lost silently.
