@@ -779,15 +779,14 @@ TDbObj* TMySQLParser::HandOn(std::unique_ptr<TDbObj> obj) {
 
 TDbObj* TMySQLParser::HandOnConstraint(std::unique_ptr<TCtrData> c) {
   // The server keeps each of two equal unnamed keys, checks or foreign keys
-  // of a table (naming them apart): so does the model. Those of a table
-  // made again are its own. Only a refused one is looked up again.
+  // of a table (naming them apart): so does the model. Only a refused one
+  // is looked up again.
   TCtrData* ctr = c.get();
   std::unique_ptr<TDbObj> obj = std::move(c);
   for (;;) {
     if (TDbObj* held = AddObject(obj, /*freeIfRejected=*/false)) return held;
     TObjs* objs = Objs();
-    if (!obj || !objs || redefinition_ || !ctr->GetName().empty() ||
-        ctr->GetConstraintType() == ct::PrimaryKey ||
+    if (!obj || !objs || !ctr->GetName().empty() || ctr->GetConstraintType() == ct::PrimaryKey ||
         !objs->Constraints.FindObject(ctr->GetKeyName()))
       return nullptr;
     ++ctr->Repeat;
@@ -1006,10 +1005,12 @@ void TMySQLParser::ParseDelimiter() {
 
 void TMySQLParser::SkipCreatePrefix() {
   NextToken();
+  orReplace_ = false;
   // CREATE [OR REPLACE] [DEFINER = user@host] ...
   for (bool moved = true; moved;) {
     moved = false;
     if (TokenKind() == myk::Or) {
+      orReplace_ = true;
       NextToken();
       if (TokenKind() == myk::Replace) NextToken();
       else Expect(myk::Replace);

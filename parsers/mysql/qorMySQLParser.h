@@ -120,6 +120,11 @@ class TMySQLParser : public TCustomSQLParser {
   void ParseTableItems(TTblData& table);
   // PERIOD FOR SYSTEM_TIME | name (start, end).
   void ParsePeriod(TTblData& table);
+  // Whether a script's CREATE TABLE `name` makes a table: when a table or
+  // view of that name is there, OR REPLACE drops the table, and otherwise
+  // the statement is passed, noted when `guarded` (IF NOT EXISTS,
+  // TEMPORARY), an error when not.
+  bool KeepsCreateTable(const std::string& name, bool guarded);
   // CREATE TABLE ... LIKE: the columns, options, keys and indices of the
   // table `source`; false, with a note, when the model has no such table.
   bool CopyTableDefinition(const std::string& source, TTblData& table);
@@ -376,7 +381,7 @@ class TMySQLParser : public TCustomSQLParser {
   std::vector<TExecComment> skippedComments_;  // passed as comments, by position
   std::vector<std::size_t> notedComments_;     // where a passed one was noted
   bool serial_ = false;                        // the type just read was SERIAL
-  bool redefinition_ = false;                  // CREATE TABLE of a table the model holds
+  bool orReplace_ = false;                     // the CREATE statement says OR REPLACE
   bool unendedBody_ = false;                   // a raw body ran into a DELIMITER command (reported)
   // Where the delimiter's first character next stands after From, in the
   // source of that version (its end when nowhere).

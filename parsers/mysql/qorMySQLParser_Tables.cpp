@@ -10,6 +10,7 @@
 #include "model/qorComp_Fld.h"
 #include "model/qorComp_Idx.h"
 #include "model/qorComp_Tbl.h"
+#include "model/qorComp_Viw.h"
 #include "model/qorDBStructure.h"
 #include "platform/qorScopedValue.h"
 #include "platform/qorStrings.h"
@@ -118,18 +119,21 @@ std::unique_ptr<TCtrData> NewConstraint(TObjs* objs, TTblData& table, std::uint8
 void TMySQLParser::ParseCreateTable(TTblData* given) {
   std::unique_ptr<TTblData> owned;
   TTblData* table = given;
-  if (TokenKind() == myk::Temporary) NextToken();
+  const bool temporary = TokenKind() == myk::Temporary;
+  if (temporary) NextToken();
   if (!Expect(myk::Table)) {
     SkipStatement();
     return;
   }
   NextToken();
+  const bool ifNotExists = TokenKind() == myk::If;
   SkipIfExists(/*withNot=*/true);
   std::string name;
   if (!ReadName(name)) return;
-  // A table the model already holds is not made again (the server keeps
-  // it): keys and indices equal to its own are its own, not new ones.
-  TScopedValue<bool> again(redefinition_, !given && Objs() && Objs()->FindTable(name));
+  if (!given && !KeepsCreateTable(name, ifNotExists || temporary)) {
+    SkipStatement();
+    return;
+  }
   if (!table) {
     owned = std::make_unique<TTblData>(Objs());
     table = owned.get();
@@ -189,6 +193,28 @@ void TMySQLParser::ParseCreateTable(TTblData* given) {
     return;
   }
   finish();
+}
+
+bool TMySQLParser::KeepsCreateTable(const std::string& name, bool guarded) {
+  TObjs* objs = Objs();
+  if (!objs) return true;
+  TTblData* table = objs->FindTable(name);
+  TDbObj* existing = table;
+  if (!existing) existing = objs->FindView(name);
+  if (!existing) return true;
+  const std::string what = table ? "Table " : "View ";
+  // OR REPLACE drops the table first; the server refuses it over a view.
+  if (orReplace_ && table) {
+    objs->DropTable(table->GetKeyName(), table->GetName());
+    return true;
+  }
+  // The server skips it (IF NOT EXISTS) or refuses it: either way what it
+  // holds of that name stays as it is, so what this statement declares
+  // must not reach the model (its keys would land on the first table).
+  if (guarded && !orReplace_)
+    NoteHere(what + name + " exists already: CREATE TABLE passed over, as the server does.");
+  else Error(what + name + " exists already: the server refuses a second CREATE TABLE.");
+  return false;
 }
 
 bool TMySQLParser::NextWordIs(std::string_view word) {
@@ -978,7 +1004,7 @@ std::string TMySQLParser::UnusedIndexName(const TTblData* owner, const std::stri
   // the table spells it, with "_2", "_3" ... when another index of the
   // table has that name in any case.
   TObjs* objs = Objs();
-  if (!objs || redefinition_) return column;
+  if (!objs) return column;
   std::string base = column;
   if (owner)
     for (const auto& e : owner->Fields)
