@@ -774,7 +774,9 @@ void TMySQLParser::SkipDefiner() {
 
 TDbObj* TMySQLParser::HandOn(std::unique_ptr<TDbObj> obj) {
   if (!obj) return nullptr;
-  return AddObject(obj, /*freeIfRejected=*/true);
+  TDbObj* held = AddObject(obj, /*freeIfRejected=*/true);
+  if (held && handedOn_) handedOn_->push_back(held);
+  return held;
 }
 
 TDbObj* TMySQLParser::HandOnConstraint(std::unique_ptr<TCtrData> c) {
@@ -784,7 +786,10 @@ TDbObj* TMySQLParser::HandOnConstraint(std::unique_ptr<TCtrData> c) {
   TCtrData* ctr = c.get();
   std::unique_ptr<TDbObj> obj = std::move(c);
   for (;;) {
-    if (TDbObj* held = AddObject(obj, /*freeIfRejected=*/false)) return held;
+    if (TDbObj* held = AddObject(obj, /*freeIfRejected=*/false)) {
+      if (handedOn_) handedOn_->push_back(held);
+      return held;
+    }
     TObjs* objs = Objs();
     if (!obj || !objs || !ctr->GetName().empty() || ctr->GetConstraintType() == ct::PrimaryKey ||
         !objs->Constraints.FindObject(ctr->GetKeyName()))
@@ -1461,6 +1466,12 @@ void TMySQLParser::ParseObjectSource(TDbObj* obj) {
 std::string TMySQLParser::PositionText() {
   return "\r\nScript: " + ScriptName + " Line:" + IntToStr(tokenLine_) +
          " Pos:" + IntToStr(tokenColumn_) + "\r\n";
+}
+
+bool TMySQLParser::ErrorSince(int count) {
+  for (int i = count; i < Messages().Count(); ++i)
+    if (Messages()[i].Kind == kMsgError) return true;
+  return false;
 }
 
 void TMySQLParser::NoteHere(const std::string& text) {

@@ -22,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/qorDBOptions.h"
@@ -133,7 +134,13 @@ class TMySQLParser : public TCustomSQLParser {
   static void CopyColumnDefinition(const TFldData& from, TFldData& to);
   // A key's or index's columns with their prefix lengths and order.
   void CopyKeyColumns(const TFieldList& from, TDbObj& holder, TFieldList& to);
+  // ALTER TABLE: a statement with a fault changes nothing.
   void ParseAlterTable();
+  // The items of ALTER TABLE `name` on `table` (a stand-in when `scratch`);
+  // the columns it adds and those it modifies, with what they were before.
+  void ParseAlterItems(TTblData& table, const std::string& name, bool scratch,
+                       std::vector<std::string>& added,
+                       std::vector<std::pair<TFldData*, std::unique_ptr<TFldData>>>& modified);
   void ParseCreateView(TViwData* view);
   void ParseCreateTrigger(TTrgData* trigger);
   void ParseCreateRoutine(TPrcData* routine);
@@ -268,6 +275,8 @@ class TMySQLParser : public TCustomSQLParser {
   TDbObj* HandOnConstraint(std::unique_ptr<TCtrData> c);
   // A note at the current token.
   void NoteHere(const std::string& text);
+  // Whether an error was reported after the first `count` messages.
+  bool ErrorSince(int count);
   bool LogWanted() const;
   void LogObject(const std::string& label, TDbObj& obj);
   // Reports the statement: its code and action (model/qorStatementCodes.h)
@@ -382,6 +391,7 @@ class TMySQLParser : public TCustomSQLParser {
   std::vector<std::size_t> notedComments_;     // where a passed one was noted
   bool serial_ = false;                        // the type just read was SERIAL
   bool orReplace_ = false;                     // the CREATE statement says OR REPLACE
+  std::vector<TDbObj*>* handedOn_ = nullptr;   // what the statement hands on, when asked
   bool unendedBody_ = false;                   // a raw body ran into a DELIMITER command (reported)
   // Where the delimiter's first character next stands after From, in the
   // source of that version (its end when nowhere).

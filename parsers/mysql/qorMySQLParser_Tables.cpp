@@ -434,18 +434,23 @@ std::unique_ptr<TFldData> TMySQLParser::ParseColumnDef(TDbObj* holder, bool para
   std::string name;
   if (result) name = UpperLocale(IdentText());
   else name = TokenKind() == tk::Ident ? IdentText() : FoldName(IdentText());
+  // The server refuses an empty name (``): the column is read, not kept.
+  const bool unnamed = name.empty();
+  if (unnamed) Error("A column name may not be empty: ``");
   auto owned = std::make_unique<TFldData>(Objs(), holder);
   TFldData* f = owned.get();
   f->SetName(name);
-  auto* table =
-      holder && holder->GetKind() == TDbObject::dboTable ? static_cast<TTblData*>(holder) : nullptr;
+  // Nor are the keys it declares.
+  auto* table = !unnamed && holder && holder->GetKind() == TDbObject::dboTable
+                    ? static_cast<TTblData*>(holder)
+                    : nullptr;
   if (table) {
     f->TableName = table->GetName();
     f->OwnerObj = table;
   }
   NextToken();
 
-  if (!ParseDataType(*f)) return owned;
+  if (!ParseDataType(*f)) return unnamed ? nullptr : std::move(owned);
   if (serial_) {
     // SERIAL: BIGINT UNSIGNED NOT NULL AUTO_INCREMENT UNIQUE.
     serial_ = false;
@@ -455,6 +460,7 @@ std::unique_ptr<TFldData> TMySQLParser::ParseColumnDef(TDbObj* holder, bool para
     if (table) AddColumnUnique(*table, *f);
   }
   ParseColumnAttributes(*f, table, param || result);
+  if (unnamed) return nullptr;
   return owned;
 }
 
@@ -1091,6 +1097,12 @@ void TMySQLParser::ParseForeignKey(TTblData& table, const std::string& name) {
   // in after the script, as that table may come later.
   if (TokenKind() == tk::LParen) ParseKeyColumns(fk->RefColumns, false);
   ParseReferentialActions(*fk);
+  // Anything else before the item's end is a fault the server refuses
+  // (REFERENCES parent id): no key.
+  if (TokenKind() != tk::Comma && TokenKind() != tk::RParen && !AtStatementEnd()) {
+    Expect(fk->RefColumns.Empty() ? tk::LParen : tk::Comma);
+    return;
+  }
   LogObject("Foreign Key: ", *fk);
   HandOnConstraint(std::move(fk));
 }
@@ -1299,7 +1311,40 @@ void TMySQLParser::ParseAlterTable() {
     scratch->SetName(name);
     table = scratch.get();
   }
+  // The server refuses a statement with a fault as a whole: what it handed
+  // on, added or changed before the fault is undone.
+  const int messagesBefore = Messages().Count();
+  std::vector<TDbObj*> handed;
+  std::vector<std::string> added;
+  std::vector<std::pair<TFldData*, std::unique_ptr<TFldData>>> modified;
+  TMySQLTableOptions options;
+  options.Assign(table->MySQLOptions);
+  const std::string description = table->GetDescription();
+  {
+    TScopedValue<std::vector<TDbObj*>*> collect(handedOn_, &handed);
+    ParseAlterItems(*table, name, scratch != nullptr, added, modified);
+  }
+  if (!ErrorSince(messagesBefore)) return;
+  for (auto it = handed.rbegin(); it != handed.rend(); ++it)
+    if (objs) objs->DropStored((*it)->GetKind(), (*it)->GetKeyName());
+  for (const std::string& column : added)
+    if (const int i = table->Fields.IndexOf(column); i >= 0) table->Fields.Delete(i);
+  for (auto& [column, before] : modified) CopyColumnDefinition(*before, *column);
+  table->MySQLOptions.Assign(options);
+  table->SetDescriptionAsStored(description);
+}
+
+void TMySQLParser::ParseAlterItems(
+    TTblData& alteredTable, const std::string& name, bool scratch, std::vector<std::string>& added,
+    std::vector<std::pair<TFldData*, std::unique_ptr<TFldData>>>& modified) {
+  TTblData* table = &alteredTable;
+  const int messagesBefore = Messages().Count();
   while (!AtStatementEnd()) {
+    // After a fault the rest of the statement is passed: one message.
+    if (ErrorSince(messagesBefore)) {
+      SkipStatement();
+      return;
+    }
     const std::size_t before = TokenStart();
     const TTokenKind k = TokenKind();
     const std::string word = k == tk::Ident ? UpperAscii(IdentText()) : std::string();
@@ -1314,6 +1359,7 @@ void TMySQLParser::ParseAlterTable() {
         std::unique_ptr<TFldData> column = ParseColumnDef(table, false, false);
         if (column && !scratch) {
           const std::string colName = column->GetName();
+          added.push_back(colName);
           table->Fields.Add(colName, std::move(column));
         }
       } else {
@@ -1328,7 +1374,12 @@ void TMySQLParser::ParseAlterTable() {
       // so what refers to it keeps its link. An unknown column is read and
       // dropped.
       std::unique_ptr<TFldData> fresh = ParseColumnDef(table, false, false);
-      if (existing && fresh) CopyColumnDefinition(*fresh, *existing);
+      if (existing && fresh) {
+        auto before = std::make_unique<TFldData>(Objs(), table);
+        CopyColumnDefinition(*existing, *before);
+        modified.emplace_back(existing, std::move(before));
+        CopyColumnDefinition(*fresh, *existing);
+      }
     } else if (word == "AUTO_INCREMENT") {
       NextToken();
       table->MySQLOptions.AutoIncrement = ReadOptionValue();
