@@ -123,9 +123,9 @@ class TMySQLParser : public TCustomSQLParser {
   void ParsePeriod(TTblData& table);
   // Whether a script's CREATE TABLE `name` makes a table: when a table or
   // view of that name is there, OR REPLACE drops the table, and otherwise
-  // the statement is passed, noted when `guarded` (IF NOT EXISTS,
-  // TEMPORARY), an error when not.
-  bool KeepsCreateTable(const std::string& name, bool guarded);
+  // the statement is passed, noted with IF NOT EXISTS or TEMPORARY, an
+  // error without.
+  bool KeepsCreateTable(const std::string& name, bool ifNotExists, bool temporary);
   // CREATE TABLE ... LIKE: the columns, options, keys and indices of the
   // table `source`; false, with a note, when the model has no such table.
   bool CopyTableDefinition(const std::string& source, TTblData& table);

@@ -130,7 +130,7 @@ void TMySQLParser::ParseCreateTable(TTblData* given) {
   SkipIfExists(/*withNot=*/true);
   std::string name;
   if (!ReadName(name)) return;
-  if (!given && !KeepsCreateTable(name, ifNotExists || temporary)) {
+  if (!given && !KeepsCreateTable(name, ifNotExists, temporary)) {
     SkipStatement();
     return;
   }
@@ -195,7 +195,7 @@ void TMySQLParser::ParseCreateTable(TTblData* given) {
   finish();
 }
 
-bool TMySQLParser::KeepsCreateTable(const std::string& name, bool guarded) {
+bool TMySQLParser::KeepsCreateTable(const std::string& name, bool ifNotExists, bool temporary) {
   TObjs* objs = Objs();
   if (!objs) return true;
   TTblData* table = objs->FindTable(name);
@@ -210,10 +210,14 @@ bool TMySQLParser::KeepsCreateTable(const std::string& name, bool guarded) {
   }
   // The server skips it (IF NOT EXISTS) or refuses it: either way what it
   // holds of that name stays as it is, so what this statement declares
-  // must not reach the model (its keys would land on the first table).
-  if (guarded && !orReplace_)
-    NoteHere(what + name + " exists already: CREATE TABLE passed over, as the server does.");
-  else Error(what + name + " exists already: the server refuses a second CREATE TABLE.");
+  // must not reach the model (its keys would land on the first table). A
+  // temporary table would stand beside it for the session only.
+  if (orReplace_ || (!ifNotExists && !temporary))
+    Error(what + name + " exists already: the server refuses a second CREATE TABLE.");
+  else if (ifNotExists)
+    NoteHere(what + name + " exists already: CREATE TABLE IF NOT EXISTS passed over, as the " +
+             "server does.");
+  else NoteHere(what + name + " exists already: a temporary table of that name is not kept.");
   return false;
 }
 
