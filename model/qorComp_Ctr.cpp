@@ -145,6 +145,7 @@ std::string TCtrData::GetFieldsText() {
     if (!f) continue;
     if (dt.prefixLengths && f->Length >= 1) s += "(" + IntToStr(f->Length) + ")";
     if (f->SortOrder == 2) s += " DESC";
+    if (f->WithoutOverlaps) s += " WITHOUT OVERLAPS";
   }
   return s;
 }

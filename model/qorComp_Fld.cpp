@@ -65,11 +65,12 @@ bool OctetsAsCharacters(std::uint8_t t, const TIBVersionCaps& caps) {
 }
 
 // The text of a MySQL default that is stored as a quoted string, with its
-// doubled quotes undone; the rest of the text after the closing quote is
-// not part of the string.
-std::string UnquoteSingle(std::string_view s) {
+// doubled quotes undone; the rest of the text after the closing quote
+// (" ON UPDATE ...") is not part of the string and goes to `rest`.
+std::string UnquoteSingle(std::string_view s, std::string_view* rest = nullptr) {
   std::string out;
-  for (std::size_t i = 1; i < s.size(); ++i) {
+  std::size_t i = 1;
+  for (; i < s.size(); ++i) {
     if (s[i] == '\'') {
       if (i + 1 < s.size() && s[i + 1] == '\'') {
         out += '\'';
@@ -80,6 +81,7 @@ std::string UnquoteSingle(std::string_view s) {
     }
     out += s[i];
   }
+  if (rest) *rest = i < s.size() ? s.substr(i + 1) : std::string_view();
   return out;
 }
 
@@ -556,11 +558,23 @@ std::string TFldData::MySQLColumnSQL() {
   // expression it would come back as a plain column.
   if (!GeneratedExpr.empty())
     return s + " GENERATED ALWAYS AS " + GeneratedExpr + (Persisted ? " STORED" : " VIRTUAL");
+  // A system-versioning column: its values are the server's.
+  if (RowPeriod == 'S' || RowPeriod == 'E')
+    return s + " GENERATED ALWAYS AS ROW " + (RowPeriod == 'S' ? "START" : "END") +
+           (Invisible ? " INVISIBLE" : "");
   if (!Nullable) s += " NOT NULL";
   const std::string def = GetDefaultText();
   if (!def.empty()) {
-    if (def.front() == '\'') s += " DEFAULT " + QuoteStringLiteral(UnquoteSingle(def), DB::dbMySQL);
-    else s += " DEFAULT " + def;
+    if (def.front() == '\'') {
+      std::string_view rest;
+      const std::string value = UnquoteSingle(def, &rest);
+      s += " DEFAULT " + QuoteStringLiteral(value, DB::dbMySQL) + std::string(rest);
+    } else if (!Nullable && StartsWith(def, "NULL ON UPDATE ")) {
+      // ON UPDATE alone: a NOT NULL column takes no DEFAULT NULL.
+      s += def.substr(4);
+    } else {
+      s += " DEFAULT " + def;
+    }
   }
   if (AutoIncrement) s += " AUTO_INCREMENT";
   return s;

@@ -160,6 +160,12 @@ class TFldData : public TDbObj {
   TRareString GeneratedExpr;
   bool RowGuidCol = false;
   bool Persisted = false;
+  // A MySQL system-versioning column: 'S' GENERATED ALWAYS AS ROW START,
+  // 'E' AS ROW END; such a column keeps its INVISIBLE.
+  char RowPeriod = '\0';
+  bool Invisible = false;
+  // A MySQL key part that names an application-time period.
+  bool WithoutOverlaps = false;
   TRareString XmlSchema;
   bool IsRef = false;
   bool WithTimeZone = false;

@@ -152,6 +152,7 @@ std::string TIdxData::GetFieldsText() {
     // MySQL takes the prefix length before the order.
     if (prefixes && f->Length >= 1) s += "(" + IntToStr(f->Length) + ")";
     if (f->SortOrder == 2) s += " DESC";
+    if (f->WithoutOverlaps) s += " WITHOUT OVERLAPS";
   }
   return s;
 }

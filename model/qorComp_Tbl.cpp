@@ -107,6 +107,9 @@ std::string TTblData::GetMySQLCreateSQL() {
   std::vector<std::string> items;
   for (const auto& e : Fields)
     if (e.Value) items.push_back(e.Value->GetCreateSQL());
+  for (const TPeriod& p : Periods)
+    items.push_back("PERIOD FOR " + (SameText(p.Name, "SYSTEM_TIME") ? p.Name : QuoteName(p.Name)) +
+                    " (" + QuoteName(p.Start) + ", " + QuoteName(p.End) + ")");
   if (TCustomObjs* objs = Owner()) {
     std::vector<TCtrData*> keys;
     std::vector<TIdxData*> indices;

@@ -76,6 +76,12 @@ class TTblData : public TDbObj {
   std::string PartitionColumns;
   std::string PartitionText;
   bool WithOids = false;
+  // MySQL PERIOD FOR name (start, end): SYSTEM_TIME, or an application-time
+  // period that a key may name WITHOUT OVERLAPS.
+  struct TPeriod {
+    std::string Name, Start, End;
+  };
+  std::vector<TPeriod> Periods;
 
  private:
   // Columns, keys and indices joined by "," CR LF inside parentheses;

@@ -1006,7 +1006,10 @@ void TCustomParser::ParseText() {
 
 void TCustomParser::ParseScript(const std::vector<std::string>& lines, TObjs* collection) {
   objs_ = collection;
-  SetSource(NormalizeLineBreaks(JoinLines(lines)));
+  // Read as ParseFile reads a file: a lone CR inside a line stays one (a
+  // "--" comment runs on past it, a quoted name keeps it) and a leading
+  // byte-order mark goes.
+  SetSource(DecodeFileText(JoinLines(lines)));
   TotalLines = static_cast<int>(lines.size());
   DoProgress();
   DoLog("Parse Script: " + ScriptName);

@@ -310,6 +310,7 @@ class TCustomParser : public TObject {
   // ---- Parsing ----
   // Statement loop over the current source; dialects dispatch here.
   virtual void ParseText();
+  // The lines joined by CR LF, each line's own bytes as they stand.
   virtual void ParseScript(const std::vector<std::string>& lines, TObjs* collection);
   // Reads the whole file into memory (UTF-16 with its byte-order mark is
   // converted) and parses it. False, with an error, when it cannot be read.

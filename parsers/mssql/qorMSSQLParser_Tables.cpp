@@ -260,7 +260,17 @@ void TMSSQLParser::ParseTableElements(TTblData& table, bool add) {
   }
 }
 
-TFldData* TMSSQLParser::ParseColumn(TTblData& table, bool add) {
+TFldData* TMSSQLParser::ParseColumn(TTblData& into, bool add) {
+  // The server refuses an empty name ([]): the column is read, not kept.
+  const bool unnamed = identQuoted_ && IdentText().empty();
+  std::unique_ptr<TTblData> shadow;
+  if (unnamed) {
+    Error("A column name may not be empty: []");
+    shadow = std::make_unique<TTblData>(Objs());
+    shadow->SetName(into.GetName());
+    add = false;
+  }
+  TTblData& table = shadow ? *shadow : into;
   auto col = std::make_unique<TFldData>(Objs(), &table);
   col->TableName = table.GetName();
   col->SetName(IdentText());
@@ -274,7 +284,7 @@ TFldData* TMSSQLParser::ParseColumn(TTblData& table, bool add) {
   } else {
     ParseDataType(*raw, add, /*allowComputed=*/true);
   }
-  return raw;
+  return unnamed ? nullptr : raw;
 }
 
 void TMSSQLParser::ParseComputed(TFldData& column, bool add) {

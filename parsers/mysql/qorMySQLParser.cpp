@@ -774,20 +774,24 @@ void TMySQLParser::SkipDefiner() {
 
 TDbObj* TMySQLParser::HandOn(std::unique_ptr<TDbObj> obj) {
   if (!obj) return nullptr;
-  return AddObject(obj, /*freeIfRejected=*/true);
+  TDbObj* held = AddObject(obj, /*freeIfRejected=*/true);
+  if (held && handedOn_) handedOn_->push_back(held);
+  return held;
 }
 
 TDbObj* TMySQLParser::HandOnConstraint(std::unique_ptr<TCtrData> c) {
   // The server keeps each of two equal unnamed keys, checks or foreign keys
-  // of a table (naming them apart): so does the model. Those of a table
-  // made again are its own. Only a refused one is looked up again.
+  // of a table (naming them apart): so does the model. Only a refused one
+  // is looked up again.
   TCtrData* ctr = c.get();
   std::unique_ptr<TDbObj> obj = std::move(c);
   for (;;) {
-    if (TDbObj* held = AddObject(obj, /*freeIfRejected=*/false)) return held;
+    if (TDbObj* held = AddObject(obj, /*freeIfRejected=*/false)) {
+      if (handedOn_) handedOn_->push_back(held);
+      return held;
+    }
     TObjs* objs = Objs();
-    if (!obj || !objs || redefinition_ || !ctr->GetName().empty() ||
-        ctr->GetConstraintType() == ct::PrimaryKey ||
+    if (!obj || !objs || !ctr->GetName().empty() || ctr->GetConstraintType() == ct::PrimaryKey ||
         !objs->Constraints.FindObject(ctr->GetKeyName()))
       return nullptr;
     ++ctr->Repeat;
@@ -1006,10 +1010,12 @@ void TMySQLParser::ParseDelimiter() {
 
 void TMySQLParser::SkipCreatePrefix() {
   NextToken();
+  orReplace_ = false;
   // CREATE [OR REPLACE] [DEFINER = user@host] ...
   for (bool moved = true; moved;) {
     moved = false;
     if (TokenKind() == myk::Or) {
+      orReplace_ = true;
       NextToken();
       if (TokenKind() == myk::Replace) NextToken();
       else Expect(myk::Replace);
@@ -1460,6 +1466,12 @@ void TMySQLParser::ParseObjectSource(TDbObj* obj) {
 std::string TMySQLParser::PositionText() {
   return "\r\nScript: " + ScriptName + " Line:" + IntToStr(tokenLine_) +
          " Pos:" + IntToStr(tokenColumn_) + "\r\n";
+}
+
+bool TMySQLParser::ErrorSince(int count) {
+  for (int i = count; i < Messages().Count(); ++i)
+    if (Messages()[i].Kind == kMsgError) return true;
+  return false;
 }
 
 void TMySQLParser::NoteHere(const std::string& text) {

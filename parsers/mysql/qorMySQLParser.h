@@ -22,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/qorDBOptions.h"
@@ -118,6 +119,13 @@ class TMySQLParser : public TCustomSQLParser {
   void ParseTableOptions(TTblData& table);
   // The columns, keys and checks between the parentheses of CREATE TABLE.
   void ParseTableItems(TTblData& table);
+  // PERIOD FOR SYSTEM_TIME | name (start, end).
+  void ParsePeriod(TTblData& table);
+  // Whether a script's CREATE TABLE `name` makes a table: when a table or
+  // view of that name is there, OR REPLACE drops the table, and otherwise
+  // the statement is passed, noted with IF NOT EXISTS or TEMPORARY, an
+  // error without.
+  bool KeepsCreateTable(const std::string& name, bool ifNotExists, bool temporary);
   // CREATE TABLE ... LIKE: the columns, options, keys and indices of the
   // table `source`; false, with a note, when the model has no such table.
   bool CopyTableDefinition(const std::string& source, TTblData& table);
@@ -126,7 +134,13 @@ class TMySQLParser : public TCustomSQLParser {
   static void CopyColumnDefinition(const TFldData& from, TFldData& to);
   // A key's or index's columns with their prefix lengths and order.
   void CopyKeyColumns(const TFieldList& from, TDbObj& holder, TFieldList& to);
+  // ALTER TABLE: a statement with a fault changes nothing.
   void ParseAlterTable();
+  // The items of ALTER TABLE `name` on `table` (a stand-in when `scratch`);
+  // the columns it adds and those it modifies, with what they were before.
+  void ParseAlterItems(TTblData& table, const std::string& name, bool scratch,
+                       std::vector<std::string>& added,
+                       std::vector<std::pair<TFldData*, std::unique_ptr<TFldData>>>& modified);
   void ParseCreateView(TViwData* view);
   void ParseCreateTrigger(TTrgData* trigger);
   void ParseCreateRoutine(TPrcData* routine);
@@ -261,6 +275,8 @@ class TMySQLParser : public TCustomSQLParser {
   TDbObj* HandOnConstraint(std::unique_ptr<TCtrData> c);
   // A note at the current token.
   void NoteHere(const std::string& text);
+  // Whether an error was reported after the first `count` messages.
+  bool ErrorSince(int count);
   bool LogWanted() const;
   void LogObject(const std::string& label, TDbObj& obj);
   // Reports the statement: its code and action (model/qorStatementCodes.h)
@@ -374,7 +390,8 @@ class TMySQLParser : public TCustomSQLParser {
   std::vector<TExecComment> skippedComments_;  // passed as comments, by position
   std::vector<std::size_t> notedComments_;     // where a passed one was noted
   bool serial_ = false;                        // the type just read was SERIAL
-  bool redefinition_ = false;                  // CREATE TABLE of a table the model holds
+  bool orReplace_ = false;                     // the CREATE statement says OR REPLACE
+  std::vector<TDbObj*>* handedOn_ = nullptr;   // what the statement hands on, when asked
   bool unendedBody_ = false;                   // a raw body ran into a DELIMITER command (reported)
   // Where the delimiter's first character next stands after From, in the
   // source of that version (its end when nowhere).

@@ -139,9 +139,15 @@ void TMySQLParser::LinkBodyReferences(TDbObj& user, const std::string& text) {
   };
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const TBodyToken& t = tokens[i];
-    if (t.Kind == TBodyToken::Open || t.Kind == TBodyToken::Close) {
-      if (t.Kind == TBodyToken::Open) inFrom.push_back(false);
-      else if (inFrom.size() > 1) inFrom.pop_back();
+    if (t.Kind == TBodyToken::Open) {
+      // Where a relation is due, "(" opens a join (the server prints every
+      // join so: from ((a join b on(...)) join c on(...))), whose first
+      // relation is due in turn; a subquery's SELECT ends that.
+      inFrom.push_back(relationNext);
+      continue;
+    }
+    if (t.Kind == TBodyToken::Close) {
+      if (inFrom.size() > 1) inFrom.pop_back();
       relationNext = false;
       continue;
     }
@@ -264,7 +270,23 @@ void TMySQLParser::ParseCreateView(TViwData* given) {
   }
   if (!Expect(myk::As)) return;
   NextToken();
-  view->SetText(ReadQueryText());
+  std::string query = ReadQueryText();
+  // A dump gives the check option an executable comment of its own after
+  // the query's: the server's own text ends with it.
+  if (IsWord("WITH")) {
+    std::string option = "WITH";
+    NextToken();
+    if (IsWord("CASCADED") || IsWord("LOCAL")) {
+      option += " " + UpperAscii(IdentText());
+      NextToken();
+    }
+    if (!ExpectWord("CHECK")) return;
+    NextToken();
+    if (!ExpectWord("OPTION")) return;
+    NextToken();
+    query += " " + option + " CHECK OPTION";
+  }
+  view->SetText(query);
   if (owned) HandOn(std::move(owned));
 }
 

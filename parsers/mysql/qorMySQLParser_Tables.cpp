@@ -10,6 +10,7 @@
 #include "model/qorComp_Fld.h"
 #include "model/qorComp_Idx.h"
 #include "model/qorComp_Tbl.h"
+#include "model/qorComp_Viw.h"
 #include "model/qorDBStructure.h"
 #include "platform/qorScopedValue.h"
 #include "platform/qorStrings.h"
@@ -118,18 +119,21 @@ std::unique_ptr<TCtrData> NewConstraint(TObjs* objs, TTblData& table, std::uint8
 void TMySQLParser::ParseCreateTable(TTblData* given) {
   std::unique_ptr<TTblData> owned;
   TTblData* table = given;
-  if (TokenKind() == myk::Temporary) NextToken();
+  const bool temporary = TokenKind() == myk::Temporary;
+  if (temporary) NextToken();
   if (!Expect(myk::Table)) {
     SkipStatement();
     return;
   }
   NextToken();
+  const bool ifNotExists = TokenKind() == myk::If;
   SkipIfExists(/*withNot=*/true);
   std::string name;
   if (!ReadName(name)) return;
-  // A table the model already holds is not made again (the server keeps
-  // it): keys and indices equal to its own are its own, not new ones.
-  TScopedValue<bool> again(redefinition_, !given && Objs() && Objs()->FindTable(name));
+  if (!given && !KeepsCreateTable(name, ifNotExists, temporary)) {
+    SkipStatement();
+    return;
+  }
   if (!table) {
     owned = std::make_unique<TTblData>(Objs());
     table = owned.get();
@@ -191,6 +195,32 @@ void TMySQLParser::ParseCreateTable(TTblData* given) {
   finish();
 }
 
+bool TMySQLParser::KeepsCreateTable(const std::string& name, bool ifNotExists, bool temporary) {
+  TObjs* objs = Objs();
+  if (!objs) return true;
+  TTblData* table = objs->FindTable(name);
+  TDbObj* existing = table;
+  if (!existing) existing = objs->FindView(name);
+  if (!existing) return true;
+  const std::string what = table ? "Table " : "View ";
+  // OR REPLACE drops the table first; the server refuses it over a view.
+  if (orReplace_ && table) {
+    objs->DropTable(table->GetKeyName(), table->GetName());
+    return true;
+  }
+  // The server skips it (IF NOT EXISTS) or refuses it: either way what it
+  // holds of that name stays as it is, so what this statement declares
+  // must not reach the model (its keys would land on the first table). A
+  // temporary table would stand beside it for the session only.
+  if (orReplace_ || (!ifNotExists && !temporary))
+    Error(what + name + " exists already: the server refuses a second CREATE TABLE.");
+  else if (ifNotExists)
+    NoteHere(what + name + " exists already: CREATE TABLE IF NOT EXISTS passed over, as the " +
+             "server does.");
+  else NoteHere(what + name + " exists already: a temporary table of that name is not kept.");
+  return false;
+}
+
 bool TMySQLParser::NextWordIs(std::string_view word) {
   TLookahead saved(*this);
   NextToken();
@@ -215,8 +245,8 @@ void TMySQLParser::ParseTableItems(TTblData& table) {
       // a key, an index or a check
     } else if (TokenKind() == myk::References) {
       ParseReferences(table);
-    } else if (IsWord("PERIOD")) {
-      SkipItem("table " + table.GetName());
+    } else if (IsWord("PERIOD") && NextWordIs("FOR")) {
+      ParsePeriod(table);
     } else if (IsNameToken()) {
       std::unique_ptr<TFldData> column = ParseColumnDef(&table, false, false);
       if (column) {
@@ -231,6 +261,24 @@ void TMySQLParser::ParseTableItems(TTblData& table) {
     if (TokenKind() == tk::Comma) NextToken();
     if (TokenStart() == before && !AtStatementEnd()) NextToken();
   }
+}
+
+void TMySQLParser::ParsePeriod(TTblData& table) {
+  NextToken();  // PERIOD
+  NextToken();  // FOR
+  TTblData::TPeriod period;
+  const bool systemTime = IsWord("SYSTEM_TIME");
+  if (!ReadName(period.Name)) return;
+  if (systemTime) period.Name = "SYSTEM_TIME";
+  if (!Expect(tk::LParen)) return;
+  NextToken();
+  if (!ReadName(period.Start)) return;
+  if (!Expect(tk::Comma)) return;
+  NextToken();
+  if (!ReadName(period.End)) return;
+  if (!Expect(tk::RParen)) return;
+  NextToken();
+  table.Periods.push_back(std::move(period));
 }
 
 bool TMySQLParser::CopyTableDefinition(const std::string& sourceName, TTblData& table) {
@@ -259,6 +307,7 @@ bool TMySQLParser::CopyTableDefinition(const std::string& sourceName, TTblData& 
     table.Fields.Add(from->GetName(), std::move(f));
   }
   table.MySQLOptions.Assign(source->MySQLOptions);
+  table.Periods = source->Periods;
   // Keys and indices; foreign keys stay with the table they were made on,
   // as the server does.
   std::vector<TCtrData*> keys;
@@ -305,6 +354,7 @@ void TMySQLParser::CopyKeyColumns(const TFieldList& from, TDbObj& holder, TField
       col->SetName(f->GetName());
       col->Length = f->Length;
       col->SortOrder = f->SortOrder;
+      col->WithoutOverlaps = f->WithoutOverlaps;
     }
     to.Add(from.Name(j), std::move(col));
   }
@@ -328,6 +378,8 @@ void TMySQLParser::CopyColumnDefinition(const TFldData& from, TFldData& to) {
   to.EnumValues = from.EnumValues;
   to.GeneratedKind = from.GeneratedKind;
   to.GeneratedExpr = from.GeneratedExpr;
+  to.RowPeriod = from.RowPeriod;
+  to.Invisible = from.Invisible;
   to.SetDescriptionAsStored(from.GetDescription());
 }
 
@@ -386,18 +438,23 @@ std::unique_ptr<TFldData> TMySQLParser::ParseColumnDef(TDbObj* holder, bool para
   std::string name;
   if (result) name = UpperLocale(IdentText());
   else name = TokenKind() == tk::Ident ? IdentText() : FoldName(IdentText());
+  // The server refuses an empty name (``): the column is read, not kept.
+  const bool unnamed = name.empty();
+  if (unnamed) Error("A column name may not be empty: ``");
   auto owned = std::make_unique<TFldData>(Objs(), holder);
   TFldData* f = owned.get();
   f->SetName(name);
-  auto* table =
-      holder && holder->GetKind() == TDbObject::dboTable ? static_cast<TTblData*>(holder) : nullptr;
+  // Nor are the keys it declares.
+  auto* table = !unnamed && holder && holder->GetKind() == TDbObject::dboTable
+                    ? static_cast<TTblData*>(holder)
+                    : nullptr;
   if (table) {
     f->TableName = table->GetName();
     f->OwnerObj = table;
   }
   NextToken();
 
-  if (!ParseDataType(*f)) return owned;
+  if (!ParseDataType(*f)) return unnamed ? nullptr : std::move(owned);
   if (serial_) {
     // SERIAL: BIGINT UNSIGNED NOT NULL AUTO_INCREMENT UNIQUE.
     serial_ = false;
@@ -407,6 +464,7 @@ std::unique_ptr<TFldData> TMySQLParser::ParseColumnDef(TDbObj* holder, bool para
     if (table) AddColumnUnique(*table, *f);
   }
   ParseColumnAttributes(*f, table, param || result);
+  if (unnamed) return nullptr;
   return owned;
 }
 
@@ -569,6 +627,10 @@ void TMySQLParser::ParseColumnAttributes(TFldData& column, TTblData* table, bool
   TFldData* f = &column;
   // ---- attributes, in any order; each round reads one or stops
   f->Nullable = true;
+  // ON UPDATE is kept after the default, whichever comes first.
+  std::string onUpdate;
+  bool invisible = false;
+  std::int32_t invisibleLine = 0, invisibleColumn = 0;
   for (;;) {
     const std::size_t before = TokenStart();
     const TTokenKind a = TokenKind();
@@ -618,9 +680,7 @@ void TMySQLParser::ParseColumnAttributes(TFldData& column, TTblData* table, bool
       NextToken();
       if (!Expect(myk::Update)) break;
       NextToken();
-      const std::string value = ParseDefaultValue();
-      f->DefaultValue =
-          (f->DefaultValue.empty() ? std::string("NULL") : f->DefaultValue) + " ON UPDATE " + value;
+      onUpdate = ParseDefaultValue();
     } else if (IsWord("AUTO_INCREMENT")) {
       f->AutoIncrement = true;
       NextToken();
@@ -680,14 +740,26 @@ void TMySQLParser::ParseColumnAttributes(TFldData& column, TTblData* table, bool
     } else if (a == myk::As && NextCharIs('(')) {
       f->GeneratedKind = 'A';
       f->GeneratedExpr = ReadParenthesised();
+    } else if (a == myk::As && NextWordIs("ROW")) {
+      // [GENERATED ALWAYS] AS ROW START | END: a system-versioning column.
+      NextToken();
+      NextToken();
+      if (IsWord("START") || IsWord("END")) {
+        f->RowPeriod = IsWord("START") ? 'S' : 'E';
+        NextToken();
+      } else {
+        ExpectWord("START");
+        break;
+      }
     } else if (IsWord("VIRTUAL")) {
       NextToken();
     } else if (IsWord("PERSISTENT") || IsWord("STORED")) {
       f->Persisted = true;
       NextToken();
     } else if (IsWord("INVISIBLE")) {
-      // The model has no place for it; said, not lost silently.
-      NoteHere("Column " + f->GetName() + ": INVISIBLE is not kept.");
+      invisible = true;
+      invisibleLine = tokenLine_;
+      invisibleColumn = tokenColumn_;
       NextToken();
     } else if (IsWord("COLUMN_FORMAT") || IsWord("STORAGE")) {
       NextToken();
@@ -704,6 +776,16 @@ void TMySQLParser::ParseColumnAttributes(TFldData& column, TTblData* table, bool
     }
     if (TokenStart() == before) break;
   }
+  if (!onUpdate.empty())
+    f->DefaultValue = (f->DefaultValue.empty() ? std::string("NULL") : f->DefaultValue) +
+                      " ON UPDATE " + onUpdate;
+  // The server prints INVISIBLE on the row-start and row-end columns it
+  // makes; the model has no place for it on another column: said, not
+  // lost silently.
+  if (f->RowPeriod) f->Invisible = invisible;
+  else if (invisible)
+    Messages().AddMsg("Column " + f->GetName() + ": INVISIBLE is not kept.", ScriptName,
+                      invisibleColumn, invisibleLine, kMsgNote);
 }
 
 std::string TMySQLParser::ParseDefaultValue() {
@@ -802,13 +884,12 @@ void TMySQLParser::ParseKeyColumns(TFieldList& list, bool withObjects) {
         NextToken();
         if (Expect(tk::RParen)) NextToken();
       }
-      // An application-time period (p WITHOUT OVERLAPS): the model keeps
-      // no period, so the key keeps its columns only.
+      // An application-time period: p WITHOUT OVERLAPS.
       const bool period = IsWord("WITHOUT");
       if (period) {
-        NoteHere("Key part " + name + " WITHOUT OVERLAPS is not kept.");
         NextToken();
-        if (IsWord("OVERLAPS")) NextToken();
+        if (!ExpectWord("OVERLAPS")) break;
+        NextToken();
       }
       bool desc = false;
       if (IsWord("ASC")) {
@@ -818,13 +899,14 @@ void TMySQLParser::ParseKeyColumns(TFieldList& list, bool withObjects) {
         NextToken();
       }
       std::unique_ptr<TFldData> col;
-      if (withObjects || desc || length > 0) {
+      if (withObjects || desc || length > 0 || period) {
         col = std::make_unique<TFldData>(Objs(), nullptr);
         col->SetName(name);
         col->Length = length;
         if (desc) col->SortOrder = 2;
+        col->WithoutOverlaps = period;
       }
-      if (!period) list.Add(name, std::move(col));
+      list.Add(name, std::move(col));
     }
     if (TokenKind() == tk::Comma) NextToken();
     else if (TokenKind() != tk::RParen) break;
@@ -932,7 +1014,7 @@ std::string TMySQLParser::UnusedIndexName(const TTblData* owner, const std::stri
   // the table spells it, with "_2", "_3" ... when another index of the
   // table has that name in any case.
   TObjs* objs = Objs();
-  if (!objs || redefinition_) return column;
+  if (!objs) return column;
   std::string base = column;
   if (owner)
     for (const auto& e : owner->Fields)
@@ -1019,6 +1101,12 @@ void TMySQLParser::ParseForeignKey(TTblData& table, const std::string& name) {
   // in after the script, as that table may come later.
   if (TokenKind() == tk::LParen) ParseKeyColumns(fk->RefColumns, false);
   ParseReferentialActions(*fk);
+  // Anything else before the item's end is a fault the server refuses
+  // (REFERENCES parent id): no key.
+  if (TokenKind() != tk::Comma && TokenKind() != tk::RParen && !AtStatementEnd()) {
+    Expect(fk->RefColumns.Empty() ? tk::LParen : tk::Comma);
+    return;
+  }
   LogObject("Foreign Key: ", *fk);
   HandOnConstraint(std::move(fk));
 }
@@ -1227,7 +1315,40 @@ void TMySQLParser::ParseAlterTable() {
     scratch->SetName(name);
     table = scratch.get();
   }
+  // The server refuses a statement with a fault as a whole: what it handed
+  // on, added or changed before the fault is undone.
+  const int messagesBefore = Messages().Count();
+  std::vector<TDbObj*> handed;
+  std::vector<std::string> added;
+  std::vector<std::pair<TFldData*, std::unique_ptr<TFldData>>> modified;
+  TMySQLTableOptions options;
+  options.Assign(table->MySQLOptions);
+  const std::string description = table->GetDescription();
+  {
+    TScopedValue<std::vector<TDbObj*>*> collect(handedOn_, &handed);
+    ParseAlterItems(*table, name, scratch != nullptr, added, modified);
+  }
+  if (!ErrorSince(messagesBefore)) return;
+  for (auto it = handed.rbegin(); it != handed.rend(); ++it)
+    if (objs) objs->DropStored((*it)->GetKind(), (*it)->GetKeyName());
+  for (const std::string& column : added)
+    if (const int i = table->Fields.IndexOf(column); i >= 0) table->Fields.Delete(i);
+  for (auto& [column, before] : modified) CopyColumnDefinition(*before, *column);
+  table->MySQLOptions.Assign(options);
+  table->SetDescriptionAsStored(description);
+}
+
+void TMySQLParser::ParseAlterItems(
+    TTblData& alteredTable, const std::string& name, bool scratch, std::vector<std::string>& added,
+    std::vector<std::pair<TFldData*, std::unique_ptr<TFldData>>>& modified) {
+  TTblData* table = &alteredTable;
+  const int messagesBefore = Messages().Count();
   while (!AtStatementEnd()) {
+    // After a fault the rest of the statement is passed: one message.
+    if (ErrorSince(messagesBefore)) {
+      SkipStatement();
+      return;
+    }
     const std::size_t before = TokenStart();
     const TTokenKind k = TokenKind();
     const std::string word = k == tk::Ident ? UpperAscii(IdentText()) : std::string();
@@ -1242,6 +1363,7 @@ void TMySQLParser::ParseAlterTable() {
         std::unique_ptr<TFldData> column = ParseColumnDef(table, false, false);
         if (column && !scratch) {
           const std::string colName = column->GetName();
+          added.push_back(colName);
           table->Fields.Add(colName, std::move(column));
         }
       } else {
@@ -1256,7 +1378,12 @@ void TMySQLParser::ParseAlterTable() {
       // so what refers to it keeps its link. An unknown column is read and
       // dropped.
       std::unique_ptr<TFldData> fresh = ParseColumnDef(table, false, false);
-      if (existing && fresh) CopyColumnDefinition(*fresh, *existing);
+      if (existing && fresh) {
+        auto before = std::make_unique<TFldData>(Objs(), table);
+        CopyColumnDefinition(*existing, *before);
+        modified.emplace_back(existing, std::move(before));
+        CopyColumnDefinition(*fresh, *existing);
+      }
     } else if (word == "AUTO_INCREMENT") {
       NextToken();
       table->MySQLOptions.AutoIncrement = ReadOptionValue();

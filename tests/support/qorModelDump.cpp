@@ -173,6 +173,10 @@ class TDumper {
         .Int("sort", f.SortOrder)
         .Word("rowguidcol", f.RowGuidCol)
         .Word("persisted", f.Persisted)
+        .Text("row", f.RowPeriod == 'S'   ? "start"
+                     : f.RowPeriod == 'E' ? "end"
+                                          : "")
+        .Word("invisible", f.Invisible)
         .Quoted("default", f.DefaultValue)
         .Text("check-name", f.CheckName)
         .Quoted("check", f.CheckText);
@@ -254,6 +258,8 @@ class TDumper {
         .Text("insert-method", m.InsertMethod);
     Line("mysql", my.Str());
     Line("mysql-clauses", OneLine(m.Clauses));
+    for (const TTblData::TPeriod& p : t.Periods)
+      Line("period", p.Name + " (" + p.Start + ", " + p.End + ")");
     Fields("column", t.Fields);
   }
 
@@ -303,6 +309,7 @@ class TDumper {
       if (f && f->Length >= 1 && f->GetServerType() == TDatabaseType::dbMySQL)
         s += "(" + IntToStr(f->Length) + ")";
       if (f && f->SortOrder == 2) s += " desc";
+      if (f && f->WithoutOverlaps) s += " without-overlaps";
     }
     return s;
   }

@@ -14,6 +14,7 @@
 #include "platform/qorStrings.h"
 #include "tests/model/qorModelFakes.h"
 #include "tests/support/qorModelDump.h"
+#include "tests/support/qorTestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -332,6 +333,57 @@ TEST_F(MySQLParse, RoutineHeadersAndBodiesAreReadWhole) {
   EXPECT_EQ(f->MySQLCharacteristics, 2 | 16);
   EXPECT_EQ(f->GetText(), "BEGIN\r\n  RETURN concat(p, ' $$ ', q); # not the end: $$\r\nEND");
   EXPECT_NE(objs.FindTable("after_it"), nullptr);
+}
+
+// The text entry reads a text as the file entry and the mysql client do:
+// a "--" comment runs to the line feed past a lone CR, a quoted name keeps
+// its CR, a UTF-8 byte-order mark is no part of the first statement. The
+// text entry made every CR a line end (a dump of a table named with a CR
+// lost three of seven tables) and lost the statement after the mark.
+TEST(MySQLTextEntry, ReadsLineBreaksAndAByteOrderMarkAsTheFileEntryDoes) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::vector<std::string> tables;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"a comment past a lone CR",
+       "-- note\rCREATE TABLE hidden (a int);\nCREATE TABLE shown (a int);\n", {"shown"}},
+      {"a quoted name with a CR",
+       "CREATE TABLE `a\rb` (x int);\nCREATE TABLE `c\r\nd` (x int);\n", {"a\rb", "c\r\nd"}},
+      {"a byte-order mark",
+       "\xEF\xBB\xBF" "CREATE TABLE first (a int);\nCREATE TABLE second (a int);\n",
+       {"first", "second"}},
+  };
+  // clang-format on
+  auto tablesOf = [](TObjs& objs) {
+    std::vector<std::string> names;
+    for (const auto& e : objs.Tables) names.push_back(e.Value->GetName());
+    return names;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string dumps[2];
+    for (int entry = 0; entry < 2; ++entry) {
+      TDBStructure structure;
+      TObjs& objs = *structure.GetObjs();
+      objs.SetServerType(TDatabaseType::dbMySQL);
+      TMySQLParser parser(nullptr);
+      parser.OnErrorMessage = [](TObject*, const std::string&) {};
+      parser.SetObjs(&objs);
+      if (entry == 0) {
+        parser.ParseScript({c.text}, &objs);
+      } else {
+        const test::TScratchFile file("entry.sql", c.text);
+        parser.ParseFile(file.Path(), &objs);
+      }
+      EXPECT_EQ(test::DumpMessages(parser.Messages()), "") << entry;
+      EXPECT_EQ(tablesOf(objs), c.tables) << entry;
+      dumps[entry] = test::DumpModel(objs);
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+  }
 }
 
 // Debian's world sample (mariadb-test-data), an older-style script nobody

@@ -81,10 +81,10 @@ const FormCase kCases[] = {
     {"a query after the table's clauses",
      "CREATE TABLE b (id int); CREATE TABLE s ENGINE=InnoDB WITH SYSTEM VERSIONING AS SELECT id FROM b;",
      "ENGINE=InnoDB\nWITH SYSTEM VERSIONING AS SELECT id FROM b;", ""},
-    {"an application-time period's key part left out with its period",
+    {"an application-time period and its key part",
      "CREATE TABLE w (id int NOT NULL, s date NOT NULL, e date NOT NULL, PERIOD FOR p(s, e),"
      " PRIMARY KEY (id, p WITHOUT OVERLAPS));",
-     "PRIMARY KEY(`id`))", "`p`"},
+     "PERIOD FOR `p` (`s`, `e`),\nPRIMARY KEY(`id`, `p` WITHOUT OVERLAPS))", ""},
     // Written inline without its name, the key came back named after its
     // column. Found by the round-trip fuzz target.
     {"a unique key's own name",
@@ -234,31 +234,41 @@ std::string ShownTable(test::TMariaDbReplayDatabase& db, const std::string& tabl
   return JoinLines(lines, "\n");
 }
 
-// The keys of the key corpus made by the server from the script itself and
-// from our script of what we read of it: prefix keys on TEXT columns (a
-// table the server refuses without them), a MEMORY table's BTREE primary
-// key (HASH without its USING), unnamed indices whose first column names
-// another, and equal unnamed foreign keys and checks (each kept).
-TEST(MariaDbScriptForms, KeyFormsReplayAsTheServerMadeThem) {
-  const std::string script =
-      test::ReadTextFile(std::string(QOR_TEST_DATA_DIR) + "/sql/mysql/key_forms.sql");
-  ASSERT_FALSE(script.empty());
-  test::TMariaDbReplayDatabase source, replay;
-  ASSERT_TRUE(source.Ready()) << source.Error();
-  ASSERT_TRUE(replay.Ready()) << replay.Error();
-  const test::TServerReplayResult loaded = source.Run(script);
-  ASSERT_TRUE(loaded.Ok()) << loaded.Errors << loaded.Report();
-  std::string dump, messages;
-  const std::string written = ReadAndWrite(script, dump, messages);
-  EXPECT_EQ(messages, "");
-  const test::TServerReplayResult r = replay.Run(written);
-  ASSERT_TRUE(r.Ran) << r.Errors;
-  EXPECT_TRUE(r.Failures.empty()) << r.Report() << "\n---\n" << written;
-  const test::TCatalogRows tables = source.Query("SHOW TABLES");
-  EXPECT_EQ(replay.Query("SHOW TABLES"), tables);
-  for (const auto& row : tables) {
-    SCOPED_TRACE(row[0]);
-    EXPECT_EQ(ShownTable(replay, row[0]), ShownTable(source, row[0]));
+// The tables and views of a corpus file made by the server from the script
+// itself and from our script of what we read of it. The key corpus: prefix
+// keys on TEXT columns (a table the server refuses without them), a MEMORY
+// table's BTREE primary key (HASH without its USING), unnamed indices whose
+// first column names another, and equal unnamed foreign keys and checks
+// (each kept). System-versioned and application-time tables (their row
+// columns and periods were dropped: the server refused the table or made
+// another), ON UPDATE after a quoted default (lost), a dump's check option
+// (an error, and lost), views over parenthesised joins (written before the
+// view they read, and refused).
+TEST(MariaDbScriptForms, CorpusTablesAndViewsReplayAsTheServerMadeThem) {
+  for (const char* file : {"key_forms.sql", "system_versioning.sql", "column_on_update.sql",
+                           "view_check_option.sql", "view_joins.sql"}) {
+    SCOPED_TRACE(file);
+    const std::string script =
+        test::ReadTextFile(std::string(QOR_TEST_DATA_DIR) + "/sql/mysql/" + file);
+    ASSERT_FALSE(script.empty());
+    test::TMariaDbReplayDatabase source, replay;
+    ASSERT_TRUE(source.Ready()) << source.Error();
+    ASSERT_TRUE(replay.Ready()) << replay.Error();
+    const test::TServerReplayResult loaded = source.Run(script);
+    ASSERT_TRUE(loaded.Ok()) << loaded.Errors << loaded.Report();
+    std::string dump, messages;
+    const std::string written = ReadAndWrite(script, dump, messages);
+    // The corpus dumps hold the notes; an error here is a form not read.
+    EXPECT_EQ(messages.find("error "), std::string::npos) << messages;
+    const test::TServerReplayResult r = replay.Run(written);
+    ASSERT_TRUE(r.Ran) << r.Errors;
+    EXPECT_TRUE(r.Failures.empty()) << r.Report() << "\n---\n" << written;
+    const test::TCatalogRows tables = source.Query("SHOW TABLES");
+    EXPECT_EQ(replay.Query("SHOW TABLES"), tables);
+    for (const auto& row : tables) {
+      SCOPED_TRACE(row[0]);
+      EXPECT_EQ(ShownTable(replay, row[0]), ShownTable(source, row[0]));
+    }
   }
 }
 

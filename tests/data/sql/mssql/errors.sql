@@ -49,5 +49,7 @@ CREATE PROCEDURE dbo.P_Stray AS SET XYZ ON
 GO
 CREATE TABLE dbo.AfterTheErrors (a int)
 GO
+CREATE TABLE dbo.EmptyName ([] int, named int)
+GO
 CREATE TABLE [unterminated (a int)
 GO
