@@ -63,6 +63,8 @@ CREATE TABLE F_BLOB_SEGMENTS (A BLOB SEGMENT SIZE 4096, B BLOB SUB_TYPE TEXT SEG
 CREATE TABLE F_BLOB_SHORT (A BLOB(1024), B BLOB(2048, 1), C BLOB(512, 0));
 -- form blob_positive_custom_subtype | refused | fblangref30-datatypes-bnrytypes-sub
 CREATE TABLE F_BLOB_POS (A BLOB SUB_TYPE 25);
+-- form blob_internal_subtypes | refused | fblangref30-datatypes-bnrytypes-sub
+CREATE TABLE F_BLOB_INTERNAL (A BLOB SUB_TYPE 2, B BLOB SUB_TYPE BLR);
 -- form array_integers | kept | fblangref30-datatypes-array
 CREATE TABLE F_ARR_INTS (A INTEGER [4], B SMALLINT [0:3, 0:3], C BIGINT [-2:2],
   D INTEGER [2, 3, 4], E INTEGER [-5]);
@@ -246,6 +248,22 @@ CREATE TABLE F_CHECKS (LAT DECIMAL(9,6) CHECK (ABS(LAT) <= 90),
   S VARCHAR(10) CHECK (S SIMILAR TO '[a-z]+' ESCAPE '\'),
   T VARCHAR(10) CHECK (T NOT CONTAINING 'x' AND T STARTING WITH 'a' AND T LIKE 'a%'),
   U INTEGER CHECK (U BETWEEN 1 AND 9 AND U IS DISTINCT FROM 5 AND U IN (1, 2, 3, 7, 8, 9)));
+-- form check_operators_negated_equal | lost: the body parser does not read the operators ^= and ~= and complains of the check | fblangref30-ddl-tbl-create
+CREATE TABLE F_CHKO_EQ (V INTEGER CHECK (V != 1 AND V ^= 2 AND V ~= 3));
+-- form check_operators_negated_order | lost: the body parser does not read the operators !< ^< ~< !> ^> ~> and complains of the check | fblangref30-ddl-tbl-create
+CREATE TABLE F_CHKO_ORD (V INTEGER CHECK (V !< 0 AND V ^> 100 AND V ~< 200 AND V !> 300 AND V ^< 400 AND V ~> -1));
+-- form check_on_sequence | lost: a check that uses a sequence is created before the sequence, and the engine refuses it | fblangref30-ddl-tbl-create
+CREATE SEQUENCE F_CHKS_SEQ;
+CREATE TABLE F_CHKS (W BIGINT CHECK (W > GEN_ID(F_CHKS_SEQ, 0) OR W < NEXT VALUE FOR F_CHKS_SEQ));
+-- form check_values | kept | fblangref30-ddl-tbl-create
+CREATE TABLE F_CHKV (X VARCHAR(10) CHECK (CAST(X AS INTEGER) > 0 AND UPPER(X) = X AND X = (SELECT 'a' FROM RDB$DATABASE)),
+  Y DATE CHECK (Y <= CURRENT_DATE AND Y > 'YESTERDAY'));
+-- form check_on_array_element | kept | fblangref30-ddl-tbl-create
+CREATE TABLE F_CHK_ARR (A INTEGER [3] CHECK (A[1] > 0), B VARCHAR(5) [0:1, 0:1]);
+ALTER TABLE F_CHK_ARR ADD CONSTRAINT CHK_F_ARR CHECK (B[0, 1] <> 'x');
+-- form collate_after_constraints | kept | fblangref30-ddl-tbl-constraints
+CREATE TABLE F_COLL_LAST (A VARCHAR(10) CHARACTER SET UTF8 NOT NULL UNIQUE COLLATE UNICODE_CI,
+  B VARCHAR(10) CHARACTER SET WIN1252 DEFAULT 'b' CHECK (B <> 'c') COLLATE PXW_INTL);
 -- form check_with_subquery | kept | fblangref30-ddl-tbl-constraints-check
 CREATE TABLE F_CHK_REF (ID INTEGER NOT NULL PRIMARY KEY);
 CREATE TABLE F_CHK_SUB (A INTEGER CHECK (A IN (SELECT ID FROM F_CHK_REF)),
@@ -305,6 +323,8 @@ RECREATE TRIGGER F_RE_TRG2 ACTIVE BEFORE DELETE ON F_RE_T AS BEGIN END^
 CREATE OR ALTER PACKAGE F_RE_PKG AS BEGIN FUNCTION F RETURNS INTEGER; END^
 RECREATE PACKAGE BODY F_RE_PKG AS BEGIN FUNCTION F RETURNS INTEGER AS BEGIN RETURN 3; END END^
 SET TERM ;^
+-- form external_table_without_file_keyword | kept | fblangref30-ddl-tbl-create
+CREATE TABLE F_EXTERNAL2 EXTERNAL 'f_external2.txt' (A CHAR(3), B SMALLINT, C DATE);
 -- form indexes | kept | fblangref30-ddl-idx-create
 CREATE TABLE F_INDEXED (A INTEGER, B VARCHAR(20), C DATE);
 CREATE INDEX IDX_F_A ON F_INDEXED (A);
