@@ -199,8 +199,8 @@ TEST_P(FormMatrix, LostFormsAreStillLost) {
     const std::string findings = test::MainRoadFindings(
         test::RunTheWindow(db), db, (Stem() + "_" + r.Name + "_replay.fdb").c_str(),
         /*untilFirst=*/true);
-    EXPECT_NE(findings, "") << "now kept: flip the row " << r.Name << " (" << GetParam().File
-                            << ":" << r.Line << ") to kept and take its line out of the README";
+    EXPECT_NE(findings, "") << "now kept: flip the row " << r.Name << " (" << GetParam().File << ":"
+                            << r.Line << ") to kept and take its line out of the README";
   }
 }
 
