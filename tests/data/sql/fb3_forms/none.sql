@@ -300,7 +300,7 @@ ALTER TABLE F_ALT_COLS ALTER COLUMN C DROP DEFAULT;
 ALTER TABLE F_ALT_COLS ALTER COLUMN ID RESTART WITH 50;
 ALTER TABLE F_ALT_COLS ADD CONSTRAINT CHK_F_ALT_COLS CHECK (A > 0), ADD PRIMARY KEY (A);
 ALTER TABLE F_ALT_COLS ADD E COMPUTED BY (A * 3), ADD F BOOLEAN DEFAULT FALSE NOT NULL;
--- form alter_table_column_to_computed | refused | fblangref30-ddl-tbl-alter
+-- form alter_table_column_to_computed | refused | fblangref30-ddl-tbl-altrcmptd
 CREATE TABLE F_ALT_TO_COMP (A INTEGER, B INTEGER);
 ALTER TABLE F_ALT_TO_COMP ALTER B COMPUTED BY (A + 1);
 -- form recreate_and_create_or_alter | kept | fblangref30-ddl-tbl-recreate
@@ -335,7 +335,7 @@ CREATE DESCENDING INDEX IDX_F_B_DESC ON F_INDEXED (B, A);
 CREATE UNIQUE ASCENDING INDEX IDX_F_BC ON F_INDEXED (B, C);
 CREATE INDEX IDX_F_UPPER ON F_INDEXED COMPUTED BY (UPPER(B));
 CREATE DESC INDEX IDX_F_EXPR ON F_INDEXED COMPUTED (A + 1);
--- form index_inactive | kept | fblangref30-ddl-idx-alter
+-- form index_inactive | kept | fblangref30-ddl-idx-altridx
 CREATE TABLE F_INACTIVE (A INTEGER);
 CREATE INDEX IDX_F_INACTIVE ON F_INACTIVE (A);
 ALTER INDEX IDX_F_INACTIVE INACTIVE;
@@ -565,7 +565,7 @@ COMMENT ON FILTER F_FILTER_TEXT IS 'a filter';
 -- form roles | kept | fblangref30-security-role-create
 CREATE ROLE F_ROLE_A;
 CREATE ROLE F_ROLE_B;
--- form grants_on_tables | kept | fblangref30-security-privs
+-- form grants_on_tables | kept | fblangref30-security-grant
 CREATE TABLE F_G_T (A INTEGER, B INTEGER);
 CREATE ROLE F_G_ROLE;
 GRANT SELECT ON F_G_T TO PUBLIC;
@@ -575,7 +575,7 @@ GRANT REFERENCES (B) ON F_G_T TO F_G_USER2;
 GRANT ALL ON F_G_T TO ROLE F_G_ROLE;
 GRANT UPDATE, REFERENCES ON F_G_T TO F_G_USER3 WITH GRANT OPTION;
 GRANT SELECT ON F_G_T TO F_G_USER4, F_G_USER5;
--- form grants_to_objects | kept | fblangref30-security-privs
+-- form grants_to_objects | kept | fblangref30-security-grant
 CREATE TABLE F_GO_T (A INTEGER);
 CREATE VIEW F_GO_V AS SELECT A FROM F_GO_T;
 SET TERM ^;
@@ -591,7 +591,7 @@ GRANT DELETE ON F_GO_T TO PACKAGE F_GO_PKG;
 GRANT UPDATE ON F_GO_T TO TRIGGER F_GO_TRG;
 GRANT SELECT ON F_GO_T TO VIEW F_GO_V;
 GRANT SELECT ON F_GO_V TO PUBLIC;
--- form grants_execute_and_usage | kept | fblangref30-security-privs
+-- form grants_execute_and_usage | kept | fblangref30-security-grant
 CREATE SEQUENCE F_GE_SEQ;
 CREATE EXCEPTION F_GE_EX 'x';
 SET TERM ^;
@@ -607,21 +607,21 @@ GRANT EXECUTE ON PROCEDURE F_GE_P TO PROCEDURE F_GE_P;
 GRANT USAGE ON SEQUENCE F_GE_SEQ TO F_GE_USER;
 GRANT USAGE ON GENERATOR F_GE_SEQ TO PROCEDURE F_GE_P;
 GRANT USAGE ON EXCEPTION F_GE_EX TO F_GE_USER;
--- form grants_of_roles | kept | fblangref30-security-role-grant
+-- form grants_of_roles | kept | fblangref30-security-grant
 CREATE ROLE F_GR_ROLE;
 CREATE ROLE F_GR_ADMIN;
 GRANT F_GR_ROLE TO F_GR_USER;
 GRANT F_GR_ADMIN TO USER F_GR_USER2 WITH ADMIN OPTION;
--- form grant_role_to_role | refused | fblangref30-security-role-grant
+-- form grant_role_to_role | refused | fblangref30-security-grant
 CREATE ROLE F_GRR_ROLE;
 CREATE ROLE F_GRR_ADMIN;
 GRANT F_GRR_ROLE TO ROLE F_GRR_ADMIN;
--- form grants_granted_by | kept | fblangref30-security-privs
+-- form grants_granted_by | kept | fblangref30-security-grant
 CREATE TABLE F_GB_T (A INTEGER);
 GRANT SELECT ON F_GB_T TO F_GB_USER WITH GRANT OPTION;
 GRANT SELECT ON F_GB_T TO F_GB_OTHER GRANTED BY F_GB_USER;
 GRANT INSERT ON F_GB_T TO F_GB_THIRD AS F_GB_USER;
--- form revokes | kept | fblangref30-security-revoking
+-- form revokes | kept | fblangref30-security-revoke
 CREATE TABLE F_RV_T (A INTEGER, B INTEGER);
 CREATE ROLE F_RV_ROLE;
 GRANT ALL ON F_RV_T TO F_RV_USER;
@@ -633,15 +633,15 @@ REVOKE UPDATE (B) ON F_RV_T FROM F_RV_USER2;
 GRANT F_RV_ROLE TO F_RV_USER3 WITH ADMIN OPTION;
 REVOKE ADMIN OPTION FOR F_RV_ROLE FROM F_RV_USER3;
 GRANT ALL ON F_RV_T TO PUBLIC;
--- form grants_ddl | kept | fblangref30-security-privs
+-- form grants_ddl | kept | fblangref30-security-grant
 GRANT CREATE TABLE TO F_GD_USER;
 GRANT ALTER ANY VIEW TO F_GD_USER2;
 GRANT DROP ANY PROCEDURE TO F_GD_USER WITH GRANT OPTION;
 GRANT CREATE SEQUENCE TO ROLE RDB$ADMIN;
--- form grants_ddl_two_on_one_kind | kept | fblangref30-security-privs
+-- form grants_ddl_two_on_one_kind | kept | fblangref30-security-grant
 GRANT CREATE TABLE TO F_GDK_USER;
 GRANT ALTER ANY TABLE TO F_GDK_USER;
--- form grants_ddl_list | refused | fblangref30-security-privs
+-- form grants_ddl_list | refused | fblangref30-security-grant
 GRANT CREATE DOMAIN, ALTER ANY VIEW TO F_GDL_USER;
 -- form comments | kept | fblangref30-ddl-comment-create
 CREATE TABLE F_C_T (A INTEGER);
@@ -723,3 +723,9 @@ CREATE VIEW "v lower" ("a b") AS SELECT "mixed Case" FROM "f_lower";
 CREATE SEQUENCE "s lower";
 -- form mapping | lost: the database's mappings are not read, so the script creates none | fblangref30-security-mapping
 CREATE MAPPING F_MAP USING PLUGIN SRP FROM USER F_MAP_USER TO ROLE RDB$ADMIN;
+-- form role_auto_admin_mapping | lost: the database's mappings are not read, so the script creates none | fblangref30-security-autoadminmapping01
+ALTER ROLE RDB$ADMIN SET AUTO ADMIN MAPPING;
+-- form grant_rdb_admin | lost: a grant of the engine's role RDB$ADMIN is not written | fblangref30-security-rdbadmin01
+GRANT RDB$ADMIN TO F_RA_USER;
+-- form grant_role_keyword | refused | fblangref30-security-rdbadmin01
+GRANT ROLE RDB$ADMIN TO F_RK_USER;
