@@ -6,223 +6,30 @@
 // of source and replay must agree line for line, in order; the
 // privileges of both must be the same rows; extracting the replay again
 // must give the same script.
-#include "app/Unit1.h"
+#include "tests/app/qorMainRoad.h"
 
-#include "app/qorOffscreenRun.h"
-#include "base/qorMsgMngr.h"
-#include "platform/qorStrings.h"
 #include "tests/extract/qorIBExtractFixture.h"
 #include "tests/support/qorFirebirdReplay.h"
 #include "tests/support/qorTestEnv.h"
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace qor {
 namespace {
 
-const char* kFinished = "< Extracting finished. >";
-// How a parser's complaint gives its place in the log.
-const char* kParserComplaint = " Line:";
-
-// The settings file as a user leaves it; `table` (UTF-8, as typed) for
-// "Extract table".
-std::string IniFor(const std::string& database, const std::string& table = {}) {
-  const std::string path = test::FreshTestFile("Quorvane.Ini");
-  std::ofstream(path, std::ios::binary) << "[Databases]\r\nDatabaseTypeM=1\r\nDBNameM=" << database
-                                        << "\r\nHostNameM=\r\nUserNameM=SYSDBA\r\nPasswordM=x\r\n"
-                                           "WinAuthenticationM=0\r\nTableNameM="
-                                        << table << "\r\n";
-  return path;
-}
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct TWindowRun {
-  bool finished = false;
-  std::string log;
-  std::string script;  // the saved file, byte for byte
-  std::string table;   // what "Extract table" left in the window, as the window holds it
-  std::string shown;   // the same as the pane shows it, in UTF-8
-  std::vector<std::string> messages;  // message boxes ("Table name not specified.")
-};
-
-// The three commands as the program presses them without a display:
-// "Extract database", "Extract metadata" (the script saved to a file),
-// "Extract table".
-TWindowRun ThroughTheWindow(const std::string& database, const std::string& table = {}) {
-  TWindowRun r;
-  const TUIHookGuard boxes([&r](const std::string& text) { r.messages.push_back(text); });
-  TForm1 f(IniFor(database, table));
-  const std::string dir = test::FreshTestFile("main_road_run");
-  std::filesystem::create_directory(dir);
-  const TOffscreenRunResult run = RunOffscreen(f, dir);
-  r.log = f.MemoLog->toPlainText().toStdString();
-  const std::vector<std::string> log = SplitLines(r.log);
-  r.finished = run.Extracted && !log.empty() && log.back() == kFinished;
-  EXPECT_EQ(run.Error, "");
-  if (!r.finished || run.ScriptPath.empty()) return r;
-  r.script = FileBytes(run.ScriptPath);
-  r.table = f.Script();
-  r.shown = f.MemoScript->toPlainText().toStdString();
-  return r;
-}
-
-// The word after `head` in `text`, up to a blank, ";" or a line break.
-std::string WordAfter(const std::string& text, const std::string& head) {
-  const std::size_t at = text.find(head);
-  if (at == std::string::npos) return {};
-  const std::size_t from = at + head.size();
-  return text.substr(from, text.find_first_of(" ;\r\n", from) - from);
-}
-
-// The dialect the script's header sets, which its CREATE DATABASE takes;
-// isql's own is 3.
-int ScriptSQLDialect(const std::string& script) {
-  const std::string set = "SET SQL DIALECT ";
-  const auto at = script.find(set);
-  if (at == std::string::npos || at + set.size() >= script.size()) return 3;
-  return script[at + set.size()] - '0';
-}
-
-// The replay as the script's header asks: a database of the default set
-// its CREATE DATABASE names, the statements read in the set SET NAMES
-// names (none: the bytes go in as they are).
-test::TFirebirdReplayOptions ReplayOptionsOf(const std::string& script) {
-  test::TFirebirdReplayOptions options;
-  options.Dialect = ScriptSQLDialect(script);
-  options.CharSet = WordAfter(script, "DEFAULT CHARACTER SET ");
-  options.ConnectionCharSet = WordAfter(script, "SET NAMES ");
-  return options;
-}
-
-// A line that may differ between two texts, and why.
-struct TExpectedDifference {
-  const char* Text;
-  const char* Reason;
-};
-
-bool Explained(const std::string& line, const std::vector<TExpectedDifference>& known) {
-  return std::any_of(known.begin(), known.end(), [&](const TExpectedDifference& d) {
-    return line.find(d.Text) != std::string::npos;
-  });
-}
-
-// The first place where the two texts part, line for line and in order,
-// with a few lines around it; "" when they agree. Lines a known difference
-// explains are compared only for their presence on both sides.
-std::string FirstDifference(const std::string& a, const std::string& b,
-                            const std::vector<TExpectedDifference>& known) {
-  const std::vector<std::string> la = SplitLines(a), lb = SplitLines(b);
-  const std::size_t n = std::max(la.size(), lb.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::string x = i < la.size() ? la[i] : "<end>";
-    const std::string y = i < lb.size() ? lb[i] : "<end>";
-    if (x == y || (Explained(x, known) && Explained(y, known))) continue;
-    std::string out = "line " + std::to_string(i + 1) + ":\n";
-    for (std::size_t j = i >= 3 ? i - 3 : 0; j < std::min(n, i + 4); ++j) {
-      out += "  source: " + (j < la.size() ? la[j] : "<end>") + "\n";
-      out += "  replay: " + (j < lb.size() ? lb[j] : "<end>") + "\n";
-    }
-    return out;
-  }
-  return "";
-}
-
-// `isql-fb -x` lists the check constraints sorted by their names, and the
-// engine names the unnamed ones from a counter the replay runs anew: the
-// checks are compared as one sorted block where the first of them stands.
-std::string ChecksInOneSortedBlock(const std::string& text) {
-  const std::vector<std::string> lines = SplitLines(text);
-  std::vector<std::string> checks, rest;
-  std::size_t at = std::string::npos;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const bool check = i + 1 < lines.size() && lines[i].rfind("ALTER TABLE ", 0) == 0 &&
-                       lines[i + 1].find("CHECK") != std::string::npos;
-    if (!check) {
-      rest.push_back(lines[i]);
-      continue;
-    }
-    if (at == std::string::npos) at = rest.size();
-    checks.push_back(lines[i] + "\n" + lines[i + 1]);
-    ++i;
-  }
-  std::sort(checks.begin(), checks.end());
-  if (at != std::string::npos) rest.insert(rest.begin() + at, checks.begin(), checks.end());
-  std::string out;
-  for (const std::string& l : rest) out += l + "\n";
-  return out;
-}
-
-std::string IsqlExtract(const std::string& database) {
-  const test::TFirebirdReplayResult x = test::ExtractFirebirdDDL(database);
-  EXPECT_TRUE(x.Ok) << x.Errors;
-  return ChecksInOneSortedBlock(x.Output);
-}
-
-// Every privilege row, grantor included, as the engine holds it, but for
-// those on the engine's own objects and implicit domains ("RDB$12"), whose
-// names the engine makes anew in each database.
-std::string Privileges(const std::string& database) {
-  std::string rows;
-  for (const test::TPrivilegeRow& r : test::ReadPrivileges(database)) {
-    const std::string& on = r.relation;
-    if (on.rfind("RDB$", 0) == 0 || on.rfind("MON$", 0) == 0 || on.rfind("SEC$", 0) == 0) continue;
-    rows += r.Text() + "\n";
-  }
-  return rows;
-}
-
-// What may differ between `isql-fb -x` of the source and of the replay.
-const std::vector<TExpectedDifference> kIsqlDifferences = {
-    {"CREATE DATABASE '", "the database file name"},
-};
-
-// What may differ between the scripts of the source and of the replay.
-const std::vector<TExpectedDifference> kScriptDifferences = {
-    {"CREATE DATABASE '", "the database file name"},
-    // The engine numbers unnamed constraints from one counter that the NOT
-    // NULL constraints share, so the numbers of a replay differ; the order
-    // of the constraints stays and is compared.
-    {"/* INTEG_", "the engine names unnamed constraints anew in each database"},
-};
+using test::ReplayOptionsOf;
+using test::ThroughTheWindow;
+using test::TWindowRun;
 
 // The road from the window's first run of `source` on.
 void MainRoadFrom(const TWindowRun& first, const std::string& source, const char* replayName) {
-  ASSERT_TRUE(first.finished) << first.log;
-  ASSERT_FALSE(first.script.empty());
-  // Every body of these databases is valid Firebird 3: the body parser
-  // complains of none (each complaint of a run reaches the log, with its
-  // place).
-  EXPECT_EQ(first.log.find(kParserComplaint), std::string::npos) << first.log;
-
-  const std::string replayed = test::FreshTestFile(replayName);
-  const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(
-      replayed, test::WithoutDatabaseHeader(first.script), {}, ReplayOptionsOf(first.script));
-  ASSERT_TRUE(r.Ok) << r.Errors << "\n" << first.script;
-
-  EXPECT_EQ(FirstDifference(IsqlExtract(source), IsqlExtract(replayed), kIsqlDifferences), "");
-  EXPECT_EQ(Privileges(source), Privileges(replayed));
-
-  const TWindowRun second = ThroughTheWindow(replayed);
-  ASSERT_TRUE(second.finished) << second.log;
-  EXPECT_EQ(FirstDifference(first.script, second.script, kScriptDifferences), "");
+  EXPECT_EQ(test::MainRoadFindings(first, source, replayName), "");
 }
 
 void MainRoad(const std::string& source, const char* replayName) {

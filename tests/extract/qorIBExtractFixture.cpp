@@ -84,10 +84,6 @@ const std::string& EveryKindDatabase(std::string& error) {
   return Build("every_kind.fdb", EveryKindScript(), error, path, failure, done);
 }
 
-namespace {
-
-// The UTF-8 text in the code page `to` (iconv's name); "" when a
-// character has no place in it.
 std::string FromUtf8(const std::string& text, const char* to) {
   const iconv_t cd = iconv_open(to, "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return {};
@@ -101,6 +97,8 @@ std::string FromUtf8(const std::string& text, const char* to) {
   out.resize(out.size() - room);
   return out;
 }
+
+namespace {
 
 // A fixture file (UTF-8, to be read) as a client of the database's set
 // sends it: its bytes in that set, through a session of that set, so that

@@ -56,6 +56,10 @@ const std::string& NoneEightBitDatabase(std::string& error);
 const std::string& NoneUtf8Database(std::string& error);
 std::string NoneEightBitScript();
 
+// The UTF-8 text in the code page `to` (iconv's name); "" when a
+// character has no place in it.
+std::string FromUtf8(const std::string& text, const char* to);
+
 // One column as the engine's catalog holds it.
 struct TCatalogColumn {
   std::string relation, name, fieldSource;
