@@ -98,19 +98,6 @@ std::string IsqlExtract(const std::string& database, std::string& findings) {
   return ChecksInOneSortedBlock(x.Output);
 }
 
-// Every privilege row, grantor included, as the engine holds it, but for
-// those on the engine's own objects and implicit domains ("RDB$12"), whose
-// names the engine makes anew in each database.
-std::string Privileges(const std::string& database) {
-  std::string rows;
-  for (const TPrivilegeRow& r : ReadPrivileges(database)) {
-    const std::string& on = r.relation;
-    if (on.rfind("RDB$", 0) == 0 || on.rfind("MON$", 0) == 0 || on.rfind("SEC$", 0) == 0) continue;
-    rows += r.Text() + "\n";
-  }
-  return rows;
-}
-
 // What may differ between `isql-fb -x` of the source and of the replay.
 const std::vector<TExpectedDifference> kIsqlDifferences = {
     {"CREATE DATABASE '", "the database file name"},
@@ -126,6 +113,23 @@ const std::vector<TExpectedDifference> kScriptDifferences = {
 };
 
 }  // namespace
+
+// Every privilege row, grantor included, as the engine holds it, but for
+// those on the engine's own objects and implicit domains ("RDB$12"), whose
+// names the engine makes anew in each database.
+std::string Privileges(const std::string& database) {
+  std::string rows;
+  for (const TPrivilegeRow& r : ReadPrivileges(database)) {
+    const std::string& on = r.relation;
+    if (on.rfind("RDB$", 0) == 0 || on.rfind("MON$", 0) == 0 || on.rfind("SEC$", 0) == 0) continue;
+    rows += r.Text() + "\n";
+  }
+  return rows;
+}
+
+std::string ScriptDifference(const std::string& first, const std::string& second) {
+  return FirstDifference(first, second, kScriptDifferences);
+}
 
 TWindowRun RunTheWindow(const std::string& database, const std::string& table) {
   TWindowRun r;

@@ -48,6 +48,14 @@ struct TExpectedDifference {
 std::string FirstDifference(const std::string& a, const std::string& b,
                             const std::vector<TExpectedDifference>& known);
 
+// Every privilege row of the database, grantor included, but those on
+// the engine's own objects and implicit domains.
+std::string Privileges(const std::string& database);
+
+// Where the scripts of a database and of its replay part, but for what
+// the engine names anew in each database; "" when they agree.
+std::string ScriptDifference(const std::string& first, const std::string& second);
+
 // Everything the road from the window's first run of `source` on finds
 // amiss, each finding a paragraph; "" when the database came back as it
 // was. The replay is made as `replayName` in the test folder. With

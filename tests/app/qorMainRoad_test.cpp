@@ -286,13 +286,13 @@ TEST(MainRoad, TextsHoldingANulAreNamedAndReplayWhole) {
   const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(
       replayed, test::WithoutDatabaseHeader(run.script), {}, ReplayOptionsOf(run.script));
   ASSERT_TRUE(r.Ok) << r.Errors << "\n" << run.script;
-  EXPECT_EQ(Privileges(db), Privileges(replayed));
+  EXPECT_EQ(test::Privileges(db), test::Privileges(replayed));
   // The replay holds "?" where the source held a NUL, and nothing else
   // changed: its script is the first one.
   const TWindowRun second = ThroughTheWindow(replayed);
   ASSERT_TRUE(second.finished) << second.log;
   EXPECT_EQ(second.log.find("NUL character"), std::string::npos) << second.log;
-  EXPECT_EQ(FirstDifference(run.script, second.script, kScriptDifferences), "");
+  EXPECT_EQ(test::ScriptDifference(run.script, second.script), "");
 }
 
 // A fixture of tests/data (`file` below it) built by isql-fb in the given

@@ -31,14 +31,14 @@ BEGIN
   SUSPEND;
 END^
 SET TERM ;^
--- form utf8_four_byte_default | lost: a 4-byte UTF-8 character (beyond the Basic Multilingual Plane) is written as 3 other bytes | fblangref30-datatypes-chartypes-unicode
+-- form utf8_four_byte_default | kept | fblangref30-datatypes-chartypes-unicode
 CREATE TABLE F_U_EMOJI_DEFAULT (A VARCHAR(10) DEFAULT '😀');
--- form utf8_four_byte_check | lost: a 4-byte UTF-8 character (beyond the Basic Multilingual Plane) is written as 3 other bytes | fblangref30-datatypes-chartypes-unicode
+-- form utf8_four_byte_check | kept | fblangref30-datatypes-chartypes-unicode
 CREATE TABLE F_U_EMOJI_CHECK (B VARCHAR(10) CHECK (B <> '😀'));
--- form utf8_four_byte_comment | lost: a 4-byte UTF-8 character (beyond the Basic Multilingual Plane) is written as 3 other bytes | fblangref30-datatypes-chartypes-unicode
+-- form utf8_four_byte_comment | kept | fblangref30-datatypes-chartypes-unicode
 CREATE TABLE F_U_EMOJI_COMMENT (C INTEGER);
 COMMENT ON TABLE F_U_EMOJI_COMMENT IS 'an emoji: 😀';
--- form utf8_four_byte_body | lost: a 4-byte UTF-8 character (beyond the Basic Multilingual Plane) is written as 3 other bytes | fblangref30-datatypes-chartypes-unicode
+-- form utf8_four_byte_body | kept | fblangref30-datatypes-chartypes-unicode
 SET TERM ^;
 CREATE PROCEDURE F_U_EMOJI_P RETURNS (R VARCHAR(10)) AS BEGIN R = '😀'; SUSPEND; END^
 SET TERM ;^
