@@ -15,6 +15,7 @@
 #include "model/qorComp_Idx.h"
 #include "model/qorComp_Prc.h"
 #include "model/qorComp_Tbl.h"
+#include "model/qorComp_Gnr.h"
 #include "model/qorComp_Trg.h"
 #include "model/qorComp_Viw.h"
 #include "model/qorDBStructure.h"
@@ -1047,6 +1048,7 @@ void TMySQLParser::ParseCreate() {
       {tk::Ident, "ALGORITHM", view},
       {tk::Ident, "VIEW",      view},
       {tk::Ident, "TRIGGER",   [](P& p) { p.ParseCreateTrigger(nullptr); }},
+      {tk::Ident, "SEQUENCE",  [](P& p) { p.ParseCreateSequence(nullptr); }},
       {tk::Ident, "EVENT",     [](P& p) {
          p.PassOver("CREATE EVENT", "the model holds no events"); }},
       {tk::Ident, "PROCEDURE", routine},
@@ -1122,6 +1124,7 @@ void TMySQLParser::ParseDrop() {
       {tk::Ident, "VIEW",      list},
       {tk::Ident, "EVENT",     list},
       {tk::Ident, "TRIGGER",   list},
+      {tk::Ident, "SEQUENCE",  list},
       {myk::Index,    {}, [](P& p) { p.ParseDropIndex(); }},
   };
   // clang-format on
@@ -1185,6 +1188,8 @@ void TMySQLParser::DropNamed(const std::string& kind, const std::string& name) {
     found = objs->FindProcedure(probe.GetKeyName());
   } else if (kind == "TRIGGER") {
     found = objs->FindTrigger(name);
+  } else if (kind == "SEQUENCE") {
+    found = objs->FindGenerator(name);
   }
   if (found && found != reparsed_) objs->DropStored(found->GetKind(), found->GetKeyName());
 }
@@ -1448,6 +1453,10 @@ void TMySQLParser::ParseObjectSource(TDbObj* obj) {
     case TDbObject::dboTrigger:
       skipCreate();
       ParseCreateTrigger(trigger);
+      break;
+    case TDbObject::dboGenerator:
+      skipCreate();
+      ParseCreateSequence(static_cast<TGnrData*>(obj));
       break;
     default: break;
   }

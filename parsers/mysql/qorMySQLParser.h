@@ -49,6 +49,7 @@ std::size_t PassLiteralOrComment(const std::string& src, std::size_t i, bool* op
 class TCtrData;
 class TDbObj;
 class TFldData;
+class TGnrData;
 class TIdxData;
 class TPrcData;
 class TTblData;
@@ -130,6 +131,12 @@ class TMySQLParser : public TCustomSQLParser {
   void ParseCreateView(TViwData* view);
   void ParseCreateTrigger(TTrgData* trigger);
   void ParseCreateRoutine(TPrcData* routine);
+  // MariaDB's CREATE SEQUENCE, after CREATE [OR REPLACE]; `sequence` is
+  // the extractor's object, none for a script's statement.
+  void ParseCreateSequence(TGnrData* sequence);
+  // A sequence option's [=] [-]number into `value`; false, reported, when
+  // no number follows.
+  bool ReadSequenceNumber(std::string& value);
 
  protected:
   bool ScanToken() override;

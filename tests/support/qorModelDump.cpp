@@ -421,6 +421,9 @@ class TDumper {
         .Text("min", g.MinValue)
         .Text("max", g.GetMaxValue())
         .Word("cycle", g.Cycle);
+    // A MariaDB sequence's cache is its own; our generators' default is not.
+    if (g.GetServerType() == TDatabaseType::dbMySQL)
+      a.Text("cache", g.GetCache()).Word("nocache", g.GetNoCache()).Text("engine", g.Engine);
     Line("is", a.Str());
   }
 
