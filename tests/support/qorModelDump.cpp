@@ -359,7 +359,8 @@ class TDumper {
         .Word("system-stoplist", i.FullTextOptions.SystemStopList)
         .Text("stoplist", i.FullTextOptions.StopListName)
         .Text("search-property-list", i.FullTextOptions.SearchPropertyList)
-        .Text("using", i.MySQLIndexOptions.IndexType);
+        .Text("using", i.MySQLIndexOptions.IndexType)
+        .Word("ignored", i.MySQLIndexOptions.Ignored);
     Line("is", a.Str());
     if (opt_.Bodies) Line("expression", OneLine(i.GetText()));
   }
