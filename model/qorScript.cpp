@@ -836,11 +836,12 @@ void TObjs::WriteConstraints() {
     const auto at = std::find(std::begin(kOrder), std::end(kOrder), c->GetConstraintType());
     if (at != std::end(kOrder)) byType[at - std::begin(kOrder)].push_back(c);
   }
-  // The engine numbers unnamed checks as they come: in the source's order,
-  // a replay numbers and lists them as the source does.
-  static_assert(kOrder[std::size(kOrder) - 1] == ct::Check);
-  std::vector<TCtrData*>& checks = byType[std::size(kOrder) - 1];
-  std::stable_sort(checks.begin(), checks.end(), CreatedBefore);
+  // The engine numbers unnamed checks and foreign keys (MySQL's _ibfk_N)
+  // as they come: in the source's order, a replay numbers and lists them
+  // as the source does.
+  static_assert(kOrder[std::size(kOrder) - 1] == ct::Check && kOrder[3] == ct::ForeignKey);
+  for (std::vector<TCtrData*>* numbered : {&byType[3], &byType[std::size(kOrder) - 1]})
+    std::stable_sort(numbered->begin(), numbered->end(), CreatedBefore);
   // Default constraints are statements of their own in MS SQL only;
   // elsewhere those their columns do not carry are named in a note.
   std::size_t first = 0;

@@ -783,6 +783,7 @@ TDbObj* TMySQLParser::HandOnConstraint(std::unique_ptr<TCtrData> c) {
   // of a table (naming them apart): so does the model. Those of a table
   // made again are its own. Only a refused one is looked up again.
   TCtrData* ctr = c.get();
+  ctr->CatalogOrder = ++constraintsRead_;
   std::unique_ptr<TDbObj> obj = std::move(c);
   for (;;) {
     if (TDbObj* held = AddObject(obj, /*freeIfRejected=*/false)) return held;

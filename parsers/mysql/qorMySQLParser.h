@@ -383,6 +383,9 @@ class TMySQLParser : public TCustomSQLParser {
   bool serial_ = false;                        // the type just read was SERIAL
   bool redefinition_ = false;                  // CREATE TABLE of a table the model holds
   bool unendedBody_ = false;                   // a raw body ran into a DELIMITER command (reported)
+  // Constraints in the order they were read, whatever their keys: the
+  // server numbers unnamed foreign keys (_ibfk_N) and checks as they come.
+  std::int32_t constraintsRead_ = 0;
   // Where the delimiter's first character next stands after From, in the
   // source of that version (its end when nowhere).
   struct TDelimiterSeen {

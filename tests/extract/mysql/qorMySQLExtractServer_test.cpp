@@ -576,6 +576,13 @@ TEST(MariaDbMySQLDump, EveryCreateTableFormTheServerTakesIsReadAndWrittenBack) {
        "CREATE TABLE t (e varchar(9) DEFAULT concat('a','b'), f varchar(5) DEFAULT left('abcdef', 2),"
        " g int DEFAULT abs(-3));", "t"},
       {"unquoted names beyond ASCII", "CREATE TABLE t\u00f6 (gr\u00f6\u00dfe int);", "t\u00f6"},
+      {"unnamed foreign keys numbered as declared",
+       "CREATE TABLE t (a int, b int, c int, FOREIGN KEY (c) REFERENCES src (id),"
+       " FOREIGN KEY (a) REFERENCES src (id), FOREIGN KEY (b) REFERENCES src (id) ON DELETE CASCADE);",
+       "t"},
+      {"checks numbered as declared",
+       "CREATE TABLE t (a int, b int, CHECK (b > 0), CONSTRAINT named CHECK (a > b), CHECK (a < 9));",
+       "t"},
       {"the table counter",
        "CREATE TABLE t (id int NOT NULL AUTO_INCREMENT PRIMARY KEY) AUTO_INCREMENT=42;", "t"},
   };

@@ -83,8 +83,8 @@ std::map<std::string, std::string> Forms(const std::string& database) {
   };
   std::map<std::string, std::string> forms;
   for (const auto& t : rows("SHOW FULL TABLES")) {
-    const std::string show = t[1] == myq::kSequenceType ? myq::ShowCreateSequence(t[0])
-                                                        : myq::ShowCreateTable(t[0]);
+    const std::string show =
+        t[1] == myq::kSequenceType ? myq::ShowCreateSequence(t[0]) : myq::ShowCreateTable(t[0]);
     const auto shown = rows(show);
     if (shown.empty()) continue;
     std::vector<std::string> lines = SplitLines(shown[0][1]);
@@ -130,8 +130,7 @@ TEST(MariaDbMySQLFormMatrix, EveryFormComesBackOrIsAKnownLoss) {
   ASSERT_GT(rows.size(), 40u);
   std::vector<std::string> groups;
   for (const TRow& r : rows)
-    if (std::find(groups.begin(), groups.end(), r.Group) == groups.end())
-      groups.push_back(r.Group);
+    if (std::find(groups.begin(), groups.end(), r.Group) == groups.end()) groups.push_back(r.Group);
   for (const std::string& group : groups) {
     SCOPED_TRACE("db=" + group);
     std::string schema;
@@ -141,8 +140,7 @@ TEST(MariaDbMySQLFormMatrix, EveryFormComesBackOrIsAKnownLoss) {
     test::TMariaDbReplayDatabase source;
     ASSERT_TRUE(source.Ready()) << source.Error();
     const test::TServerReplayResult loaded = source.Run(schema);
-    ASSERT_TRUE(loaded.Ok()) << "a row the server refuses: " << loaded.Errors
-                             << loaded.Report();
+    ASSERT_TRUE(loaded.Ok()) << "a row the server refuses: " << loaded.Errors << loaded.Report();
     const std::map<std::string, std::string> want = Forms(source.Name());
 
     // The program's way: the extractor on a connection of the engine.

@@ -42,7 +42,7 @@ CREATE TABLE col_generated (a int, b int AS (a * 2) VIRTUAL, c int GENERATED ALW
 CREATE TABLE col_invisible (a int, b int INVISIBLE);
 -- row col_compressed db=types doc=sql-statements/data-definition/create/create-table.md#compressed loss=a column's COMPRESSED is not kept
 CREATE TABLE col_compressed (a text COMPRESSED, b varchar(100) COMPRESSED);
--- row col_check db=types doc=sql-statements/data-definition/create/create-table.md#constraint-expressions loss=a table's checks are written in the order of their names, not the server's
+-- row col_check db=types doc=sql-statements/data-definition/create/create-table.md#constraint-expressions
 CREATE TABLE col_check (a int CHECK (a > 0), b int, CONSTRAINT col_check__ab CHECK (a > b), CHECK (b < 100));
 -- row col_nextval db=types doc=sql-statements/sequences/create-sequence.md loss=a default NEXTVAL names the source database
 CREATE SEQUENCE col_nextval__s;
