@@ -1049,7 +1049,6 @@ void TMySQLParser::ParseCreate() {
       {tk::Ident, "ALGORITHM", view},
       {tk::Ident, "VIEW",      view},
       {tk::Ident, "TRIGGER",   [](P& p) { p.ParseCreateTrigger(nullptr); }},
-      {tk::Ident, "SEQUENCE",  [](P& p) { p.ParseCreateSequence(nullptr); }},
       {tk::Ident, "EVENT",     [](P& p) {
          p.PassOver("CREATE EVENT", "the model holds no events"); }},
       {tk::Ident, "PROCEDURE", routine},
@@ -1062,6 +1061,7 @@ void TMySQLParser::ParseCreate() {
       {myk::Unique,    {}, keyed},
       {myk::Fulltext,  {}, keyed},
       {myk::Spatial,   {}, keyed},
+      {tk::Ident, "SEQUENCE",  [](P& p) { p.ParseCreateSequence(nullptr); }},
   };
   // clang-format on
   if (const TStatementRule* rule = FindRule(kRules)) {
@@ -1125,8 +1125,8 @@ void TMySQLParser::ParseDrop() {
       {tk::Ident, "VIEW",      list},
       {tk::Ident, "EVENT",     list},
       {tk::Ident, "TRIGGER",   list},
-      {tk::Ident, "SEQUENCE",  list},
       {myk::Index,    {}, [](P& p) { p.ParseDropIndex(); }},
+      {tk::Ident, "SEQUENCE",  list},
   };
   // clang-format on
   if (const TStatementRule* rule = FindRule(kRules)) {
