@@ -166,30 +166,38 @@ TEST(MySQLExtract, SetsItsSessionFirstAndSendsNamesAsTheyStand) {
 }
 
 // A table whose text the run cannot read is reported and the run is no
-// success: names in double quotes (what a session under ANSI_QUOTES
-// prints), and a table the server gives no text for.
+// success, while the tables after it are read: names in double quotes
+// (what a session under ANSI_QUOTES prints), a table the server gives no
+// text for, and one whose text the binding cannot read whole.
 TEST(MySQLExtract, ATableItCannotReadEndsTheRunFalse) {
   struct Case {
     const char* name;
     std::vector<std::vector<TFieldValue>> rows;  // the answer for `order`
+    const char* error;                           // or the error it ends in
     const char* said;
   };
   const Case cases[] = {
       {"double-quoted names",
        {{std::string("order"),
          std::string("CREATE TABLE \"order\" (\n  \"key\" int(11) NOT NULL\n)")}},
-       "order"},
-      {"no answer", {}, "no CREATE text for table order"},
+       nullptr, "order"},
+      {"no answer", {}, nullptr, "no CREATE text for table order"},
+      {"a text not read whole", {}, "the text cannot be read whole",
+       "Table order: the text cannot be read whole"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ReplayRun run([&c](test::TReplayScript& script) {
-      for (test::TReplayStatement& st : script.Statements)
-        if (st.SQL == "SHOW CREATE TABLE `order`") st.Rows = c.rows;
+      for (test::TReplayStatement& st : script.Statements) {
+        if (st.SQL != "SHOW CREATE TABLE `order`") continue;
+        st.Rows = c.rows;
+        if (c.error) st.Error = c.error;
+      }
     });
     EXPECT_FALSE(run.extract.ExtractDatabase());
     EXPECT_NE(JoinLines(run.errors).find(c.said), std::string::npos) << JoinLines(run.errors);
     EXPECT_TRUE(run.extract.GetMsgManager()->HasErrors());
+    EXPECT_NE(run.Objs().FindTable("tick`ed"), nullptr);
   }
 }
 
