@@ -180,9 +180,12 @@ TEST(MySQLExtract, ATableItCannotReadEndsTheRunFalse) {
       {"double-quoted names",
        {{std::string("order"),
          std::string("CREATE TABLE \"order\" (\n  \"key\" int(11) NOT NULL\n)")}},
-       nullptr, "order"},
+       nullptr,
+       "order"},
       {"no answer", {}, nullptr, "no CREATE text for table order"},
-      {"a text not read whole", {}, "the text cannot be read whole",
+      {"a text not read whole",
+       {},
+       "the text cannot be read whole",
        "Table order: the text cannot be read whole"},
   };
   for (const Case& c : cases) {
