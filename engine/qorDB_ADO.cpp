@@ -225,6 +225,9 @@ void TQORADODatabase::SetConnected(bool value) {
       type == TDatabaseType::dbInterBase && (o.UserName.empty() || o.Password.empty());
   connection_->CursorLocation = type == TDatabaseType::dbSybaseASE ? TCursorLocation::clUseServer
                                                                    : TCursorLocation::clUseClient;
+  // The MySQL driver's wide texts may come cut short; its bytes come whole
+  // (the extractor's session has them answered in UTF-8).
+  connection_->TextAsBytes = type == TDatabaseType::dbMySQL;
   connection_->ConnectionString = text;
   connection_->Open();
 }

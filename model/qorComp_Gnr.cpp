@@ -115,9 +115,24 @@ std::string TGnrData::GetCreateSQL() {
       }
       return s;
     }
+    case SD::sdMySQL: {
+      // Every value as read: the server's defaults depend on the sign of
+      // the step and on the version.
+      std::string s = "CREATE SEQUENCE " + QuoteName(GetName());
+      if (!StartWith.empty()) s += " START WITH " + StartWith;
+      if (!MinValue.empty()) s += " MINVALUE " + MinValue;
+      if (!maxValue_.empty()) s += " MAXVALUE " + maxValue_;
+      if (!IncrementBy.empty()) s += " INCREMENT BY " + IncrementBy;
+      if (!cache_.empty()) s += " CACHE " + cache_;
+      else if (noCache_) s += " NOCACHE";
+      if (Cycle) s += " CYCLE";
+      if (!Engine.empty()) s += " ENGINE=" + Engine;
+      if (!GetDescription().empty())
+        s += " COMMENT=" + QuoteStringLiteral(GetDescription(), DB::dbMySQL);
+      return s;
+    }
     case SD::sdGeneric:
     case SD::sdASA:
-    case SD::sdMySQL:
     case SD::sdASE: break;
   }
   return "CREATE GENERATOR " + QuoteName(GetName());
@@ -142,9 +157,9 @@ std::string TGnrData::GetDropSQL() {
     case SD::sdPostgreSQL:
     case SD::sdOracle:
     case SD::sdDB2: return "DROP SEQUENCE " + GetQualifiedName();
+    case SD::sdMySQL: return "DROP SEQUENCE " + QuoteName(GetName());
     case SD::sdGeneric:
     case SD::sdASA:
-    case SD::sdMySQL:
     case SD::sdMSSQL:
     case SD::sdASE: break;
   }

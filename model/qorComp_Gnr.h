@@ -47,6 +47,9 @@ class TGnrData : public TDbObj {
   bool Order = false;
   bool Cycle = false;
   bool Temporary = false;
+  // MySQL: the storage engine of a MariaDB sequence (a table of its own);
+  // empty for the server's default.
+  std::string Engine;
 
  private:
   std::string maxValue_;

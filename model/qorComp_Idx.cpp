@@ -167,10 +167,12 @@ std::string TIdxData::GetIncludeText() {
 }
 
 std::string TIdxData::MySQLCommentText() {
-  if (!DialectTraits(GetServerType()).indexComments || GetDescription().empty() ||
-      !GetObjFilter().Contains(TCmpObjType::coDescription))
-    return {};
-  return " COMMENT " + QuoteStringLiteral(GetDescription(), DB::dbMySQL);
+  if (!DialectTraits(GetServerType()).indexComments) return {};
+  std::string s;
+  if (!GetDescription().empty() && GetObjFilter().Contains(TCmpObjType::coDescription))
+    s = " COMMENT " + QuoteStringLiteral(GetDescription(), DB::dbMySQL);
+  if (MySQLIndexOptions.Ignored) s += " IGNORED";
+  return s;
 }
 
 bool TIdxData::IsMSSQLFullText() const {

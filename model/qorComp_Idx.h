@@ -11,9 +11,11 @@
 namespace qor {
 
 // The MySQL index options: the index record and the index type that the
-// USING clause names.
+// USING clause names; Ignored: MariaDB's IGNORED (the optimizer passes the
+// index over).
 struct TMySQLIndexOptions : TIndexOptions {
   std::string IndexType;
+  bool Ignored = false;
 };
 
 // ParentName is the index's schema, OwnerQualifier the ASA owner, Text an
@@ -40,8 +42,9 @@ class TIdxData : public TDbObj {
   std::string GetFieldsText();
   // The included columns, quoted and separated by ", ".
   std::string GetIncludeText();
-  // " COMMENT '...'" with the description, for the MySQL index definitions
-  // (the server keeps it with the index); empty elsewhere or without one.
+  // " COMMENT '...'" with the description, then " IGNORED" for an ignored
+  // index, for the MySQL index definitions (the server keeps both with the
+  // index); empty elsewhere or without either.
   std::string MySQLCommentText();
   // An MS SQL full-text index: written after the keys, one of which it
   // names as its KEY INDEX.

@@ -59,6 +59,8 @@ class TObjs : public TCustomObjs {
                            bool withHeader, TCmpObjSetType filter);
   // The database header of the dialect.
   void WriteHeader(std::vector<std::string>& dest);
+  // What puts back the session settings the header changed.
+  void WriteFooter(std::vector<std::string>& dest);
   // The statement that stores the database's own comment.
   std::string IBDatabaseDescriptionSQL(const std::string& description) const;
   // MS SQL: a SET line for each setting that differs from the one written

@@ -173,6 +173,19 @@ bool WritesNoRoutines(DB st) { return !DialectTraits(st).routineTexts; }
 const char* const kDB2BlockTerminator = "--#SET TERMINATOR @";
 const char* const kDB2PlainTerminator = "--#SET TERMINATOR ;";
 
+// The session a MySQL script's own statements run in, whatever the server
+// gives new sessions, as the server's dump sets it: no strict mode (a
+// TRADITIONAL server refuses the zero dates of real schemas' defaults),
+// names in back quotes and backslash escapes read as our texts are
+// written, and no foreign key checked, so that a key may name a table
+// made later or one whose engine has none. The end of the script puts
+// both back; the variables are not those saved around one object.
+const char* const kMySQLScriptSession =
+    "SET @script_sql_mode = @@sql_mode, sql_mode = 'NO_AUTO_VALUE_ON_ZERO',\r\n"
+    "    @script_foreign_key_checks = @@foreign_key_checks, foreign_key_checks = 0";
+const char* const kMySQLScriptSessionEnd =
+    "SET sql_mode = @script_sql_mode, foreign_key_checks = @script_foreign_key_checks";
+
 // A MySQL routine runs to the DELIMITER it announces: one its body holds
 // would end it early on replay.
 std::string RoutineDelimiter(const std::string& body) {
@@ -193,11 +206,18 @@ struct TMySQLSessionStatements {
 
 TMySQLSessionStatements MySQLSessionStatements(TDbObj& obj) {
   const TMySQLCreateSettings* s = obj.MySQLSettings();
-  if (!s || s->Empty()) return {};
+  if (!s) return {};
+  // A routine or trigger of no known mode is made under the mode of the
+  // session that runs the script, not the script's own (a view's text
+  // reads alike under both); without our header it keeps the one it has.
+  const bool callersMode = !s->SqlMode && obj.GetKind() != TDbObject::dboView;
+  if (s->Empty() && !callersMode) return {};
   std::vector<std::string> set, restore;
   auto literal = [](const std::string& v) { return QuoteStringLiteral(v, DB::dbMySQL); };
-  if (s->SqlMode) {
-    set.push_back("@saved_sql_mode = @@sql_mode, sql_mode = " + literal(*s->SqlMode));
+  if (s->SqlMode || callersMode) {
+    set.push_back(
+        "@saved_sql_mode = @@sql_mode, sql_mode = " +
+        (s->SqlMode ? literal(*s->SqlMode) : std::string("IFNULL(@script_sql_mode, @@sql_mode)")));
     restore.emplace_back("sql_mode = @saved_sql_mode");
   }
   if (!s->CharsetClient.empty()) {
@@ -415,6 +435,7 @@ void TObjs::WriteHeader(std::vector<std::string>& dest) {
       break;
     case SD::sdMySQL:
       if (connect && !db.empty()) statement("USE " + identifier(db));
+      statement(kMySQLScriptSession);
       break;
     case SD::sdASE: {
       const TASEDatabaseOptions& o = ASEServerOptions.ASEDatabaseOptions;
@@ -456,6 +477,11 @@ void TObjs::WriteHeader(std::vector<std::string>& dest) {
     case SD::sdASA:
     case SD::sdDB2: break;
   }
+}
+
+void TObjs::WriteFooter(std::vector<std::string>& dest) {
+  if (ScriptDialect(GetServerType()) != SD::sdMySQL) return;
+  dest.push_back(std::string(kMySQLScriptSessionEnd) + Terminator + kCrlf);
 }
 
 // ---------------------------------------------------------------- sections
@@ -823,11 +849,12 @@ void TObjs::WriteConstraints() {
     const auto at = std::find(std::begin(kOrder), std::end(kOrder), c->GetConstraintType());
     if (at != std::end(kOrder)) byType[at - std::begin(kOrder)].push_back(c);
   }
-  // The engine numbers unnamed checks as they come: in the source's order,
-  // a replay numbers and lists them as the source does.
-  static_assert(kOrder[std::size(kOrder) - 1] == ct::Check);
-  std::vector<TCtrData*>& checks = byType[std::size(kOrder) - 1];
-  std::stable_sort(checks.begin(), checks.end(), CreatedBefore);
+  // The engine numbers unnamed checks and foreign keys (MySQL's _ibfk_N)
+  // as they come: in the source's order, a replay numbers and lists them
+  // as the source does.
+  static_assert(kOrder[std::size(kOrder) - 1] == ct::Check && kOrder[3] == ct::ForeignKey);
+  for (std::vector<TCtrData*>* numbered : {&byType[3], &byType[std::size(kOrder) - 1]})
+    std::stable_sort(numbered->begin(), numbered->end(), CreatedBefore);
   // Default constraints are statements of their own in MS SQL only;
   // elsewhere those their columns do not carry are named in a note.
   std::size_t first = 0;
@@ -1085,6 +1112,7 @@ void TObjs::GenerateScript() {
   blank();
   WriteGrants();
   blank();
+  WriteFooter(ScriptLines);
   inlineKeys_.clear();
   stubbedRoutines_.clear();
 }
@@ -1207,6 +1235,7 @@ void TObjs::GenerateTableScript(std::vector<std::string>& dest, std::string_view
       if (descriptions) WriteOwnerSQL(*trg, dest);
     }
   }
+  if (withHeader) WriteFooter(dest);
 }
 
 }  // namespace qor

@@ -5,8 +5,7 @@
 
 namespace qor::myq {
 
-const std::string_view kSession =
-    "SET SESSION sql_mode = '', character_set_results = @@character_set_client";
+const std::string_view kSession = "SET SESSION sql_mode = '', character_set_results = 'utf8mb4'";
 
 const std::string_view kFullTables = "SHOW FULL TABLES";
 
@@ -14,6 +13,10 @@ std::string BacktickName(std::string_view name) { return "`" + ReplaceAll(name, 
 
 std::string ShowCreateTable(std::string_view name) {
   return "SHOW CREATE TABLE " + BacktickName(name);
+}
+
+std::string ShowCreateSequence(std::string_view name) {
+  return "SHOW CREATE SEQUENCE " + BacktickName(name);
 }
 
 std::string ShowCreateRoutine(std::string_view name, bool isFunction) {

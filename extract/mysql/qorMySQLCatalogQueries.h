@@ -13,15 +13,16 @@ namespace qor::myq {
 // The session the extractor reads in, set once after connecting: no mode
 // that changes what SHOW CREATE prints (ANSI_QUOTES quotes names with '"',
 // which reads as strings; NO_TABLE_OPTIONS and its kin leave clauses out),
-// and answers in the character set the driver declared for the
-// connection, which is the one it decodes them in.
+// and answers in UTF-8 whatever character set the connection declares:
+// the binding reads a MySQL connection's texts as the bytes they come in.
 extern const std::string_view kSession;
 
 // The tables and views of the current database with their kind.
 extern const std::string_view kFullTables;
 enum class FullTablesCol { Name, TableType };
-// The TableType of a view.
+// The TableType of a view, and of a MariaDB sequence.
 inline constexpr std::string_view kViewType = "VIEW";
+inline constexpr std::string_view kSequenceType = "SEQUENCE";
 
 // `name` in back quotes, inner back quotes doubled.
 std::string BacktickName(std::string_view name);
@@ -30,6 +31,10 @@ std::string BacktickName(std::string_view name);
 // set and collation they were created under.
 std::string ShowCreateTable(std::string_view name);
 enum class ShowCreateTableCol { Name, CreateText, CharsetClient, CollationConnection };
+
+// "SHOW CREATE SEQUENCE `name`": a sequence's SHOW CREATE TABLE gives the
+// table that holds it. Its columns are SHOW CREATE TABLE's first two.
+std::string ShowCreateSequence(std::string_view name);
 
 // "SHOW CREATE FUNCTION `name`" or "SHOW CREATE PROCEDURE `name`".
 std::string ShowCreateRoutine(std::string_view name, bool isFunction);

@@ -8,6 +8,7 @@
 #include "engine/qorDBEngine.h"
 #include "extract/mysql/qorMySQLCatalogQueries.h"
 #include "extract/qorExtractRead.h"
+#include "model/qorComp_Gnr.h"
 #include "model/qorComp_Prc.h"
 #include "model/qorComp_Tbl.h"
 #include "model/qorComp_Trg.h"
@@ -271,11 +272,20 @@ void TMySQLDBExtract::ExtractTables() {
   for (; !q.Eof(); q.Next()) {
     // The server is asked in its own spelling; the model may fold it.
     const std::string serverName = Str(q, myq::FullTablesCol::Name);
-    const bool typedView = Str(q, myq::FullTablesCol::TableType) == myq::kViewType;
+    const std::string type = Str(q, myq::FullTablesCol::TableType);
+    const bool typedView = type == myq::kViewType;
+    const bool typedSequence = type == myq::kSequenceType;
     const std::string name = ModelName(serverName);
 
-    SetExactSQL(*text, myq::ShowCreateTable(serverName));
-    text->Open();
+    SetExactSQL(*text, typedSequence ? myq::ShowCreateSequence(serverName)
+                                     : myq::ShowCreateTable(serverName));
+    try {
+      text->Open();
+    } catch (const EQorError& e) {
+      // One text that does not come whole fails its object, not the run.
+      NotRead("Table " + serverName + ": " + e.what());
+      continue;
+    }
     const bool answered = !text->Eof();
     const std::string source =
         answered ? Str(*text, myq::ShowCreateTableCol::CreateText) : std::string();
@@ -298,9 +308,8 @@ void TMySQLDBExtract::ExtractTables() {
       obj = std::make_unique<TTblData>(&objs);
       LogLine("Table: " + name);
     } else if (kind == "SEQUENCE") {
-      // No table: the model has no sequence of MySQL's.
-      LogLine("Skipped: " + name + " (" + kind + ")");
-      continue;
+      obj = std::make_unique<TGnrData>(&objs);
+      LogLine("Sequence: " + name);
     } else {
       NotRead(source.empty() ? "The server gave no CREATE text for table " + serverName + "."
                              : "Table " + serverName + ": its CREATE text makes no table.");
@@ -361,7 +370,13 @@ void TMySQLDBExtract::ExtractProcedures() {
     TPrcData* routine = k.Routine;
     const std::string& serverName = k.ServerName;
     SetExactSQL(q, myq::ShowCreateRoutine(serverName, routine->IsFunction));
-    q.Open();
+    try {
+      q.Open();
+    } catch (const EQorError& e) {
+      NotRead(std::string(routine->IsFunction ? "Function " : "Procedure ") + serverName + ": " +
+              e.what());
+      continue;
+    }
     const bool hasText = !q.Eof() && !Col(q, SC::CreateText).IsNull();
     const std::string text =
         hasText ? TrimCtl(NormalizeLineBreaks(Str(q, SC::CreateText))) : std::string();

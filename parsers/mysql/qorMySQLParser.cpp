@@ -15,6 +15,7 @@
 #include "model/qorComp_Idx.h"
 #include "model/qorComp_Prc.h"
 #include "model/qorComp_Tbl.h"
+#include "model/qorComp_Gnr.h"
 #include "model/qorComp_Trg.h"
 #include "model/qorComp_Viw.h"
 #include "model/qorDBStructure.h"
@@ -784,6 +785,7 @@ TDbObj* TMySQLParser::HandOnConstraint(std::unique_ptr<TCtrData> c) {
   // of a table (naming them apart): so does the model. Only a refused one
   // is looked up again.
   TCtrData* ctr = c.get();
+  ctr->CatalogOrder = ++constraintsRead_;
   std::unique_ptr<TDbObj> obj = std::move(c);
   for (;;) {
     if (TDbObj* held = AddObject(obj, /*freeIfRejected=*/false)) {
@@ -1065,6 +1067,7 @@ void TMySQLParser::ParseCreate() {
       {myk::Unique,    {}, keyed},
       {myk::Fulltext,  {}, keyed},
       {myk::Spatial,   {}, keyed},
+      {tk::Ident, "SEQUENCE",  [](P& p) { p.ParseCreateSequence(nullptr); }},
   };
   // clang-format on
   if (const TStatementRule* rule = FindRule(kRules)) {
@@ -1129,6 +1132,7 @@ void TMySQLParser::ParseDrop() {
       {tk::Ident, "EVENT",     list},
       {tk::Ident, "TRIGGER",   list},
       {myk::Index,    {}, [](P& p) { p.ParseDropIndex(); }},
+      {tk::Ident, "SEQUENCE",  list},
   };
   // clang-format on
   if (const TStatementRule* rule = FindRule(kRules)) {
@@ -1191,6 +1195,8 @@ void TMySQLParser::DropNamed(const std::string& kind, const std::string& name) {
     found = objs->FindProcedure(probe.GetKeyName());
   } else if (kind == "TRIGGER") {
     found = objs->FindTrigger(name);
+  } else if (kind == "SEQUENCE") {
+    found = objs->FindGenerator(name);
   }
   if (found && found != reparsed_) objs->DropStored(found->GetKind(), found->GetKeyName());
 }
@@ -1454,6 +1460,10 @@ void TMySQLParser::ParseObjectSource(TDbObj* obj) {
     case TDbObject::dboTrigger:
       skipCreate();
       ParseCreateTrigger(trigger);
+      break;
+    case TDbObject::dboGenerator:
+      skipCreate();
+      ParseCreateSequence(static_cast<TGnrData*>(obj));
       break;
     default: break;
   }

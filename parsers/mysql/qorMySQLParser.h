@@ -50,6 +50,7 @@ std::size_t PassLiteralOrComment(const std::string& src, std::size_t i, bool* op
 class TCtrData;
 class TDbObj;
 class TFldData;
+class TGnrData;
 class TIdxData;
 class TPrcData;
 class TTblData;
@@ -144,6 +145,12 @@ class TMySQLParser : public TCustomSQLParser {
   void ParseCreateView(TViwData* view);
   void ParseCreateTrigger(TTrgData* trigger);
   void ParseCreateRoutine(TPrcData* routine);
+  // MariaDB's CREATE SEQUENCE, after CREATE [OR REPLACE]; `sequence` is
+  // the extractor's object, none for a script's statement.
+  void ParseCreateSequence(TGnrData* sequence);
+  // A sequence option's [=] [-]number into `value`; false, reported, when
+  // no number follows.
+  bool ReadSequenceNumber(std::string& value);
 
  protected:
   bool ScanToken() override;
@@ -393,6 +400,9 @@ class TMySQLParser : public TCustomSQLParser {
   bool orReplace_ = false;                     // the CREATE statement says OR REPLACE
   std::vector<TDbObj*>* handedOn_ = nullptr;   // what the statement hands on, when asked
   bool unendedBody_ = false;                   // a raw body ran into a DELIMITER command (reported)
+  // Constraints in the order they were read, whatever their keys: the
+  // server numbers unnamed foreign keys (_ibfk_N) and checks as they come.
+  std::int32_t constraintsRead_ = 0;
   // Where the delimiter's first character next stands after From, in the
   // source of that version (its end when nowhere).
   struct TDelimiterSeen {

@@ -944,10 +944,12 @@ void TMySQLParser::ParseIndexOptions(TIdxData* index, std::string* keyType) {
       NextToken();
       if (IsNameToken()) NextToken();
     } else if (IsWord("VISIBLE") || IsWord("INVISIBLE") || IsWord("IGNORED")) {
+      if (index && IsWord("IGNORED")) index->MySQLIndexOptions.Ignored = true;
       NextToken();
     } else if (TokenKind() == myk::Not) {
       NextToken();
       ExpectWord("IGNORED");
+      if (index) index->MySQLIndexOptions.Ignored = false;
       NextToken();
     } else if (IsWord("CLUSTERING")) {
       NextToken();

@@ -405,26 +405,82 @@ void DescribeType(SQLSMALLINT sqlType, TFieldType& fieldType, TReadAs& readAs) {
   // clang-format on
 }
 
-// The whole value of a column, read piece by piece; nullopt for NULL. Text
-// is read in wide characters and turned into UTF-8.
-std::optional<std::string> ReadColumn(SQLHSTMT h, SQLUSMALLINT col, bool binary) {
-  const SQLSMALLINT cType = binary ? SQL_C_BINARY : SQL_C_WCHAR;
-  const SQLLEN terminator = binary ? 0 : static_cast<SQLLEN>(sizeof(SQLWCHAR));
-  std::string bytes;
+// The length of a piece the driver returned: its report, unless the text
+// runs on past it to the terminator the driver wrote. Debian's MariaDB
+// driver reports some texts holding CJK characters a few UTF-16 units
+// short while the buffer holds them whole.
+SQLLEN PieceLength(const SQLWCHAR* buffer, std::size_t units, SQLLEN indicator) {
+  auto at = static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR);
+  if (at >= units || buffer[at] == 0) return indicator;
+  while (at < units && buffer[at]) ++at;
+  if (at == units)
+    throw EADOError("The ODBC driver gave a text of " + std::to_string(indicator) +
+                        " bytes that does not end there: it cannot be read whole",
+                    "", 0);
+  return static_cast<SQLLEN>(at * sizeof(SQLWCHAR));
+}
+
+enum class TPieces : std::uint8_t { Value, Null, Failed };
+
+// The pieces of a column as `cType`, appended to `bytes`. When `failure`
+// is given, a first piece the driver cannot give is no error: its
+// diagnostic goes there and nothing of the column is read yet.
+TPieces ReadPieces(SQLHSTMT h, SQLUSMALLINT col, SQLSMALLINT cType, std::string& bytes,
+                   std::optional<EADOError>* failure) {
+  const bool wide = cType == SQL_C_WCHAR;
+  const SQLLEN terminator = cType == SQL_C_BINARY ? 0
+                            : wide                ? static_cast<SQLLEN>(sizeof(SQLWCHAR))
+                                                  : 1;
   SQLWCHAR buffer[4096];
-  while (true) {
+  const SQLLEN room = static_cast<SQLLEN>(sizeof buffer) - terminator;
+  for (bool first = true;; first = false) {
+    // Filled, so that a terminator found is one the driver wrote.
+    if (wide) std::memset(buffer, 0xFF, sizeof buffer);
     SQLLEN indicator = 0;
     const SQLRETURN rc = SQLGetData(h, col, cType, buffer, sizeof buffer, &indicator);
     if (rc == SQL_NO_DATA) break;
+    if (!SQL_SUCCEEDED(rc) && first && failure) {
+      *failure = Diagnostics(SQL_HANDLE_STMT, h, "Reading a column");
+      return TPieces::Failed;
+    }
     Check(rc, SQL_HANDLE_STMT, h, "Reading a column");
-    if (indicator == SQL_NULL_DATA) return std::nullopt;
-    const SQLLEN room = static_cast<SQLLEN>(sizeof buffer) - terminator;
-    const SQLLEN piece = indicator == SQL_NO_TOTAL || indicator > room ? room : indicator;
+    if (indicator == SQL_NULL_DATA) return TPieces::Null;
+    SQLLEN piece = indicator == SQL_NO_TOTAL || indicator > room ? room : indicator;
+    if (rc == SQL_SUCCESS && wide && indicator >= 0)
+      piece = PieceLength(buffer, std::size(buffer), indicator);
     bytes.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(piece));
     // SQL_SUCCESS: that was the last piece; with info (01004) more follows.
     if (rc == SQL_SUCCESS || piece < room) break;
   }
-  if (binary) return bytes;
+  return TPieces::Value;
+}
+
+// The whole value of a column; nullopt for NULL. Text is read in wide
+// characters and turned into UTF-8, or as the driver's bytes when the
+// connection says so; a text the driver cannot give as wide
+// characters (a binary default inside a CREATE text: bytes that are no
+// UTF-8) is read as the bytes it has in the connection's character set,
+// as they are.
+std::optional<std::string> ReadColumn(SQLHSTMT h, SQLUSMALLINT col, bool binary, bool textAsBytes) {
+  std::string bytes;
+  if (binary || textAsBytes) {
+    if (ReadPieces(h, col, binary ? SQL_C_BINARY : SQL_C_CHAR, bytes, nullptr) == TPieces::Null)
+      return std::nullopt;
+    return bytes;
+  }
+  std::optional<EADOError> failure;
+  switch (ReadPieces(h, col, SQL_C_WCHAR, bytes, &failure)) {
+    case TPieces::Null: return std::nullopt;
+    case TPieces::Value: break;
+    case TPieces::Failed: {
+      std::optional<EADOError> asBytes;
+      const TPieces again = ReadPieces(h, col, SQL_C_CHAR, bytes, &asBytes);
+      // Not even as bytes: the driver's first word is the one to report.
+      if (again == TPieces::Failed) throw *failure;
+      if (again == TPieces::Null) return std::nullopt;
+      return bytes;
+    }
+  }
   std::vector<SQLWCHAR> wide(bytes.size() / sizeof(SQLWCHAR));
   if (!wide.empty()) std::memcpy(wide.data(), bytes.data(), wide.size() * sizeof(SQLWCHAR));
   return Narrow(wide.data(), wide.size());
@@ -503,7 +559,8 @@ void TADOQuery::InternalOpen() {
     row.reserve(readAs.size());
     for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(columns); ++c) {
       const TReadAs how = readAs[c - 1];
-      std::optional<std::string> text = ReadColumn(h, c, how == TReadAs::Binary);
+      std::optional<std::string> text =
+          ReadColumn(h, c, how == TReadAs::Binary, connection_->TextAsBytes);
       if (!text) row.emplace_back(std::monostate{});
       else row.push_back(ToValue(std::move(*text), how));
     }

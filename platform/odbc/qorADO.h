@@ -60,6 +60,12 @@ class TADOConnection : public TComponent {
   int ConnectionTimeout = 15;  // seconds to log in; 0: the driver's own
   TCursorLocation CursorLocation = TCursorLocation::clUseClient;
   bool LoginPrompt = true;
+  // Texts are read as the bytes the driver hands over, in the character
+  // set the session answers in, not as wide characters it converts: a
+  // driver may miscount its conversion (Debian's MariaDB driver cuts texts
+  // holding CJK characters short) or fail on bytes that are no text in
+  // that set (a binary default inside a CREATE text).
+  bool TextAsBytes = false;
 
   bool Connected() const { return dbc_ != nullptr; }
   void SetConnected(bool value) { value ? Open() : Close(); }

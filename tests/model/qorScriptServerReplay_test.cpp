@@ -412,7 +412,10 @@ class MariaDbScript : public ServerScript {
     ExpectRows(db, "foreign key actions",
                "select constraint_name, update_rule, delete_rule from "
                "information_schema.referential_constraints where constraint_schema = database()",
-               {{"fk_orders_customer", "RESTRICT", "CASCADE"}});
+               // The script runs without foreign key checks, as the server's
+               // dump does; under them the server stores an ALTER TABLE's
+               // ON UPDATE RESTRICT as NO ACTION, the same rule in effect.
+               {{"fk_orders_customer", "NO ACTION", "CASCADE"}});
     ExpectRows(db, "indexes",
                "select table_name, index_name, column_name, index_comment from "
                "information_schema.statistics where " +

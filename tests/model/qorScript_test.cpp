@@ -484,8 +484,12 @@ TEST_F(ScriptTest, MySQLObjectsRunUnderTheSessionTheyWereMadeIn) {
   EXPECT_EQ(*(routine + 1), "DELIMITER ;");
   EXPECT_EQ(*(routine + 2), "SET sql_mode = @saved_sql_mode;");
   EXPECT_NE(routine->find("COMMENT ' it''s C:\\\nnext '"), std::string::npos) << *routine;
+  // A routine of no known mode runs under the mode of the session that
+  // runs the script, not the script's own.
   const auto plain = at("CREATE PROCEDURE `bare`");
   ASSERT_NE(plain, s.end()) << js;
+  EXPECT_EQ(*(plain - 2),
+            "SET @saved_sql_mode = @@sql_mode, sql_mode = IFNULL(@script_sql_mode, @@sql_mode);");
   EXPECT_EQ(*(plain - 1), "DELIMITER //");
   const std::string setMode =
       "SET @saved_sql_mode = @@sql_mode, sql_mode = 'ANSI_QUOTES,NO_BACKSLASH_ESCAPES';";
@@ -498,9 +502,10 @@ TEST_F(ScriptTest, MySQLObjectsRunUnderTheSessionTheyWereMadeIn) {
                 ElementsAre(setMode, "DELIMITER //", *trigger, "DELIMITER ;",
                             "SET sql_mode = @saved_sql_mode;"));
   }
+  // Two of the header and the end, two around each of the four objects.
   EXPECT_EQ(
       std::count_if(s.begin(), s.end(), [](const std::string& l) { return StartsWith(l, "SET "); }),
-      6);
+      10);
 }
 
 // DB2's command-line client ends a statement at ";" unless the script sets
@@ -726,7 +731,9 @@ TEST_F(ScriptTest, HeaderPerDialect) {
       {"Oracle hides the password", DB::dbOracle, [](TObjs&) {},
        {"-- CONNECT SYSDBA/*****@D.FDB;\r\n"}},
       {"MySQL quotes the database", DB::dbMySQL,
-       [](TObjs& o) { o.ConnectionOptions.DatabaseName = "my `db"; }, {"USE `my ``db`;\r\n"}},
+       [](TObjs& o) { o.ConnectionOptions.DatabaseName = "my `db"; }, {"USE `my ``db`;\r\n",
+        "SET @script_sql_mode = @@sql_mode, sql_mode = 'NO_AUTO_VALUE_ON_ZERO',\r\n"
+        "    @script_foreign_key_checks = @@foreign_key_checks, foreign_key_checks = 0;\r\n"}},
       {"MS SQL quotes the database", DB::dbMSSQL,
        [](TObjs& o) { o.ConnectionOptions.DatabaseName = "Sales DB"; }, {"USE [Sales DB]\r\ngo\r\n", "SET QUOTED_IDENTIFIER OFF\r\ngo\r\n",
         "SET ANSI_NULLS OFF\r\ngo\r\n"}},
@@ -772,6 +779,10 @@ TEST_F(ScriptTest, HeaderPerDialect) {
     o.GetScript(s);
     std::vector<std::string> expected = c.header;
     expected.insert(expected.end(), 9, "");
+    // A MySQL script puts back at its end the session its header set.
+    if (c.st == DB::dbMySQL)
+      expected.emplace_back(
+          "SET sql_mode = @script_sql_mode, foreign_key_checks = @script_foreign_key_checks;\r\n");
     EXPECT_EQ(s, expected);
   }
 }

@@ -366,7 +366,8 @@ class TDumper {
         .Word("system-stoplist", i.FullTextOptions.SystemStopList)
         .Text("stoplist", i.FullTextOptions.StopListName)
         .Text("search-property-list", i.FullTextOptions.SearchPropertyList)
-        .Text("using", i.MySQLIndexOptions.IndexType);
+        .Text("using", i.MySQLIndexOptions.IndexType)
+        .Word("ignored", i.MySQLIndexOptions.Ignored);
     Line("is", a.Str());
     if (opt_.Bodies) Line("expression", OneLine(i.GetText()));
   }
@@ -428,6 +429,9 @@ class TDumper {
         .Text("min", g.MinValue)
         .Text("max", g.GetMaxValue())
         .Word("cycle", g.Cycle);
+    // A MariaDB sequence's cache is its own; our generators' default is not.
+    if (g.GetServerType() == TDatabaseType::dbMySQL)
+      a.Text("cache", g.GetCache()).Word("nocache", g.GetNoCache()).Text("engine", g.Engine);
     Line("is", a.Str());
   }
 

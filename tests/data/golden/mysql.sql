@@ -1,5 +1,8 @@
 USE SHOP;
 
+SET @script_sql_mode = @@sql_mode, sql_mode = 'NO_AUTO_VALUE_ON_ZERO',
+    @script_foreign_key_checks = @@foreign_key_checks, foreign_key_checks = 0;
+
 
 CREATE SCHEMA APP;
 
@@ -40,7 +43,7 @@ ALTER TABLE ORDERS ADD CONSTRAINT CHK_ORDERS_AMOUNT CHECK(AMOUNT >= 0);
 CREATE EXCEPTION E_NO_CUSTOMER 'No such customer';
 
 
-CREATE GENERATOR G_ORDERS;
+CREATE SEQUENCE G_ORDERS CACHE 20;
 
 CREATE VIEW V_BIG_ORDERS(
 ORDER_ID,
@@ -48,6 +51,7 @@ AMOUNT)
  AS 
 SELECT ID, AMOUNT FROM ORDERS WHERE AMOUNT > 100;
 
+SET @saved_sql_mode = @@sql_mode, sql_mode = IFNULL(@script_sql_mode, @@sql_mode);
 DELIMITER //
 CREATE FUNCTION F_TWICE(X INTEGER)
 RETURNS INTEGER
@@ -56,7 +60,9 @@ BEGIN
 END
 //
 DELIMITER ;
+SET sql_mode = @saved_sql_mode;
 
+SET @saved_sql_mode = @@sql_mode, sql_mode = IFNULL(@script_sql_mode, @@sql_mode);
 DELIMITER //
 CREATE PROCEDURE P_ORDER_COUNT(CUST INTEGER,
 OUT N INTEGER)
@@ -67,7 +73,9 @@ BEGIN
 END
 //
 DELIMITER ;
+SET sql_mode = @saved_sql_mode;
 
+SET @saved_sql_mode = @@sql_mode, sql_mode = IFNULL(@script_sql_mode, @@sql_mode);
 DELIMITER //
 CREATE TRIGGER ORDERS_BI BEFORE INSERT ON ORDERS
      FOR EACH ROW
@@ -77,6 +85,7 @@ BEGIN
 END
 //
 DELIMITER ;
+SET sql_mode = @saved_sql_mode;
 
 
 CREATE EVENT EV_NIGHTLY
@@ -93,8 +102,13 @@ GRANT EXECUTE ON PROCEDURE P_ORDER_COUNT TO R_CLERK;
 GRANT INSERT, SELECT ON ORDERS TO R_CLERK;
 GRANT R_CLERK TO CLERK1;
 
+SET sql_mode = @script_sql_mode, foreign_key_checks = @script_foreign_key_checks;
+
 -- ---- table ORDERS ----
 USE SHOP;
+
+SET @script_sql_mode = @@sql_mode, sql_mode = 'NO_AUTO_VALUE_ON_ZERO',
+    @script_foreign_key_checks = @@foreign_key_checks, foreign_key_checks = 0;
 
 CREATE TABLE ORDERS(ID INTEGER NOT NULL,
 CUSTOMER_ID INTEGER,
@@ -110,6 +124,7 @@ ALTER TABLE ORDERS ADD CONSTRAINT FK_ORDERS_CUSTOMER FOREIGN KEY (CUSTOMER_ID) R
 ALTER TABLE ORDERS ADD CONSTRAINT CHK_ORDERS_AMOUNT CHECK(AMOUNT >= 0);
 
 
+SET @saved_sql_mode = @@sql_mode, sql_mode = IFNULL(@script_sql_mode, @@sql_mode);
 DELIMITER //
 CREATE TRIGGER ORDERS_BI BEFORE INSERT ON ORDERS
      FOR EACH ROW
@@ -119,3 +134,6 @@ BEGIN
 END
 //
 DELIMITER ;
+SET sql_mode = @saved_sql_mode;
+SET sql_mode = @script_sql_mode, foreign_key_checks = @script_foreign_key_checks;
+

@@ -9,6 +9,7 @@
 
 #include "base/qorMsgMngr.h"
 #include "engine/qorDBEngine.h"
+#include "model/qorComp_Gnr.h"
 #include "model/qorComp_Prc.h"
 #include "model/qorComp_Tbl.h"
 #include "model/qorComp_Trg.h"
@@ -90,7 +91,7 @@ class ReplayRun {
 // The statements sent are exactly the fixture's: every name in back
 // quotes, a blank and a back quote (doubled) included; the filter keeps a
 // refused routine from any SHOW CREATE; a view of any algorithm is a view,
-// a sequence is nothing; with identifiers that ignore case the model names
+// a sequence is asked for as one; with identifiers that ignore case the model names
 // are upper-cased while the server is still asked in its own spelling; a
 // routine's text holding "$$" is read whole.
 TEST(MySQLExtract, SendsQuotedNamesInTheServersSpellingAndSkipsFilteredRoutines) {
@@ -113,8 +114,15 @@ TEST(MySQLExtract, SendsQuotedNamesInTheServersSpellingAndSkipsFilteredRoutines)
       EXPECT_THAT(Names(o.Tables), ElementsAre("MIXED CASE", "ORDER", "TICK`ED"));
       EXPECT_THAT(Names(o.Views), ElementsAre("V_MERGE", "V_TEMPTABLE", "V_UNDEFINED"));
     }
-    EXPECT_TRUE(run.Logged("Skipped: " + std::string(caseSensitive ? "seq_ids" : "SEQ_IDS") +
-                           " (SEQUENCE)"));
+    // A sequence is asked for as one and kept with every value it states.
+    EXPECT_TRUE(run.Logged("Sequence: " + std::string(caseSensitive ? "seq_ids" : "SEQ_IDS")));
+    ASSERT_EQ(o.Generators.Count(), 1);
+    TGnrData& seq = *o.Generators.Value(0);
+    EXPECT_EQ(seq.GetName(), caseSensitive ? "seq_ids" : "SEQ_IDS");
+    EXPECT_EQ(seq.GetCreateSQL(),
+              std::string("CREATE SEQUENCE ") + (caseSensitive ? "`seq_ids`" : "SEQ_IDS") +
+                  " START WITH 1 MINVALUE 1 MAXVALUE 9223372036854775806 INCREMENT BY 1 CACHE "
+                  "1000 ENGINE=InnoDB");
     ASSERT_EQ(o.Procedures.Count(), 1);
     TPrcData& f = *o.Procedures.Value(0);
     EXPECT_TRUE(f.IsFunction);
@@ -158,30 +166,41 @@ TEST(MySQLExtract, SetsItsSessionFirstAndSendsNamesAsTheyStand) {
 }
 
 // A table whose text the run cannot read is reported and the run is no
-// success: names in double quotes (what a session under ANSI_QUOTES
-// prints), and a table the server gives no text for.
+// success, while the tables after it are read: names in double quotes
+// (what a session under ANSI_QUOTES prints), a table the server gives no
+// text for, and one whose text the binding cannot read whole.
 TEST(MySQLExtract, ATableItCannotReadEndsTheRunFalse) {
   struct Case {
     const char* name;
     std::vector<std::vector<TFieldValue>> rows;  // the answer for `order`
+    const char* error;                           // or the error it ends in
     const char* said;
   };
   const Case cases[] = {
       {"double-quoted names",
        {{std::string("order"),
          std::string("CREATE TABLE \"order\" (\n  \"key\" int(11) NOT NULL\n)")}},
+       nullptr,
        "order"},
-      {"no answer", {}, "no CREATE text for table order"},
+      {"no answer", {}, nullptr, "no CREATE text for table order"},
+      {"a text not read whole",
+       {},
+       "the text cannot be read whole",
+       "Table order: the text cannot be read whole"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ReplayRun run([&c](test::TReplayScript& script) {
-      for (test::TReplayStatement& st : script.Statements)
-        if (st.SQL == "SHOW CREATE TABLE `order`") st.Rows = c.rows;
+      for (test::TReplayStatement& st : script.Statements) {
+        if (st.SQL != "SHOW CREATE TABLE `order`") continue;
+        st.Rows = c.rows;
+        if (c.error) st.Error = c.error;
+      }
     });
     EXPECT_FALSE(run.extract.ExtractDatabase());
     EXPECT_NE(JoinLines(run.errors).find(c.said), std::string::npos) << JoinLines(run.errors);
     EXPECT_TRUE(run.extract.GetMsgManager()->HasErrors());
+    EXPECT_NE(run.Objs().FindTable("tick`ed"), nullptr);
   }
 }
 

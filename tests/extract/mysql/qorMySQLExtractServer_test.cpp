@@ -13,12 +13,14 @@
 #include "base/qorMsgMngr.h"
 #include "engine/qorDBEngine.h"
 #include "model/qorComp_Fld.h"
+#include "model/qorComp_Gnr.h"
 #include "model/qorComp_Prc.h"
 #include "model/qorComp_Tbl.h"
 #include "model/qorComp_Trg.h"
 #include "model/qorComp_Viw.h"
 #include "model/qorDBStructure.h"
 #include "parsers/mysql/qorMySQLParser.h"
+#include "platform/odbc/qorADO.h"
 #include "platform/qorStrings.h"
 #include "tests/support/qorChildProcess.h"
 #include "tests/support/qorModelDump.h"
@@ -28,6 +30,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <algorithm>
 #include <chrono>
@@ -573,6 +576,13 @@ TEST(MariaDbMySQLDump, EveryCreateTableFormTheServerTakesIsReadAndWrittenBack) {
        "CREATE TABLE t (e varchar(9) DEFAULT concat('a','b'), f varchar(5) DEFAULT left('abcdef', 2),"
        " g int DEFAULT abs(-3));", "t"},
       {"unquoted names beyond ASCII", "CREATE TABLE t\u00f6 (gr\u00f6\u00dfe int);", "t\u00f6"},
+      {"unnamed foreign keys numbered as declared",
+       "CREATE TABLE t (a int, b int, c int, FOREIGN KEY (c) REFERENCES src (id),"
+       " FOREIGN KEY (a) REFERENCES src (id), FOREIGN KEY (b) REFERENCES src (id) ON DELETE CASCADE);",
+       "t"},
+      {"checks numbered as declared",
+       "CREATE TABLE t (a int, b int, CHECK (b > 0), CONSTRAINT named CHECK (a > b), CHECK (a < 9));",
+       "t"},
       {"the table counter",
        "CREATE TABLE t (id int NOT NULL AUTO_INCREMENT PRIMARY KEY) AUTO_INCREMENT=42;", "t"},
   };
@@ -598,6 +608,179 @@ TEST(MariaDbMySQLDump, EveryCreateTableFormTheServerTakesIsReadAndWrittenBack) {
     EXPECT_TRUE(replayed.Ok()) << replayed.Errors << replayed.Report() << "\n" << ours;
     const std::string show = std::string("SHOW CREATE TABLE ") + myq::BacktickName(f.table);
     EXPECT_EQ(copy.Query(show), server.Query(show)) << ours;
+  }
+}
+
+// ------------------------------------------------------- texts and session
+
+// Every character of GB2312's first level (rows 16 to 55, 3755 of them) in
+// UTF-8, through the C library's converter.
+std::string GB2312LevelOne() {
+  std::string gb;
+  for (int row = 0xB0; row <= 0xD7; ++row)
+    for (int cell = 0xA1; cell <= 0xFE; ++cell) {
+      if (row == 0xD7 && cell > 0xF9) break;
+      gb += static_cast<char>(row);
+      gb += static_cast<char>(cell);
+    }
+  iconv_t cd = iconv_open("UTF-8", "GB2312");
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+  std::string out(gb.size() * 2, '\0');
+  char* in = gb.data();
+  char* to = out.data();
+  std::size_t inLeft = gb.size(), outLeft = out.size();
+  EXPECT_NE(iconv(cd, &in, &inLeft, &to, &outLeft), static_cast<std::size_t>(-1));
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// The first `n` characters of UTF-8 `text` (three bytes each here) and the
+// rest.
+std::pair<std::string, std::string> SplitChars(const std::string& text, std::size_t n) {
+  return {text.substr(0, n * 3), text.substr(std::min(text.size(), n * 3))};
+}
+
+// The driver reports the length of some texts holding CJK characters a few
+// units short while its buffer holds them whole: every character of
+// GB2312's first level comes whole in comments (the table's and its
+// columns', their limits split it), in a view's query, a routine's body
+// and a trigger's body, and the copy our script makes holds them as the
+// source does.
+TEST(MariaDbMySQLExtract, EveryCJKCharacterOfGB2312LevelOneComesWhole) {
+  const std::string all = GB2312LevelOne();
+  ASSERT_EQ(all.size(), 3755u * 3);
+  const auto [tableComment, rest] = SplitChars(all, 1800);
+  const auto [firstColumn, secondColumn] = SplitChars(rest, 1000);
+  const std::string schema =
+      "CREATE TABLE t (a text COMMENT '" + firstColumn + "', b int COMMENT '" + secondColumn +
+      "') COMMENT '" + tableComment + "';\n" + "CREATE VIEW v AS SELECT '" + all +
+      "' AS s;\n"
+      "DELIMITER //\nCREATE PROCEDURE p() BEGIN SELECT '" +
+      all + "'; END//\nDELIMITER ;\n" +
+      "CREATE TRIGGER tr BEFORE INSERT ON t FOR EACH ROW SET NEW.a = '" + all + "';\n";
+  test::TMariaDbReplayDatabase source;
+  ASSERT_TRUE(source.Ready()) << source.Error();
+  const test::TServerReplayResult loaded = source.Run(schema);
+  ASSERT_TRUE(loaded.Ok()) << loaded.Errors << loaded.Report();
+
+  LiveRun run(ConnectionString(source.Name()));
+  ASSERT_TRUE(run.extract.ExtractDatabase()) << JoinLines(run.errors);
+  EXPECT_THAT(run.errors, IsEmpty());
+  TObjs& o = run.Objs();
+  TTblData* t = o.FindTable("t");
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->Fields.Count(), 2);
+  EXPECT_EQ(t->GetDescription(), tableComment);
+  EXPECT_EQ(t->Fields.Object(0)->GetDescription(), firstColumn);
+  EXPECT_EQ(t->Fields.Object(1)->GetDescription(), secondColumn);
+  ASSERT_NE(o.FindView("v"), nullptr);
+  EXPECT_NE(o.FindView("v")->GetText().find("'" + all + "'"), std::string::npos);
+  ASSERT_EQ(o.Procedures.Count(), 1);
+  EXPECT_EQ(o.Procedures.Value(0)->GetText(), "BEGIN SELECT '" + all + "'; END");
+  ASSERT_NE(o.FindTrigger("tr"), nullptr);
+  EXPECT_EQ(o.FindTrigger("tr")->GetText(), "SET NEW.a = '" + all + "'");
+
+  ExpectRoundTrip(schema);
+}
+
+// Read as wide characters (what the binding does for other drivers), a
+// text the driver reports short while its buffer holds it whole comes
+// whole up to the terminator the driver wrote, and a text that holds bytes
+// no conversion takes comes as those bytes; read as bytes, a long one the
+// driver would cut comes whole too.
+TEST(MariaDbMySQLExtract, TheBindingReadsTextsWholeWideOrAsBytes) {
+  const std::string all = GB2312LevelOne();
+  ASSERT_EQ(all.size(), 3755u * 3);
+  const std::string oneComment = SplitChars(all, 1000).first;
+  test::TMariaDbReplayDatabase db;
+  ASSERT_TRUE(db.Ready()) << db.Error();
+  ASSERT_TRUE(db.Execute("CREATE TABLE shortened (a int) COMMENT '" + oneComment +
+                         "'; CREATE TABLE b (v varbinary(4) DEFAULT 0xFF00C3); "
+                         "CREATE TABLE cut (a text COMMENT '" +
+                         SplitChars(all, 1000).second.substr(0, 3000) + "') COMMENT '" +
+                         SplitChars(all, 1800).first + "'"))
+      << db.Error();
+  auto read = [&](bool asBytes, const std::string& table) {
+    TADOConnection connection;
+    connection.ConnectionString = ConnectionString(db.Name());
+    connection.TextAsBytes = asBytes;
+    connection.Open();
+    TADOQuery q;
+    q.SetConnection(&connection);
+    q.SQL().SetText("SHOW CREATE TABLE " + table);
+    q.Open();
+    return q.GetFields()->Fields(1)->AsString();
+  };
+  const test::TCatalogRows shown = db.Query("SHOW CREATE TABLE shortened");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(read(/*asBytes=*/false, "shortened"), shown[0][1]);
+  EXPECT_EQ(read(/*asBytes=*/false, "b"), db.Query("SHOW CREATE TABLE b")[0][1]);
+  EXPECT_EQ(read(/*asBytes=*/true, "cut"), db.Query("SHOW CREATE TABLE cut")[0][1]);
+}
+
+// A binary default that is no UTF-8 is read as the bytes it has, and the
+// copy's default holds the same bytes; the rest of the run goes on.
+TEST(MariaDbMySQLExtract, ABinaryDefaultThatIsNoUTF8IsReadAsItsBytes) {
+  const std::string schema =
+      "CREATE TABLE b (v varbinary(4) DEFAULT 0xFF00C3, w binary(2) DEFAULT 'a', n int);\n"
+      "CREATE TABLE after_b (id int);\n";
+  ExpectRoundTrip(schema);
+  test::TMariaDbReplayDatabase source;
+  ASSERT_TRUE(source.Ready()) << source.Error();
+  ASSERT_TRUE(source.Run(schema).Ok());
+  LiveRun run(ConnectionString(source.Name()));
+  ASSERT_TRUE(run.extract.ExtractDatabase()) << JoinLines(run.errors);
+  TTblData* b = run.Objs().FindTable("b");
+  ASSERT_NE(b, nullptr);
+  // The literal as the parser keeps it: "\0" read as the byte.
+  EXPECT_EQ(b->Fields.Object(0)->DefaultValue, std::string("'\xFF\0\xC3'", 5));
+  EXPECT_NE(run.Objs().FindTable("after_b"), nullptr);
+
+  test::TMariaDbReplayDatabase copy;
+  ASSERT_TRUE(copy.Ready()) << copy.Error();
+  ASSERT_TRUE(copy.Run(run.Script() + "INSERT INTO b (n) VALUES (1);\n").Ok());
+  EXPECT_EQ(copy.Query("SELECT HEX(v), HEX(w) FROM b"), (test::TCatalogRows{{"FF00C3", "6100"}}));
+}
+
+// A server whose sessions start in a strict mode (TRADITIONAL) takes the
+// script: its own statements run in the mode the server's dump sets, so a
+// zero-date default is taken, and without foreign key checks, so a key may
+// name a table whose engine keeps none; the end of the script gives the
+// session its mode and its checks back.
+TEST(MariaDbMySQLExtract, TheScriptReplaysOnAStrictServerAndPutsTheSessionBack) {
+  const std::string schema =
+      "SET SESSION sql_mode = '';\n"
+      "CREATE TABLE parent (id int PRIMARY KEY) ENGINE=MyISAM;\n"
+      "CREATE TABLE zero (d date NOT NULL DEFAULT '0000-00-00', "
+      "t datetime DEFAULT '0000-00-00 00:00:00');\n"
+      "SET SESSION foreign_key_checks = 0;\n"
+      "CREATE TABLE child (pid int, FOREIGN KEY (pid) REFERENCES parent (id)) ENGINE=InnoDB;\n";
+  test::TMariaDbReplayDatabase source;
+  ASSERT_TRUE(source.Ready()) << source.Error();
+  const test::TServerReplayResult loaded = source.Run(schema);
+  ASSERT_TRUE(loaded.Ok()) << loaded.Errors << loaded.Report();
+  LiveRun run(ConnectionString(source.Name()));
+  ASSERT_TRUE(run.extract.ExtractDatabase()) << JoinLines(run.errors);
+  const std::string script = run.Script();
+
+  test::TMariaDbReplayDatabase copy;
+  ASSERT_TRUE(copy.Ready()) << copy.Error();
+  const test::TServerReplayResult replayed =
+      copy.Run("SET SESSION sql_mode = 'TRADITIONAL', foreign_key_checks = 1;\n" + script +
+               "SELECT CONCAT('after: ', @@sql_mode, ' ', @@foreign_key_checks);\n");
+  EXPECT_TRUE(replayed.Ok()) << replayed.Errors << replayed.Report() << "\n" << script;
+  // What the same session says without the script between.
+  const test::TServerReplayResult bare = copy.Run(
+      "SET SESSION sql_mode = 'TRADITIONAL', foreign_key_checks = 1;\n"
+      "SELECT CONCAT('after: ', @@sql_mode, ' ', @@foreign_key_checks);\n");
+  const std::size_t at = bare.Output.find("after: ");
+  ASSERT_NE(at, std::string::npos) << bare.Output;
+  EXPECT_NE(replayed.Output.find(bare.Output.substr(at)), std::string::npos) << replayed.Output;
+  for (const char* table : {"parent", "zero", "child"}) {
+    const std::string show = std::string("SHOW CREATE TABLE ") + table;
+    EXPECT_EQ(copy.Query(show), source.Query(show)) << table;
   }
 }
 

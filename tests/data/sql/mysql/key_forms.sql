@@ -54,3 +54,7 @@ CREATE TABLE IF NOT EXISTS child (
 CREATE TABLE twice (b int, UNIQUE (b), UNIQUE (b), INDEX (b));
 
 CREATE TABLE cased (a int, INDEX (a), INDEX (A), UNIQUE (A));
+-- MariaDB's IGNORED index, in the table and made apart; NOT IGNORED is the
+-- default.
+CREATE TABLE ignored_keys (a int, b int, KEY k_a (a) IGNORED, KEY k_b (b) NOT IGNORED);
+CREATE INDEX k_ab ON ignored_keys (a, b) COMMENT 'apart' IGNORED;
