@@ -142,9 +142,10 @@ TEST(IbParser, DemotedWordsAreReadAsTheWordsTheGrammarWants) {
       if (k->GetConstraintType() == ct::PrimaryKey) ++pks;
       if (k->GetConstraintType() != ct::ForeignKey) continue;
       ++fks;
-      if (k->GetName() == "FK_C") EXPECT_EQ(k->DeleteRule, 4);
-      else EXPECT_EQ(k->DeleteRule, 2);
-      EXPECT_EQ(k->UpdateRule, 0);
+      const bool named = k->GetName() == "FK_C";
+      EXPECT_EQ(k->DeleteRule, named ? 4 : 2);
+      // NO ACTION said is kept apart from no rule: the engine stores them apart.
+      EXPECT_EQ(k->UpdateRule, named ? 0 : 1);
     }
     EXPECT_EQ(fks, 2);
     EXPECT_EQ(pks, 1);
