@@ -394,8 +394,10 @@ TEST(MainRoad, ANameTheCharacterSetLacksReplaysAsItWas) {
 }
 
 // A fixture of tests/data (`file` below it) built by isql-fb in the given
-// dialect; "" with the reason in `why` when that failed.
-std::string FixtureDatabase(const std::string& file, int dialect, std::string& why) {
+// dialect and default character set; "" with the reason in `why` when that
+// failed.
+std::string FixtureDatabase(const std::string& file, int dialect, std::string& why,
+                            const std::string& charSet = {}) {
   std::ifstream in(std::string(QOR_TEST_DATA_DIR) + "/" + file, std::ios::binary);
   const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (script.empty()) {
@@ -404,6 +406,7 @@ std::string FixtureDatabase(const std::string& file, int dialect, std::string& w
   }
   test::TFirebirdReplayOptions options;
   options.Dialect = dialect;
+  options.CharSet = charSet;
   const std::string path =
       test::FreshTestFile(std::filesystem::path(file).filename().string() + ".fdb");
   const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(path, script, {}, options);
@@ -429,6 +432,55 @@ TEST(MainRoad, Dialect1DatabaseReplaysAsDialect1) {
   const std::string db = FixtureDatabase("extract/main_road_dialect1.sql", 1, why);
   ASSERT_FALSE(db.empty()) << why;
   MainRoad(db, "main_road_dialect1_replay.fdb");
+}
+
+// The forms the script once lost, each kept as the catalog holds it:
+// computed columns keep their declared or derived type; the character
+// sets whose default collation was changed get it back before any object
+// takes a default, and no column gains a COLLATE it did not have; arrays
+// of NUMERIC and every other element type; every external-function
+// mechanism; named NOT NULL constraints and names that only begin like the
+// engine's (INTEG_1O1); a column's COLLATE equal to its domain's; NO
+// ACTION said; parameters of the engine's domains.
+TEST(MainRoad, FormsOnceLostReplayAsTheyWere) {
+  std::string why;
+  const std::string db = FixtureDatabase("extract/main_road_forms.sql", 3, why, "ISO8859_1");
+  ASSERT_FALSE(db.empty()) << why;
+  const TWindowRun run = ThroughTheWindow(db);
+  ASSERT_TRUE(run.finished) << run.log;
+  // The statements isql -x shows only in part: each as the script says it.
+  for (const char* text : {"ALTER CHARACTER SET ISO8859_1 SET DEFAULT COLLATION PT_BR;",
+                           "ALTER CHARACTER SET UTF8 SET DEFAULT COLLATION UNICODE_CI;",
+                           "ALTER CHARACTER SET WIN1252 SET DEFAULT COLLATION WIN_PT_CI;",
+                           "D DATE COMPUTED BY ('now')",
+                           "C_DERIVED NUMERIC(18,1) COMPUTED BY (N / 3)",
+                           "C_SMALLINT SMALLINT COMPUTED BY",
+                           "C_OTHER_SET VARCHAR(5) CHARACTER SET UTF8 COMPUTED BY",
+                           "C_COLLATED COMPUTED BY (CAST(",
+                           "C_EMPTY COMPUTED BY (_ISO8859_1 X'')",
+                           "A_NUMERIC NUMERIC(15,2) [1:12]",
+                           "NUMERIC(15,2) [1:12];",
+                           "A_VARCHAR VARCHAR(5) [0:3, 1:2] CHARACTER SET UTF8",
+                           "CSTRING(10) CHARACTER SET UTF8 NULL, INTEGER BY SCALAR_ARRAY",
+                           "INTEGER, INTEGER BY DESCRIPTOR, INTEGER NULL, BLOB, BLOB NULL",
+                           "RETURNS INTEGER BY DESCRIPTOR FREE_IT",
+                           "NAMED_NN INTEGER CONSTRAINT NN_NAMED NOT NULL",
+                           "CONSTRAINT INTEG_NN NOT NULL",
+                           "CONSTRAINT INTEG_1O1 PRIMARY KEY",
+                           "OF_PT_SAID D_PT COLLATE PT_PT",
+                           "ON UPDATE NO ACTION ON DELETE NO ACTION",
+                           "E RDB$EXCEPTION_NAME",
+                           "M TYPE OF RDB$MESSAGE"}) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(run.script.find(text), std::string::npos) << run.script;
+  }
+  // The changed defaults are no collation of the columns' own.
+  for (const char* text : {"COLLATE PT_BR", "COLLATE WIN_PT_CI", "UTF8 COLLATE UNICODE_CI",
+                           "COLLATE UNICODE_FSS", "COLLATE NONE"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(run.script.find(text), std::string::npos) << run.script;
+  }
+  MainRoadFrom(run, db, "main_road_forms_replay.fdb");
 }
 
 // Routines that call each other, also through a view: each is created
