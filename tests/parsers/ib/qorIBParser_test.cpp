@@ -115,6 +115,27 @@ TEST(IbParser, FormatNameQuotesItsArgumentAsTheDialectNeeds) {
   }
 }
 
+// ALTER CHARACTER SET ... SET DEFAULT COLLATION leaves the script's last
+// default of each set, in set order; the set's own collation is no change.
+TEST(IbParser, CharacterSetDefaultsAreTheScriptsLast) {
+  TIbParse p;
+  p.Run(
+      "SET SQL DIALECT 3;\n"
+      "ALTER CHARACTER SET UTF8 SET DEFAULT COLLATION UNICODE;\n"
+      "ALTER CHARACTER SET ISO8859_1 SET DEFAULT COLLATION PT_BR;\n"
+      "ALTER CHARACTER SET UTF8 SET DEFAULT COLLATION \"Nums\";\n"
+      "ALTER CHARACTER SET WIN1252 SET DEFAULT COLLATION WIN_PTBR;\n"
+      "ALTER CHARACTER SET WIN1252 SET DEFAULT COLLATION WIN1252;\n");
+  EXPECT_EQ(p.Errors(), 0) << p.FirstError();
+  using TDefaults = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(p.objs.IBServerOptions.IBDatabaseOptions.DefaultCollations,
+            (TDefaults{{"ISO8859_1", "PT_BR"}, {"UTF8", "Nums"}}));
+  TIbParse bad;
+  bad.Run("ALTER CHARACTER SET UTF8 SET COLLATION UNICODE;\n");
+  EXPECT_EQ(bad.Errors(), 1);
+  EXPECT_TRUE(bad.objs.IBServerOptions.IBDatabaseOptions.DefaultCollations.empty());
+}
+
 // The words each version leaves free are still read where the grammar
 // wants them: keys, actions, computed columns, blob clauses, COMMIT WORK.
 TEST(IbParser, DemotedWordsAreReadAsTheWordsTheGrammarWants) {
