@@ -92,6 +92,12 @@ void TIBDBExtract::ReadTableColumns(TChildRows& cols, TQORQuery& dims, TTblData&
     f->CheckText = CheckCondition(Str(q, ibq::clValidationSource));
     f->SetText(Trimmed(q, ibq::clComputedSource));
     f->SubType = subType;
+    // The engine derives a scaled integer of no sub type for an expression
+    // (N / 3), which no declaration gives (NUMERIC is sub type 1): that
+    // type is left to the expression, which gives it again.
+    if (f->IsComputed() && subType == 0 && OptInt32(q, ibq::clScale).value_or(0) != 0 &&
+        (type == ibft::Short || type == ibft::Long || type == ibft::Int64))
+      f->DataType = dt::Unknown;
     f->SegmentSize = Int32(q, ibq::clSegmentLength);
     f->Length = Int32(q, ibq::clLength);
     // The model counts the characters of a character type; the catalog's
