@@ -174,6 +174,11 @@ TEST_F(FldTest, DataTypeText) {
        [](TFldData& f) { f.DataType = dt::TIMESTAMP, f.WithTimeZone = true; }, "TIMESTAMP"},
       {"dialect 1 has DATE only", DB::dbInterBase, fb30, 1,
        [](TFldData& f) { f.DataType = dt::TIMESTAMP; }, "DATE"},
+      {"a dialect 1 DATE array keeps its bounds", DB::dbInterBase, fb30, 1,
+       [](TFldData& f) {
+         f.DataType = dt::TIMESTAMP, f.ArrayBounds = {{1, 3}};
+       },
+       "DATE [1:3]"},
       {"DECFLOAT(16)", DB::dbInterBase, IBV::st_Firebird_40, 3,
        [](TFldData& f) { f.DataType = dt::DECFLOAT, f.Precision = 16; }, "DECFLOAT(16)"},
       {"DECFLOAT(34) is the default", DB::dbInterBase, IBV::st_Firebird_40, 3,
