@@ -105,6 +105,12 @@ void TIBDatabaseOptions::Assign(const TPersistent& Source) {
 
 void TIBDatabaseOptions::Clear() { *this = TIBDatabaseOptions(); }
 
+std::string TIBDatabaseOptions::DefaultCollationOf(std::string_view charSet) const {
+  for (const auto& [set, collation] : DefaultCollations)
+    if (SameText(set, charSet)) return collation;
+  return std::string(charSet);
+}
+
 void TIBServerOptions::Assign(const TPersistent& Source) {
   const auto* s = dynamic_cast<const TIBServerOptions*>(&Source);
   if (!s) return TPersistent::Assign(Source);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/qorTypes.h"
 #include "platform/qorPersistent.h"
@@ -91,6 +93,13 @@ class TIBDatabaseOptions : public TPersistent {
   // The database's own comment (RDB$DATABASE), as stored; the extractor
   // reads it, the binding does not.
   std::string Description;
+  // The character sets whose default collation is another than the one of
+  // their own name (ALTER CHARACTER SET ... SET DEFAULT COLLATION), by set
+  // name, each with its default; the extractor reads them.
+  std::vector<std::pair<std::string, std::string>> DefaultCollations;
+  // The collation a text of `charSet` has without a COLLATE: the one set
+  // for it, else the one of its name.
+  std::string DefaultCollationOf(std::string_view charSet) const;
 
   // What the server reported is a plain value: copied whole, also by the
   // replay fixtures that record and restore it.

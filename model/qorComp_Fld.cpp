@@ -102,7 +102,7 @@ std::string_view DataTypeName(int index) {
 
 TFldData::TFldData(TCustomObjs* owner, TDbObj* ownerObj) : TDbObj(owner), OwnerObj(ownerObj) {
   ObjType = TDbObject::dboField;
-  tableColumn_ = dynamic_cast<TTblData*>(ownerObj) != nullptr;
+  tableColumn_ = ownerObj && ownerObj->GetKind() == TDbObject::dboTable;
 }
 
 TFldData::~TFldData() = default;
@@ -123,9 +123,36 @@ void TFldData::ClearLinksTo(const TDbObj* gone) {
   TDbObj::ClearLinksTo(gone);
 }
 
+TFldData::THolderKind TFldData::HolderKind() const {
+  if (!OwnerObj) return THolderKind::None;
+  switch (OwnerObj->GetKind()) {
+    case TDbObject::dboTable: return THolderKind::Table;
+    case TDbObject::dboView: return THolderKind::View;
+    case TDbObject::dboProcedure: return THolderKind::Routine;
+    case TDbObject::dboDomain: return THolderKind::Domain;
+    case TDbObject::dboFunction: return THolderKind::Udf;
+    default: return THolderKind::Other;  // an index, a constraint ...
+  }
+}
+
+TTblData* TFldData::HolderTable() const {
+  return IsTableColumn() ? static_cast<TTblData*>(OwnerObj) : nullptr;
+}
+
+TPrcData* TFldData::HolderRoutine() const {
+  return IsRoutineParam() ? static_cast<TPrcData*>(OwnerObj) : nullptr;
+}
+
 std::string TFldData::GetTableName() const {
-  if (dynamic_cast<TTblData*>(OwnerObj) || dynamic_cast<TViwData*>(OwnerObj))
-    return OwnerObj->GetName();
+  switch (HolderKind()) {
+    case THolderKind::Table:
+    case THolderKind::View: return OwnerObj->GetName();
+    case THolderKind::None:
+    case THolderKind::Routine:
+    case THolderKind::Domain:
+    case THolderKind::Udf:
+    case THolderKind::Other: break;
+  }
   return TableName;
 }
 
@@ -135,15 +162,13 @@ TDmnData* TFldData::GetDomain() const {
 }
 
 bool TFldData::UsesModePrefix() const {
-  auto* prc = dynamic_cast<TPrcData*>(OwnerObj);
+  const TPrcData* prc = HolderRoutine();
   return prc && !prc->Language.empty();
 }
 
-bool TFldData::IsRoutineParam() const { return dynamic_cast<TPrcData*>(OwnerObj) != nullptr; }
-
 bool TFldData::IsOutParam() const {
   if (ParamDirection == pdOut) return true;
-  auto* prc = dynamic_cast<TPrcData*>(OwnerObj);
+  const TPrcData* prc = HolderRoutine();
   return prc && prc->OutParams.IndexOfObject(this) >= 0;
 }
 
@@ -213,9 +238,17 @@ std::string TFldData::GetEffectiveCharSet() const {
 
 std::string TFldData::GetImpliedCollation() const {
   if (const TDmnData* d = DataType == dt::UserType ? GetDomain() : nullptr; d && d->TypeHolder)
-    return d->TypeHolder->Collation.empty() ? d->TypeHolder->GetEffectiveCharSet()
+    return d->TypeHolder->Collation.empty() ? d->TypeHolder->DefaultCollation()
                                             : d->TypeHolder->Collation;
-  return GetEffectiveCharSet();
+  return DefaultCollation();
+}
+
+std::string TFldData::DefaultCollation() const {
+  const std::string charSet = GetEffectiveCharSet();
+  // The database may have given the character set another default.
+  const TIBServerOptions* ib =
+      DialectTraits(GetServerType()).ibOptions ? GetServerOptions() : nullptr;
+  return ib ? ib->IBDatabaseOptions.DefaultCollationOf(charSet) : charSet;
 }
 
 void TFldData::SetCharSetCollation(std::string_view charSet, std::int32_t charSetId,
@@ -240,12 +273,6 @@ void TFldData::SetCharSetCollation(std::string_view charSet, std::int32_t charSe
       CharSetId = 0;
     }
   } else {
-    Collation.clear();
-    CollationId = 0;
-  }
-  if (IsComputed()) {
-    CharSet.clear();
-    CharSetId = 0;
     Collation.clear();
     CollationId = 0;
   }
@@ -296,7 +323,11 @@ std::string TFldData::GetDataTypeSQL() {
     return s + QuoteName(DomainName);
   }
   if (IsComputed()) return dtr.computedWord.value + LineCommentClosed(GetText());
+  return TypeSQL();
+}
 
+std::string TFldData::TypeSQL() {
+  const TDialectTraits& dtr = DialectTraits(GetServerType());
   const TIBServerOptions* ib = GetServerOptions();
   const TIBVersionCaps& caps = IBCaps(ib ? ib->SQLServerVersion : IBV::st_Firebird_25);
   const int dialect = ib ? ib->SQLDialect : 3;
@@ -310,6 +341,7 @@ std::string TFldData::GetDataTypeSQL() {
     }
   }
   bool octets = false;
+  std::string bounds;  // InterBase: what follows the element type
   if (!dtr.ibOptions) {
     if (OneOf(t, {dt::VARCHAR, dt::CHAR, dt::VARCHAR2, dt::BINARY, dt::NCHAR, dt::NVARCHAR,
                   dt::CSTRING, dt::VARBINARY})) {
@@ -330,26 +362,28 @@ std::string TFldData::GetDataTypeSQL() {
     if (caps.octetsTypes && (t == dt::BINARY || t == dt::VARBINARY)) s += Paren(Length);
     if (caps.timeZones && (t == dt::TIME || t == dt::TIMESTAMP) && WithTimeZone)
       s += " WITH TIME ZONE";
+    // The bounds follow the whole element type, its precision and scale
+    // too: "NUMERIC(15,2) [1:12]".
     if (!ArrayBounds.empty()) {
-      s += " [";
+      bounds = " [";
       for (std::size_t i = 0; i < ArrayBounds.size(); ++i) {
-        if (i) s += ", ";
-        s += IntToStr(ArrayBounds[i].first) + ":" + IntToStr(ArrayBounds[i].second);
+        if (i) bounds += ", ";
+        bounds += IntToStr(ArrayBounds[i].first) + ":" + IntToStr(ArrayBounds[i].second);
       }
-      s += "]";
+      bounds += "]";
     }
     // After the array bounds, where the grammar puts a character set.
-    if (octets) s += " CHARACTER SET OCTETS";
+    if (octets) bounds += " CHARACTER SET OCTETS";
   }
   if (t == dt::BLOB) {
     if (SubType != 0) s += " SUB_TYPE " + IntToStr(SubType);
-    if (SegmentSize != 0 && SegmentSize != 80 && !dynamic_cast<TUdfData*>(OwnerObj))
+    if (SegmentSize != 0 && SegmentSize != 80 && !IsUdfArgument())
       s += " SEGMENT SIZE " + IntToStr(SegmentSize);
   }
   if (OneOf(t, {dt::NUMBER, dt::NUMERIC, dt::DECIMAL})) s += PrecisionScale(Precision, Scale);
   if (t == dt::DECFLOAT && Precision != 0 && Precision != 34) s += Paren(Precision);
   if (dtr.ibOptions && dialect != 3 && (t == dt::TIME || t == dt::TIMESTAMP)) s = "DATE";
-  return s;
+  return s + bounds;
 }
 
 // ------------------------------------------------------ Column definitions
@@ -369,11 +403,34 @@ std::string TFldData::GetColumnSQL() {
   return IBColumnSQL();
 }
 
+std::string TFldData::IBComputedSQL() {
+  const std::string computed =
+      DialectTraits(GetServerType()).computedWord.value + LineCommentClosed(GetText());
+  // A collation of its own comes only from the expression (the engine takes
+  // no COLLATE there, and a declared type would drop it); an empty
+  // string's CHAR(0) and a BLOB's segment size 0 cannot be declared: the
+  // expression gives those again.
+  const bool characters =
+      OneOf(DataType, {dt::CHAR, dt::VARCHAR, dt::NCHAR, dt::CSTRING, dt::BINARY, dt::VARBINARY});
+  if (DataType == dt::Unknown || !Collation.empty() || (characters && Length <= 0) ||
+      (DataType == dt::BLOB && SegmentSize == 0))
+    return computed;
+  std::string s = TypeSQL();
+  const TIBServerOptions* ib = GetServerOptions();
+  const bool binary = DataType == dt::BINARY || DataType == dt::VARBINARY;
+  if (ib && ib->IBCompareOptions.FldCharsetCompare && !binary && !CharSet.empty() &&
+      !SameText(CharSet, ib->GetDBCharSet()))
+    s += " CHARACTER SET " + CharSet;
+  return s + " " + computed;
+}
+
 std::string TFldData::IBColumnSQL() {
+  // The type the engine holds for a computed column, declared or derived,
+  // written as the engine's own extract writes it: without it a DATE of
+  // ('now') would come back a CHAR(3).
+  if (IsComputed() && DataType != dt::UserType && ReturnParamNo == 0) return IBComputedSQL();
   std::string s = GetDataTypeSQL();
   if (ReturnParamNo != 0) return s;
-  if (ByDescriptor) s += " BY DESCRIPTOR";
-  if (ByValue) s += " BY VALUE";
 
   const TIBServerOptions* ib = GetServerOptions();
   const TIBVersionCaps& caps = IBCaps(ib ? ib->SQLServerVersion : IBV::st_Firebird_25);
@@ -390,6 +447,12 @@ std::string TFldData::IBColumnSQL() {
     else if (CharSet.empty() && !Collation.empty() && !GetEffectiveCharSet().empty())
       s += " CHARACTER SET " + GetEffectiveCharSet();
   }
+  // An external function's mechanism follows the whole type, its character
+  // set too.
+  if (ByDescriptor) s += " BY DESCRIPTOR";
+  if (ByValue) s += " BY VALUE";
+  if (ByScalarArray) s += " BY SCALAR_ARRAY";
+  if (PassNull) s += " NULL";
 
   // Identity columns exist from Firebird 3.0 on, and take no default.
   const bool identity = Identity && caps.identityColumns;
@@ -403,7 +466,7 @@ std::string TFldData::IBColumnSQL() {
   // is the domain's.
   const bool ownCollation =
       charsetCompare && !Collation.empty() &&
-      !(DataType == dt::UserType && SameText(Collation, GetImpliedCollation()));
+      (OwnCollation || !(DataType == dt::UserType && SameText(Collation, GetImpliedCollation())));
   const std::string collate = ownCollation ? " COLLATE " + QuoteName(Collation) : "";
   // A default of its own, also one that differs from its domain's (which
   // it overrides): leaving that out would lose it.
@@ -430,6 +493,7 @@ std::string TFldData::IBColumnSQL() {
   }
   if (!def.empty() && !identity)
     s += " " + (StartsText(stored, "DEFAULT") ? stored : std::string("DEFAULT ")) + def;
+  if (!Nullable && !NotNullName.empty()) s += " CONSTRAINT " + QuoteName(NotNullName);
   if (!Nullable) s += " NOT NULL";
   if (!CheckText.empty()) s += " " + CheckClauseSQL(CheckText);
   return s + collate;
@@ -459,7 +523,7 @@ std::string TFldData::ASAColumnSQL() {
   if (RowGuidCol) s += " ROWGUIDCOL";
   if (!param) s += Nullable ? " NULL" : " NOT NULL";
   // A domain's check is part of its definition there.
-  if (dynamic_cast<TDmnData*>(OwnerObj) && !CheckText.empty()) s += " " + CheckClauseSQL(CheckText);
+  if (IsDomainType() && !CheckText.empty()) s += " " + CheckClauseSQL(CheckText);
   return s;
 }
 
@@ -534,8 +598,7 @@ std::string TFldData::MSSQLColumnSQL() {
   const std::string def = GetDefaultText();
   if (!def.empty()) s += (param ? " = " : " DEFAULT ") + def;
   if (ParamDirection == pdOut) s += " OUTPUT";
-  if (!Collation.empty() && !dynamic_cast<TDmnData*>(OwnerObj))
-    s += " COLLATE " + QuoteName(Collation);
+  if (!Collation.empty() && !IsDomainType()) s += " COLLATE " + QuoteName(Collation);
   if (Identity) {
     s += " IDENTITY";
     if (IdentityIncrement != 0)
@@ -619,7 +682,7 @@ std::string TFldData::PGColumnSQL() {
   if (!Nullable) s += " not null";
   // An identity takes no default of its own; without the clause the column
   // would come back as a plain one.
-  if (Identity && dynamic_cast<TTblData*>(OwnerObj)) {
+  if (Identity && IsTableColumn()) {
     s += GeneratedKind == 'A' ? " generated always as identity"
                               : " generated by default as identity";
     return s;
@@ -799,7 +862,7 @@ std::string TFldData::GetDropSQL() {
       return "ALTER TABLE " + t + " DROP COLUMN " + name;
     }
     case SD::sdASA:
-      if (dynamic_cast<TTblData*>(OwnerObj)) {
+      if (IsTableColumn()) {
         std::string t = QuoteName(table);
         if (!OwnerObj->OwnerQualifier.empty()) t = QuoteName(OwnerObj->OwnerQualifier) + "." + t;
         return "ALTER TABLE " + t + " DROP " + name;
@@ -824,7 +887,7 @@ std::string TFldData::InterBaseDescriptionSQL() {
   const std::string& name = GetName();
   const bool param = IsRoutineParam();
   const std::string holder = param ? OwnerObj->GetName() : GetTableName();
-  const bool ofView = OwnerObj && OwnerObj->GetKind() == TDbObject::dboView;
+  const bool ofView = HolderKind() == THolderKind::View;
   const TIBServerOptions* ib = GetServerOptions();
   if (ib && IBCaps(ib->SQLServerVersion).alterDescription)
     return std::string("ALTER DESCRIPTION FOR ") + (param ? "PARAMETER " : "COLUMN ") +
@@ -878,21 +941,28 @@ std::string TFldData::OracleDescriptionSQL() {
 }
 
 void TFldData::MSSQLPropertyLevels(TPropertyLevel (&levels)[3]) {
-  if (!OwnerObj) return;
-  const TDbObject holder = OwnerObj->GetKind();
-  if (holder == TDbObject::dboProcedure) {
-    levels[0].Assign("SCHEMA", OwnerObj->GetParentName());
-    levels[1].Assign(OwnerObj->KindWord(TKindWordUse::kwMSSQLLevel1), OwnerObj->GetName());
-    levels[2].Assign("PARAMETER", GetName());
-  } else if (holder == TDbObject::dboTable || holder == TDbObject::dboView) {
-    levels[0].Assign("SCHEMA", OwnerObj->GetParentName());
-    levels[1].Assign(holder == TDbObject::dboView ? "VIEW" : "TABLE", OwnerObj->GetName());
-    levels[2].Assign("COLUMN", GetName());
+  const THolderKind holder = HolderKind();
+  switch (holder) {
+    case THolderKind::Routine:
+      levels[0].Assign("SCHEMA", OwnerObj->GetParentName());
+      levels[1].Assign(OwnerObj->KindWord(TKindWordUse::kwMSSQLLevel1), OwnerObj->GetName());
+      levels[2].Assign("PARAMETER", GetName());
+      break;
+    case THolderKind::Table:
+    case THolderKind::View:
+      levels[0].Assign("SCHEMA", OwnerObj->GetParentName());
+      levels[1].Assign(holder == THolderKind::View ? "VIEW" : "TABLE", OwnerObj->GetName());
+      levels[2].Assign("COLUMN", GetName());
+      break;
+    case THolderKind::None:
+    case THolderKind::Domain:
+    case THolderKind::Udf:
+    case THolderKind::Other: break;
   }
 }
 
 bool TFldData::PGCommentTarget(std::string& word, std::string& target) {
-  auto* table = dynamic_cast<TTblData*>(OwnerObj);
+  const TTblData* table = HolderTable();
   if (!table) return false;
   word = "COLUMN";
   target = SchemaPrefix(table->GetParentName()) + QuoteName(table->GetName()) + "." +
@@ -905,8 +975,7 @@ bool TFldData::PGCommentTarget(std::string& word, std::string& target) {
 TWalk TFldData::DoBeforeCreateWalk() {
   // A column of an absent table comes with its table; ALTER TABLE ADD on a
   // table that is not there yet would fail.
-  if (auto* t = dynamic_cast<TTblData*>(OwnerObj); t && !t->GetSelected())
-    co_await t->WriteCreateWalk();
+  if (TTblData* t = HolderTable(); t && !t->GetSelected()) co_await t->WriteCreateWalk();
   co_await TDbObj::DoBeforeCreateWalk();
   if (DataType == dt::UserType) {
     TCustomObjs* src = Owner() ? Owner()->GetSourceObjs() : nullptr;
@@ -959,9 +1028,8 @@ TWalk TFldData::DoBeforeDropWalk() {
   if (dst) {
     std::vector<TDbObj*> tables;
     dst->ObjectsNamed(TDbObject::dboTable, table, tables);
-    if (auto* own = dynamic_cast<TTblData*>(OwnerObj);
-        own && own->GetName() == table &&
-        std::find(tables.begin(), tables.end(), own) == tables.end())
+    if (TTblData* own = HolderTable(); own && own->GetName() == table &&
+                                       std::find(tables.begin(), tables.end(), own) == tables.end())
       tables.push_back(own);
     std::vector<std::pair<int, TViwData*>> readers;
     for (TDbObj* t : tables)
@@ -992,7 +1060,7 @@ TWalk TFldData::DoBeforeDropWalk() {
 
 void TFldData::Deselect() {
   TDbObj::Deselect();
-  if (auto* t = dynamic_cast<TTblData*>(OwnerObj)) t->SetComputedPending(true);
+  if (TTblData* t = HolderTable()) t->SetComputedPending(true);
 }
 
 void AppendFields(const TFieldList& list, std::vector<TDbObj*>& out) {

@@ -99,8 +99,11 @@ class TFldData : public TDbObj {
   // The character set the column is stored in; empty for other types.
   std::string GetEffectiveCharSet() const;
   // The collation the column has without a COLLATE of its own: its
-  // domain's, else the default of its character set, which bears its name.
+  // domain's, else the default of its character set.
   std::string GetImpliedCollation() const;
+  // The default collation of the column's character set: the one of the
+  // set's name, unless the database set another.
+  std::string DefaultCollation() const;
   // The domain named by DomainName in the owner collection, for user types.
   TDmnData* GetDomain() const;
   // Parameters of an external routine carry in/out/inout prefixes.
@@ -109,8 +112,18 @@ class TFldData : public TDbObj {
   std::string GetTableName() const;
   // A computed column (COMPUTED BY / AS expression in Text).
   bool IsComputed() const { return !GetText().empty(); }
+  // What holds the column, asked of the holder's kind once: the writers
+  // switch on it instead of casting the holder to each kind in turn.
+  enum class THolderKind : std::uint8_t { None, Table, View, Routine, Domain, Udf, Other };
+  THolderKind HolderKind() const;
+  // A column of a table (not of a view).
+  bool IsTableColumn() const { return HolderKind() == THolderKind::Table; }
+  // The type holder of a domain.
+  bool IsDomainType() const { return HolderKind() == THolderKind::Domain; }
+  // An argument or the result of an external function.
+  bool IsUdfArgument() const { return HolderKind() == THolderKind::Udf; }
   // A parameter or result of a stored routine.
-  bool IsRoutineParam() const;
+  bool IsRoutineParam() const { return HolderKind() == THolderKind::Routine; }
 
   // A database has columns by the million: the texts that most of them
   // leave empty are TRareString, one pointer until set.
@@ -138,6 +151,11 @@ class TFldData : public TDbObj {
   TRareString CheckName;
   TRareString Collation;
   std::int32_t CollationId = 0;
+  // The column names its collation itself: written even where it is the
+  // one its domain implies (the engine keeps it with the column).
+  bool OwnCollation = false;
+  // InterBase: the user's name of the column's NOT NULL constraint.
+  TRareString NotNullName;
   std::int32_t SubType = 0;
   std::int32_t SegmentSize = 0;
   bool TypeOf = false;
@@ -146,8 +164,13 @@ class TFldData : public TDbObj {
   std::vector<std::pair<std::int32_t, std::int32_t>> ArrayBounds;  // lower, upper
   // A TParamDirection.
   std::uint8_t ParamDirection = 0;
+  // How an external function takes an argument or gives its result beside
+  // by reference: BY VALUE (a result only), BY DESCRIPTOR, BY SCALAR_ARRAY,
+  // and NULL (by reference, a NULL passed as a null pointer).
   bool ByValue = false;
   bool ByDescriptor = false;
+  bool ByScalarArray = false;
+  bool PassNull = false;
   std::int32_t ReturnParamNo = 0;
   bool Deterministic = false;
   std::int32_t SortOrder = 0;  // 2 = descending
@@ -199,6 +222,11 @@ class TFldData : public TDbObj {
   bool tableColumn_ = false;  // made for a table
   // One column writer per dialect; every other server type uses InterBase's.
   std::string IBColumnSQL();
+  // A computed column: its type, where one can be declared, and the
+  // expression.
+  std::string IBComputedSQL();
+  // The data-type text of a type of its own (no domain, no expression).
+  std::string TypeSQL();
   std::string ASAColumnSQL();
   std::string ASEColumnSQL();
   std::string MSSQLColumnSQL();
@@ -215,6 +243,9 @@ class TFldData : public TDbObj {
   // The table named after ALTER TABLE in the ADD statement.
   std::string AddTableName();
   bool IsOutParam() const;
+  // The holder as the kind HolderKind names; none for another kind.
+  TTblData* HolderTable() const;
+  TPrcData* HolderRoutine() const;
 };
 
 // A column list: names in order, each with an optional owned column object.

@@ -75,6 +75,10 @@ class TObjs : public TCustomObjs {
   void WriteSchemas();
   void WriteUdfs();
   void WriteCollations();
+  // InterBase: the character sets' defaults the database changed, after the
+  // collations (one of them may be a default) and before every object
+  // that takes a default.
+  void WriteCharacterSetDefaults();
   void WriteDomains();
   void WriteTables();
   // Writes the indices on tables; returns those on views, in their order,

@@ -691,6 +691,22 @@ void TObjs::WriteCollations() {
   WriteSection(Collations, ScriptText, /*msSettings=*/true, /*blankAfter=*/false);
 }
 
+void TObjs::WriteCharacterSetDefaults() {
+  if (!DialectTraits(GetServerType()).collations) return;
+  auto name = [this](const std::string& text) {
+    return QuoteIdentifier(text, GetServerType(), IBServerOptions.SQLServerVersion,
+                           IBServerOptions.SQLDialect);
+  };
+  bool any = false;
+  for (const auto& [charSet, collation] : IBServerOptions.IBDatabaseOptions.DefaultCollations) {
+    any |= AddStatement(
+        ScriptLines,
+        "ALTER CHARACTER SET " + name(charSet) + " SET DEFAULT COLLATION " + name(collation),
+        Terminator);
+  }
+  if (any) ScriptLines.emplace_back();
+}
+
 void TObjs::WriteDomains() {
   // An Oracle type is a PL/SQL unit: it runs on a "/" line, as a routine.
   if (DialectTraits(GetServerType()).typesAsBlocks) {
@@ -1093,6 +1109,7 @@ void TObjs::GenerateScript() {
   blank();
   WriteCollations();
   blank();
+  WriteCharacterSetDefaults();
   WriteDomains();
   WriteTables();
   const std::vector<TIdxData*> viewIndexes = WriteIndexes();

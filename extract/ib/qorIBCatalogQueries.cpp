@@ -420,6 +420,18 @@ std::string Exceptions(const std::string& messageCharSet) {
          " order by rdb$exception_name";
 }
 
+const std::string_view kNotNullConstraints =
+    "select rc.rdb$relation_name, cc.rdb$trigger_name, rc.rdb$constraint_name"
+    " from rdb$relation_constraints rc"
+    " join rdb$check_constraints cc on cc.rdb$constraint_name = rc.rdb$constraint_name"
+    " where rc.rdb$constraint_type = 'NOT NULL'"
+    " order by rc.rdb$relation_name, cc.rdb$trigger_name";
+
+const std::string_view kCharacterSetDefaults =
+    "select rdb$character_set_name, rdb$default_collate_name from rdb$character_sets"
+    " where rdb$default_collate_name <> rdb$character_set_name"
+    " order by rdb$character_set_name";
+
 std::string Collations() {
   return "select c.rdb$collation_name, c.rdb$description, c.rdb$base_collation_name,"
          " CS.RDB$CHARACTER_SET_NAME, c.rdb$collation_attributes, c.rdb$specific_attributes,"

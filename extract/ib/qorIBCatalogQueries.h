@@ -149,6 +149,11 @@ enum ReferencedSegmentCol { rsFieldName };
 std::string CheckConstraints(bool ignoreIBE);
 enum CheckCol { ckConstraintName, ckTriggerName, ckTriggerSource, ckRelationName };
 
+// The NOT NULL constraints and the column each holds (the engine keeps the
+// column's name where a check keeps its trigger's).
+extern const std::string_view kNotNullConstraints;
+enum NotNullCol { nnRelationName, nnFieldName, nnConstraintName };
+
 // ---- Generators, exceptions, collations ----
 std::string GeneratorCount(bool ignoreIBE);
 std::string Generators(const TIBCatalogCaps& caps, bool ignoreIBE);
@@ -168,6 +173,11 @@ enum CollationCol {
   coBaseAttributes
 };
 // clang-format on
+
+// The character sets whose default collation is not the one of their own
+// name (changed by ALTER CHARACTER SET), in name order.
+extern const std::string_view kCharacterSetDefaults;
+enum CharacterSetDefaultCol { cdCharSetName, cdCollationName };
 
 // ---- Triggers ----
 // The triggers of tables and views (Count: those of relations, for the

@@ -40,6 +40,7 @@ struct TRoutineParamColumns;
 namespace ibread {
 class TChildRows;
 struct TBatchedRows;
+struct TColumnNames;
 }  // namespace ibread
 
 // The rows of the catalog probe by the number each answers with; one a row
@@ -202,7 +203,10 @@ class TIBDBExtract : public TCustomExtract {
   // One grant query, its rows folded into grants handed to AddGrant; a
   // grantor other than `owner` (the database's) is kept with its grant.
   void ReadGrantQuery(TQORQuery& q, const std::string& sql, const std::string& owner);
-  void ReadTableColumns(ibread::TChildRows& cols, TQORQuery& dims, TTblData& table);
+  // `notNullNames`: the user's names of NOT NULL constraints, by table and
+  // column.
+  void ReadTableColumns(ibread::TChildRows& cols, TQORQuery& dims, TTblData& table,
+                        const ibread::TColumnNames& notNullNames);
   void ReadArrayDimensions(TQORQuery& dims, TFldData& f, const std::string& fieldSource);
   void ReadViewColumns(ibread::TChildRows& cols, TViwData& view);
   void ReadViewDependencies(TQORQuery& deps, TViwData& view);

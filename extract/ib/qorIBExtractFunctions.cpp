@@ -68,6 +68,14 @@ void ReadNumericPrecision(TFldData& f, int t, int s, bool withPrecision, std::op
 
 // ------------------------------------------------------------------ Functions
 
+namespace {
+
+// RDB$FUNCTION_ARGUMENTS.RDB$MECHANISM.
+constexpr std::int64_t kByValue = 0, kByReference = 1, kByDescriptor = 2, kByBlobDescriptor = 3,
+                       kByScalarArray = 4, kNullByReference = 5;
+
+}  // namespace
+
 void TIBDBExtract::ReadFunctionArgument(TQORQuery& q, TFldData& f) {
   if (caps_.HasArgumentName) f.SetName(CatalogName(q, ibq::faArgumentName));
   if (caps_.HasArgumentDescription) f.SetDescriptionAsStored(Str(q, ibq::faDescription));
@@ -113,16 +121,30 @@ void TIBDBExtract::ReadFunctionArguments(TChildRows& rows, TUdfData* udf, TPrcDa
       TFldData& r = *udf->ResultField;
       r.TableName = udf->GetName();
       ReadFunctionArgument(args, r);
-      if (mechanism == 0) r.ByValue = true;
-      if (mechanism == 2) r.ByDescriptor = true;
-      if (mechanism == -1) udf->FreeIt = true;
+      // A negative mechanism is the engine's FREE_IT of the one it negates.
+      if (mechanism == kByValue) r.ByValue = true;
+      if (mechanism == kByDescriptor || mechanism == -kByDescriptor) r.ByDescriptor = true;
+      if (mechanism < 0) udf->FreeIt = true;
       if (returnArg != 0) r.ReturnParamNo = static_cast<std::int32_t>(returnArg);
     }
     if (position != 0) {
       auto f = std::make_unique<TFldData>(o, owner);
       f->TableName = udf->GetName();
       ReadFunctionArgument(args, *f);
-      if (mechanism == 2) f->ByDescriptor = true;
+      switch (mechanism) {
+        case kByDescriptor: f->ByDescriptor = true; break;
+        case kByScalarArray: f->ByScalarArray = true; break;
+        case kNullByReference: f->PassNull = true; break;
+        case kByReference:
+        case kByBlobDescriptor: break;
+        default:
+          // BY VALUE is a result's only: no declaration gives an argument
+          // that, nor any other number.
+          LogLine("Argument " + IntToStr(position) + " of " + udf->GetName() +
+                  " is passed by mechanism " + IntToStr(mechanism) +
+                  ", which a declaration cannot say: written by reference.");
+          break;
+      }
       udf->Args.Add("", std::move(f));
     }
   }

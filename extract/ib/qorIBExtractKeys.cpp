@@ -30,7 +30,7 @@ bool IgnoreIBE(const TObjs& o) { return o.IBServerOptions.IBCompareOptions.Ignor
 // A generated constraint name goes to the system name, so that a script
 // lets the server generate it again.
 void SetConstraintName(TCtrData& c, const std::string& name) {
-  if (StartsWith(name, "INTEG_")) {
+  if (IsEngineConstraintName(name)) {
     c.SystemName = name;
     c.SetName("");
   } else {
@@ -58,7 +58,10 @@ void SetKeyIndex(TCtrData& c, const std::string& index, std::int64_t indexType) 
   if (indexType != 0) c.DescIndex = true;
 }
 
+// The engine stores RESTRICT for a rule the statement left out, NO ACTION
+// for one it said.
 std::uint8_t RuleAction(const std::string& rule, std::uint8_t keep) {
+  if (rule == "NO ACTION") return 1;
   if (rule == "CASCADE") return 2;
   if (rule == "SET DEFAULT") return 3;
   if (rule == "SET NULL") return 4;

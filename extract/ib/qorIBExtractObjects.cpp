@@ -86,9 +86,21 @@ void TIBDBExtract::ReadCollations() {
   if (!caps_.HasBaseCollation) return;
   TObjs* o = Collection();
   TQORQuery& q = *CatalogQuery();
-  const std::string sql = ibq::Collations();
+  std::string sql(ibq::kCharacterSetDefaults);
   // A failure here costs the collations, not the extraction.
   try {
+    // Read before every column: a text without a COLLATE of its own has its
+    // set's default, which need not bear the set's name.
+    auto& defaults = o->IBServerOptions.IBDatabaseOptions.DefaultCollations;
+    defaults.clear();
+    q.Close();
+    q.GetSQL()->SetText(sql);
+    q.Open();
+    for (; !q.Eof(); q.Next())
+      defaults.emplace_back(CatalogName(q, ibq::cdCharSetName),
+                            CatalogName(q, ibq::cdCollationName));
+    q.Close();
+    sql = ibq::Collations();
     q.Close();
     q.GetSQL()->SetText(sql);
     q.Open();

@@ -63,7 +63,8 @@ void TIBDBExtract::ReadRoutineParameter(TQORQuery& q, TPrcData& prc,
                        has.precision ? OptInt32(q, ibq::ppPrecision) : std::nullopt,
                        OptInt32(q, ibq::ppScale), o->IBServerOptions.IsIB6OrLater());
   const std::string source = CatalogName(q, ibq::ppFieldSource);
-  const bool ownField = StartsWith(source, "RDB$");
+  // An engine domain (RDB$EXCEPTION_NAME ...) is named, as a column's is.
+  const bool ownField = StartsWith(source, "RDB$") && !IsEngineDomain(source);
   if (!ownField) {
     f->DataType = dt::UserType;
     f->DomainName = source;
@@ -77,12 +78,25 @@ void TIBDBExtract::ReadRoutineParameter(TQORQuery& q, TPrcData& prc,
   } else if (ownField) {
     f->SetStoredDefault(Str(q, ibq::ppFieldDefaultSource));
   }
-  if (has.collation && !IsNull(q, ibq::ppCollationId))
+  const bool ownCollation = has.collation && !IsNull(q, ibq::ppCollationId);
+  if (ownCollation) {
     f->SetCharSetCollation(Trimmed(q, ibq::ppCharSetName), Int32(q, ibq::ppCharSetId),
                            Trimmed(q, ibq::ppParamCollationName), Int32(q, ibq::ppCollationId));
-  else
+    // The parameter's own row names a collation only where it was declared
+    // with one: kept, also where it is the domain's.
+    if (f->DataType == dt::UserType && !Trimmed(q, ibq::ppParamCollationName).empty()) {
+      f->Collation = Trimmed(q, ibq::ppParamCollationName);
+      f->CollationId = Int32(q, ibq::ppCollationId);
+      f->OwnCollation = true;
+    }
+  } else
     f->SetCharSetCollation(Trimmed(q, ibq::ppCharSetName), Int32(q, ibq::ppCharSetId),
                            Trimmed(q, ibq::ppCollationName), Int32(q, ibq::ppFieldCollationId));
+  // An engine domain's collation is the domain's.
+  if (IsEngineDomain(source) && !ownCollation) {
+    f->Collation.clear();
+    f->CollationId = 0;
+  }
   if (has.mechanism && IntOr0(q, ibq::ppMechanism) != 0) {
     f->TypeOf = true;
     f->DataType = dt::UserType;

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,25 @@ inline void OpenWith(TQORQuery& q, std::string_view sql, std::string_view param,
   q.Open();
 }
 
+// The engine's names are a prefix and a number ("RDB$12", "INTEG_7"); a
+// name that only begins like one ("INTEG_1O1") is the user's.
+inline bool IsNumbered(std::string_view name, std::string_view prefix) {
+  if (!StartsWith(name, prefix) || name.size() == prefix.size()) return false;
+  for (const char c : name.substr(prefix.size()))
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A constraint name the engine made, which a script lets it make again.
+inline bool IsEngineConstraintName(std::string_view name) { return IsNumbered(name, "INTEG_"); }
+
+// A domain of the engine's own (RDB$USER, RDB$EXCEPTION_NAME ...), as
+// against the implicit domain the engine makes for a column or parameter
+// declared with a type (RDB$ and a number).
+inline bool IsEngineDomain(std::string_view source) {
+  return StartsWith(source, "RDB$") && source.size() > 4 && !IsNumbered(source, "RDB$");
+}
+
 // The rows a query holds for one parent object after another (the columns
 // of each table, the parameters of each procedure ...). Per object, the
 // query runs for each parent with the parent's name as its one parameter.
@@ -102,6 +122,11 @@ class TChildRows {
   int keyCol_;
   bool batched_;
   bool opened_ = false;
+};
+
+// A name for each column, keyed by table and column name (no padding).
+struct TColumnNames {
+  std::map<std::pair<std::string, std::string>, std::string> byColumn;
 };
 
 // What the batched reads keep in memory for one run, each read when first

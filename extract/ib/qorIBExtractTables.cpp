@@ -24,14 +24,6 @@ namespace {
 
 bool IgnoreIBE(const TObjs& o) { return o.IBServerOptions.IBCompareOptions.IgnoreIBEObjects; }
 
-// A domain of the engine's own, as against the implicit domain the engine
-// makes for a column declared with a type (RDB$ and a number).
-bool IsEngineDomain(std::string_view source) {
-  if (!StartsWith(source, "RDB$") || source.size() == 4) return false;
-  return !std::all_of(source.begin() + 4, source.end(),
-                      [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // The relation type as the catalog spells it: Firebird numbers (4, 5) or the
 // older texts.
 void ReadRelationType(TTblData& t, const std::string& type) {
@@ -71,7 +63,8 @@ void TIBDBExtract::ReadArrayDimensions(TQORQuery& dims, TFldData& f,
   dims.Close();
 }
 
-void TIBDBExtract::ReadTableColumns(TChildRows& cols, TQORQuery& dims, TTblData& table) {
+void TIBDBExtract::ReadTableColumns(TChildRows& cols, TQORQuery& dims, TTblData& table,
+                                    const TColumnNames& notNullNames) {
   TObjs* o = Collection();
   const bool ib6 = o->IBServerOptions.IsIB6OrLater();
   TQORQuery& q = cols.Query();
@@ -89,12 +82,22 @@ void TIBDBExtract::ReadTableColumns(TChildRows& cols, TQORQuery& dims, TTblData&
     f->SetStoredDefault(IntOr0(q, ibq::clHasDefault) != 0 ? Str(q, ibq::clDefaultSource)
                                                           : Str(q, ibq::clDomainDefaultSource));
     f->Nullable = IntOr0(q, ibq::clNullFlag) == 0;
+    if (!f->Nullable) {
+      const auto it = notNullNames.byColumn.find({table.GetName(), name});
+      if (it != notNullNames.byColumn.end()) f->NotNullName = it->second;
+    }
     ReadNumericPrecision(*f, type, subType, caps_.HasFieldPrecision,
                          caps_.HasFieldPrecision ? OptInt32(q, ibq::clPrecision) : std::nullopt,
                          OptInt32(q, ibq::clScale), ib6);
     f->CheckText = CheckCondition(Str(q, ibq::clValidationSource));
     f->SetText(Trimmed(q, ibq::clComputedSource));
     f->SubType = subType;
+    // The engine derives a scaled integer of no sub type for an expression
+    // (N / 3), which no declaration gives (NUMERIC is sub type 1): that
+    // type is left to the expression, which gives it again.
+    if (f->IsComputed() && subType == 0 && OptInt32(q, ibq::clScale).value_or(0) != 0 &&
+        (type == ibft::Short || type == ibft::Long || type == ibft::Int64))
+      f->DataType = dt::Unknown;
     f->SegmentSize = Int32(q, ibq::clSegmentLength);
     f->Length = Int32(q, ibq::clLength);
     // The model counts the characters of a character type; the catalog's
@@ -128,6 +131,18 @@ void TIBDBExtract::ReadTableColumns(TChildRows& cols, TQORQuery& dims, TTblData&
     if (!IsNull(q, ibq::clCharSetId))
       f->SetCharSetCollation(Trimmed(q, ibq::clCharSetName), Int32(q, ibq::clCharSetId),
                              Trimmed(q, ibq::clCollationName), Int32(q, ibq::clCollationId));
+    // The column's own row names a collation only where the column was
+    // declared with one: kept, also where it is the domain's.
+    // An engine domain's collation is the domain's.
+    if (f->DataType == dt::UserType && !IsNull(q, ibq::clCollationId) &&
+        !Trimmed(q, ibq::clCollationName).empty()) {
+      f->Collation = Trimmed(q, ibq::clCollationName);
+      f->CollationId = Int32(q, ibq::clCollationId);
+      f->OwnCollation = true;
+    } else if (IsEngineDomain(source)) {
+      f->Collation.clear();
+      f->CollationId = 0;
+    }
     if (!IsNull(q, ibq::clDimensions)) ReadArrayDimensions(dims, *f, source);
     if (caps_.HasIdentityGenerator && caps_.HasIdentityType &&
         IntOr0(q, ibq::clIdentityType) == 1 && !IsNull(q, ibq::clGeneratorName)) {
@@ -157,6 +172,19 @@ void TIBDBExtract::ReadTables() {
   TChildRows cols(*colsQuery, ibq::TableColumns(caps_, ibq::kOneObject, ignoreIBE), "NAME",
                   ibq::TableColumns(caps_, ibq::kAllObjects, ignoreIBE), ibq::clRelationName,
                   BatchedReads);
+  // The names the user gave NOT NULL constraints; the engine's own are
+  // made again by the replay.
+  TColumnNames notNullNames;
+  q.Close();
+  q.GetSQL()->SetText(std::string(ibq::kNotNullConstraints));
+  q.Open();
+  for (; !q.Eof(); q.Next()) {
+    const std::string constraint = CatalogName(q, ibq::nnConstraintName);
+    if (!IsEngineConstraintName(constraint))
+      notNullNames
+          .byColumn[{CatalogName(q, ibq::nnRelationName), CatalogName(q, ibq::nnFieldName)}] =
+          constraint;
+  }
   q.Close();
   q.GetSQL()->SetText(ibq::Tables(caps_, ignoreIBE));
   q.Open();
@@ -170,7 +198,7 @@ void TIBDBExtract::ReadTables() {
     t->ExternalFile = Trimmed(q, ibq::tbExternalFile);
     if (caps_.HasRelationType) ReadRelationType(*t, Trimmed(q, ibq::tbRelationType));
     cols.Start(name);
-    ReadTableColumns(cols, *dims, *t);
+    ReadTableColumns(cols, *dims, *t, notNullNames);
     ++read;
     DoProgressStep(1, name, read, count);
     if (ShowFullLog) LogLine("---" + name);

@@ -199,6 +199,9 @@ class TIbParser : public TCustomSQLParser {
   bool ParseCreateGenerator();
   bool ParseSequenceOptions(TGnrData& gen);
   bool ParseAlterSequence();
+  // ALTER CHARACTER SET cs SET DEFAULT COLLATION coll: the default the
+  // objects after it take.
+  bool ParseAlterCharacterSet();
   bool ParseCreateException(bool alter);
   bool ParseCreateRole();
   bool ParseCreateView();

@@ -18,6 +18,8 @@
 #include "model/qorDBStructure.h"
 #include "platform/qorStrings.h"
 
+#include <algorithm>
+
 namespace qor {
 
 // ---- Redefinition
@@ -90,6 +92,32 @@ bool TIbParser::ParseAlterSequence() {
   TGnrData scratch(Objs());
   if (!ParseSequenceOptions(gen ? *gen : scratch)) return false;
   NotifyObject(kActionAlter, TDbObject::dboGenerator, name);
+  return true;
+}
+
+bool TIbParser::ParseAlterCharacterSet() {
+  if (!NextAndExpectKw(ibk::Set)) return false;
+  NextToken();
+  std::string charSet, collation;
+  if (!ReadName(charSet) || !NextAndExpectKw(ibk::Set) || !NextAndExpectKw(ibk::Default))
+    return false;
+  NextToken();
+  if (!IsWord("COLLATION")) {
+    Error("Must be: COLLATION");
+    return false;
+  }
+  NextToken();
+  if (!ReadName(collation)) return false;
+  NextToken();
+  if (!Objs()) return true;
+  // One default per set, in set name order as the extractor reads them; the
+  // set's own collation is no change.
+  auto& defaults = Objs()->IBServerOptions.IBDatabaseOptions.DefaultCollations;
+  std::erase_if(defaults, [&](const auto& d) { return SameText(d.first, charSet); });
+  if (SameText(charSet, collation)) return true;
+  const auto at = std::find_if(defaults.begin(), defaults.end(),
+                               [&](const auto& d) { return CompareText(d.first, charSet) > 0; });
+  defaults.emplace(at, charSet, collation);
   return true;
 }
 

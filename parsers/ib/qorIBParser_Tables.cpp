@@ -413,12 +413,15 @@ bool TIbParser::ParseColumnOptions(TFldData& f, TDmnData* domain, TTblData* tabl
     } else if (IsKw(ibk::Not)) {
       if (!ReadNullClause(f, /*nullable=*/false)) return false;
     } else if (IsKw(ibk::Null)) {
+      // An external function's argument passes a NULL as a null pointer.
+      if (f.IsUdfArgument()) f.PassNull = true;
       NextToken();
     } else if (IsKw(ibk::Collate)) {
       NextToken();
       std::string name;
       if (!ReadName(name)) return false;
       f.Collation = name;
+      f.OwnCollation = true;
       NextToken();
     } else if (IsKw(ibk::Computed)) {
       // COMPUTED [BY] (expression): the text keeps its parentheses.
@@ -432,8 +435,9 @@ bool TIbParser::ParseColumnOptions(TFldData& f, TDmnData* domain, TTblData* tabl
       NextToken();
       if (IsKw(ibk::Descriptor)) f.ByDescriptor = true;
       else if (IsKw(ibk::Values) || IsWord("VALUE") || IsKw(ibk::Value)) f.ByValue = true;
+      else if (IsWord("SCALAR_ARRAY")) f.ByScalarArray = true;
       else {
-        Error("Must be: BY DESCRIPTOR / BY VALUE");
+        Error("Must be: BY DESCRIPTOR / BY VALUE / BY SCALAR_ARRAY");
         return false;
       }
       NextToken();
@@ -483,6 +487,8 @@ bool TIbParser::ParseReferentialAction(std::uint8_t& rule) {
       Error("Must be: ACTION");
       return false;
     }
+    // Said, it is kept: the engine stores it apart from no rule at all.
+    rule = 1;
   } else if (IsKw(ibk::Cascade)) {
     rule = 2;
   } else if (IsKw(ibk::Set)) {
@@ -541,6 +547,13 @@ bool TIbParser::ParseTableConstraint(TFldData* column, const std::string& tableN
     if (!ReadName(name)) return false;
     ctr->SetName(name);
     NextToken();
+    // A column's named NOT NULL is no constraint of the model: the column
+    // keeps the name.
+    if (column && IsKw(ibk::Not)) {
+      if (!ReadNullClause(*column, /*nullable=*/false)) return false;
+      column->NotNullName = name;
+      return true;
+    }
   }
   auto ownColumn = [&] {
     if (column) ctr->Columns.Add(column->GetName(), std::make_unique<TFldData>(Objs(), ctr.get()));

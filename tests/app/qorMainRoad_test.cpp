@@ -296,8 +296,10 @@ TEST(MainRoad, TextsHoldingANulAreNamedAndReplayWhole) {
 }
 
 // A fixture of tests/data (`file` below it) built by isql-fb in the given
-// dialect; "" with the reason in `why` when that failed.
-std::string FixtureDatabase(const std::string& file, int dialect, std::string& why) {
+// dialect and default character set; "" with the reason in `why` when that
+// failed.
+std::string FixtureDatabase(const std::string& file, int dialect, std::string& why,
+                            const std::string& charSet = {}) {
   std::ifstream in(std::string(QOR_TEST_DATA_DIR) + "/" + file, std::ios::binary);
   const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (script.empty()) {
@@ -306,6 +308,7 @@ std::string FixtureDatabase(const std::string& file, int dialect, std::string& w
   }
   test::TFirebirdReplayOptions options;
   options.Dialect = dialect;
+  options.CharSet = charSet;
   const std::string path =
       test::FreshTestFile(std::filesystem::path(file).filename().string() + ".fdb");
   const test::TFirebirdReplayResult r = test::BuildFirebirdDatabase(path, script, {}, options);
@@ -331,6 +334,111 @@ TEST(MainRoad, Dialect1DatabaseReplaysAsDialect1) {
   const std::string db = FixtureDatabase("extract/main_road_dialect1.sql", 1, why);
   ASSERT_FALSE(db.empty()) << why;
   MainRoad(db, "main_road_dialect1_replay.fdb");
+}
+
+// The rows of `sql` (every column cast to text by the query) in `database`,
+// one line each, as the engine holds them.
+std::string CatalogRows(const std::string& database, const std::string& sql) {
+  test::ExtractRun run;
+  run.Embedded(database);
+  TQORConnection& c = run.connection;
+  c.IBServerOptions.SetScriptCharSet("UTF8");
+  c.SetConnected(true);
+  EXPECT_TRUE(c.GetConnected()) << database;
+  if (!c.GetConnected()) return {};
+  std::unique_ptr<TQORQuery> q = c.CreateQuery();
+  q->GetSQL()->SetText(sql);
+  std::string rows;
+  for (q->Open(); !q->Eof(); q->Next()) {
+    const TFields& fields = *q->GetFields();
+    for (int i = 0; i < fields.Count(); ++i)
+      rows += (i ? "|" : "") + TrimCtlRight(fields[i]->AsString());
+    rows += "\n";
+  }
+  q->Close();
+  c.SetConnected(false);
+  return rows;
+}
+
+// What `isql-fb -x` shows in part or not at all, read from the catalog:
+// the computed columns' types with their collations, the collation each
+// column's own row sets, the referential rules, the external functions'
+// mechanisms and the character sets' defaults.
+const char* const kFormsCatalog[] = {
+    "select r.rdb$relation_name, r.rdb$field_name, f.rdb$field_type, f.rdb$field_length,"
+    " f.rdb$field_scale, f.rdb$field_sub_type, f.rdb$segment_length, f.rdb$character_set_id,"
+    " f.rdb$collation_id, f.rdb$dimensions, r.rdb$collation_id, r.rdb$null_flag"
+    " from rdb$relation_fields r join rdb$fields f on f.rdb$field_name = r.rdb$field_source"
+    " where coalesce(r.rdb$system_flag, 0) = 0 order by 1, 2",
+    "select c.rdb$relation_name, c.rdb$constraint_name, c.rdb$constraint_type,"
+    " r.rdb$update_rule, r.rdb$delete_rule from rdb$relation_constraints c"
+    " left join rdb$ref_constraints r on r.rdb$constraint_name = c.rdb$constraint_name"
+    " where c.rdb$constraint_name not starting 'INTEG_' or c.rdb$constraint_name = 'INTEG_1O1'"
+    " order by 1, 2",
+    "select rdb$function_name, rdb$argument_position, rdb$mechanism, rdb$field_type,"
+    " rdb$character_set_id from rdb$function_arguments where rdb$package_name is null"
+    " and rdb$function_name starting 'UDF_' order by 1, 2",
+    "select p.rdb$procedure_name, p.rdb$parameter_name, p.rdb$field_source, p.rdb$collation_id,"
+    " p.rdb$parameter_mechanism from rdb$procedure_parameters p order by 1, 2",
+    "select rdb$character_set_name, rdb$default_collate_name from rdb$character_sets"
+    " order by 1",
+};
+
+// The forms the script once lost, each kept as the catalog holds it:
+// computed columns keep their declared or derived type; the character
+// sets whose default collation was changed get it back before any object
+// takes a default, and no column gains a COLLATE it did not have; arrays
+// of NUMERIC and every other element type; every external-function
+// mechanism; named NOT NULL constraints and names that only begin like the
+// engine's (INTEG_1O1); a column's COLLATE equal to its domain's; NO
+// ACTION said; parameters of the engine's domains.
+TEST(MainRoad, FormsOnceLostReplayAsTheyWere) {
+  std::string why;
+  const std::string db = FixtureDatabase("extract/main_road_forms.sql", 3, why, "ISO8859_1");
+  ASSERT_FALSE(db.empty()) << why;
+  const TWindowRun run = ThroughTheWindow(db);
+  ASSERT_TRUE(run.finished) << run.log;
+  // The statements isql -x shows only in part: each as the script says it.
+  for (const char* text : {"ALTER CHARACTER SET ISO8859_1 SET DEFAULT COLLATION PT_BR;",
+                           "ALTER CHARACTER SET UTF8 SET DEFAULT COLLATION UNICODE_CI;",
+                           "ALTER CHARACTER SET WIN1252 SET DEFAULT COLLATION WIN_PT_CI;",
+                           "D DATE COMPUTED BY ('now')",
+                           "C_DERIVED COMPUTED BY (N / 3)",
+                           "C_SMALLINT SMALLINT COMPUTED BY",
+                           "C_OTHER_SET VARCHAR(5) CHARACTER SET UTF8 COMPUTED BY",
+                           "C_COLLATED COMPUTED BY (CAST(",
+                           "C_EMPTY COMPUTED BY (_ISO8859_1 X'')",
+                           "A_NUMERIC NUMERIC(15,2) [1:12]",
+                           "NUMERIC(15,2) [1:12];",
+                           "A_VARCHAR VARCHAR(5) [0:3, 1:2] CHARACTER SET UTF8",
+                           "CSTRING(10) CHARACTER SET UTF8 NULL, INTEGER BY SCALAR_ARRAY",
+                           "INTEGER, INTEGER BY DESCRIPTOR, INTEGER NULL, BLOB, BLOB NULL",
+                           "RETURNS INTEGER BY DESCRIPTOR FREE_IT",
+                           "NAMED_NN INTEGER CONSTRAINT NN_NAMED NOT NULL",
+                           "CONSTRAINT INTEG_NN NOT NULL",
+                           "CONSTRAINT INTEG_1O1 PRIMARY KEY",
+                           "OF_PT_SAID D_PT COLLATE PT_PT",
+                           "ON UPDATE NO ACTION ON DELETE NO ACTION",
+                           "E RDB$EXCEPTION_NAME",
+                           "M TYPE OF RDB$MESSAGE"}) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(run.script.find(text), std::string::npos) << run.script;
+  }
+  // The changed defaults are no collation of the columns' own.
+  for (const char* text : {"COLLATE PT_BR", "COLLATE WIN_PT_CI", "UTF8 COLLATE UNICODE_CI",
+                           "COLLATE UNICODE_FSS", "COLLATE NONE"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(run.script.find(text), std::string::npos) << run.script;
+  }
+  MainRoadFrom(run, db, "main_road_forms_replay.fdb");
+  const std::string replayed =
+      (std::filesystem::path(test::TestFolder()) / "main_road_forms_replay.fdb").string();
+  for (const char* sql : kFormsCatalog) {
+    SCOPED_TRACE(sql);
+    const std::string source = CatalogRows(db, sql);
+    EXPECT_FALSE(source.empty());
+    EXPECT_EQ(CatalogRows(replayed, sql), source);
+  }
 }
 
 // Routines that call each other, also through a view: each is created

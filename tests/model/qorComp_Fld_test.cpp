@@ -174,6 +174,11 @@ TEST_F(FldTest, DataTypeText) {
        [](TFldData& f) { f.DataType = dt::TIMESTAMP, f.WithTimeZone = true; }, "TIMESTAMP"},
       {"dialect 1 has DATE only", DB::dbInterBase, fb30, 1,
        [](TFldData& f) { f.DataType = dt::TIMESTAMP; }, "DATE"},
+      {"a dialect 1 DATE array keeps its bounds", DB::dbInterBase, fb30, 1,
+       [](TFldData& f) {
+         f.DataType = dt::TIMESTAMP, f.ArrayBounds = {{1, 3}};
+       },
+       "DATE [1:3]"},
       {"DECFLOAT(16)", DB::dbInterBase, IBV::st_Firebird_40, 3,
        [](TFldData& f) { f.DataType = dt::DECFLOAT, f.Precision = 16; }, "DECFLOAT(16)"},
       {"DECFLOAT(34) is the default", DB::dbInterBase, IBV::st_Firebird_40, 3,
@@ -402,8 +407,126 @@ TEST_F(FldColumnTest, InterBaseColumnDefinition) {
       {"a check whose stored text starts with a comment", DB::dbInterBase, fb30, table,
        [](FldTest&, TFldData& f) { f.CheckText = "/* positive */ CHECK (C > 0)"; },
        "C INTEGER /* positive */ CHECK (C > 0)"},
+      // A computed column keeps the type the engine holds for it, but for
+      // those no declaration gives (the expression gives them again).
+      {"a computed column keeps its type", DB::dbInterBase, fb30, table,
+       [](FldTest&, TFldData& f) { f.DataType = dt::DATE, f.SetText("('now')"); },
+       "C DATE COMPUTED BY ('now')"},
+      {"a computed numeric keeps precision and scale", DB::dbInterBase, fb30, table,
+       [](FldTest&, TFldData& f) {
+         f.DataType = dt::NUMERIC, f.Precision = 3, f.Scale = 1, f.SetText("(N / 3)");
+       },
+       "C NUMERIC(3,1) COMPUTED BY (N / 3)"},
+      {"a computed text of another set says it", DB::dbInterBase, fb30, table,
+       [&](FldTest& t, TFldData& f) {
+         varchar(f), f.CharSet = "UTF8", f.SetText("(W)");
+         t.IB().IBCompareOptions.FldCharsetCompare = true;
+       },
+       "C VARCHAR(10) CHARACTER SET UTF8 COMPUTED BY (W)"},
+      {"a computed text BLOB", DB::dbInterBase, fb30, table,
+       [](FldTest&, TFldData& f) {
+         f.DataType = dt::BLOB, f.SubType = 1, f.SegmentSize = 80, f.SetText("(V)");
+       },
+       "C BLOB SUB_TYPE 1 COMPUTED BY (V)"},
+      {"a computed type of a collation the expression gave", DB::dbInterBase, fb30, table,
+       [&](FldTest&, TFldData& f) {
+         varchar(f), f.CharSet = "UTF8", f.Collation = "UNICODE", f.SetText("(V COLLATE UNICODE)");
+       },
+       "C COMPUTED BY (V COLLATE UNICODE)"},
+      {"a computed CHAR(0)", DB::dbInterBase, fb30, table,
+       [](FldTest&, TFldData& f) { f.DataType = dt::CHAR, f.Length = 0, f.SetText("('')"); },
+       "C COMPUTED BY ('')"},
+      {"a computed BLOB of segment size 0", DB::dbInterBase, fb30, table,
+       [](FldTest&, TFldData& f) { f.DataType = dt::BLOB, f.SegmentSize = 0, f.SetText("(B)"); },
+       "C COMPUTED BY (B)"},
+      {"a computed column of no known type", DB::dbInterBase, fb30, table,
+       [](FldTest&, TFldData& f) { f.DataType = dt::Unknown, f.SetText("(A + B)"); },
+       "C COMPUTED BY (A + B)"},
+      // Array bounds follow the whole element type.
+      {"an array of NUMERIC", DB::dbInterBase, fb30, table,
+       [](FldTest&, TFldData& f) {
+         f.DataType = dt::NUMERIC, f.Precision = 15, f.Scale = 2, f.ArrayBounds = {{1, 12}};
+       },
+       "C NUMERIC(15,2) [1:12]"},
+      {"an array of text with its set", DB::dbInterBase, fb30, table,
+       [&](FldTest& t, TFldData& f) {
+         varchar(f), f.CharSet = "UTF8", f.ArrayBounds = {{0, 3}, {1, 2}};
+         t.IB().IBCompareOptions.FldCharsetCompare = true;
+       },
+       "C VARCHAR(10) [0:3, 1:2] CHARACTER SET UTF8"},
+      // External function mechanisms follow the type and its set.
+      {"an argument passed NULL", DB::dbInterBase, fb30, udf,
+       [&](FldTest& t, TFldData& f) {
+         f.SetName(""), f.DataType = dt::CSTRING, f.Length = 10, f.CharSet = "UTF8";
+         f.PassNull = true;
+         t.IB().IBCompareOptions.FldCharsetCompare = true;
+       },
+       "CSTRING(10) CHARACTER SET UTF8 NULL"},
+      {"an argument by scalar array", DB::dbInterBase, fb30, udf,
+       [](FldTest&, TFldData& f) { f.SetName(""), f.ByScalarArray = true; },
+       "INTEGER BY SCALAR_ARRAY"},
+      {"a result by descriptor after its set", DB::dbInterBase, fb30, udf,
+       [&](FldTest& t, TFldData& f) {
+         varchar(f), f.SetName(""), f.CharSet = "UTF8", f.ByDescriptor = true;
+         t.IB().IBCompareOptions.FldCharsetCompare = true;
+       },
+       "VARCHAR(10) CHARACTER SET UTF8 BY DESCRIPTOR"},
+      {"a named NOT NULL", DB::dbInterBase, fb30, table,
+       [](FldTest&, TFldData& f) { f.Nullable = false, f.NotNullName = "Nn"; },
+       "C INTEGER CONSTRAINT \"Nn\" NOT NULL"},
+      {"a column's own COLLATE equal to its domain's", DB::dbInterBase, fb30, table,
+       [](FldTest& t, TFldData& f) {
+         TDmnData* d = t.Domain("D_PT", dt::VARCHAR);
+         d->TypeHolder->CharSet = "ISO8859_1", d->TypeHolder->Collation = "PT_PT";
+         f.DataType = dt::UserType, f.DomainName = "D_PT", f.Collation = "PT_PT";
+         f.OwnCollation = true;
+         t.IB().IBCompareOptions.FldCharsetCompare = true;
+       },
+       "C D_PT COLLATE PT_PT"},
+      {"... left to the domain where the column did not say it", DB::dbInterBase, fb30, table,
+       [](FldTest& t, TFldData& f) {
+         TDmnData* d = t.Domain("D_PT", dt::VARCHAR);
+         d->TypeHolder->CharSet = "ISO8859_1", d->TypeHolder->Collation = "PT_PT";
+         f.DataType = dt::UserType, f.DomainName = "D_PT", f.Collation = "PT_PT";
+         t.IB().IBCompareOptions.FldCharsetCompare = true;
+       },
+       "C D_PT"},
   };
   Check(cases);
+}
+
+// A character set whose default collation the database changed: its
+// columns without a COLLATE of their own have that one, and one that
+// names the set's own is no longer the default.
+TEST_F(FldTest, ChangedDefaultCollationIsTheImpliedOne) {
+  Server(DB::dbInterBase);
+  IB().SetDBCharSet("ISO8859_1");
+  IB().IBCompareOptions.FldCharsetCompare = true;
+  IB().IBDatabaseOptions.DefaultCollations = {{"ISO8859_1", "PT_BR"}, {"UTF8", "UNICODE_CI"}};
+  struct Case {
+    const char* charSet;
+    const char* collation;
+    const char* kept;
+    const char* written;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"ISO8859_1", "PT_BR",      "",           "C VARCHAR(10)"},
+      {"ISO8859_1", "ISO8859_1",  "ISO8859_1",
+       "C VARCHAR(10) CHARACTER SET ISO8859_1 COLLATE ISO8859_1"},
+      {"UTF8",      "UNICODE_CI", "",           "C VARCHAR(10) CHARACTER SET UTF8"},
+      {"UTF8",      "UTF8",       "UTF8",       "C VARCHAR(10) CHARACTER SET UTF8 COLLATE UTF8"},
+      {"WIN1252",   "WIN1252",    "",           "C VARCHAR(10) CHARACTER SET WIN1252"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.charSet) + " " + c.collation);
+    TFldData* f = NewColumn(Holder::Table);
+    f->DataType = dt::VARCHAR, f->Length = 10;
+    f->SetCharSetCollation(c.charSet, 1, c.collation, 1);
+    EXPECT_EQ(std::string(f->Collation), c.kept);
+    EXPECT_EQ(f->GetCreateSQL(), c.written);
+  }
 }
 
 TEST_F(FldColumnTest, ColumnDefinitionPerDialect) {
@@ -771,13 +894,14 @@ TEST_F(FldTest, CharacterSetAndCollationStored) {
   EXPECT_EQ(u->Collation, "");
   EXPECT_EQ(u->CharSet, "WIN1250");
 
-  // Computed columns carry neither.
+  // A computed column keeps the set and the collation of its type, which
+  // the engine derived from the expression.
   TFldData* c = NewColumn(Holder::Table);
   c->DataType = dt::VARCHAR;
   c->SetText("(A || B)");
   c->SetCharSetCollation("WIN1252", 53, "PXW_INTL", 2);
-  EXPECT_EQ(c->CharSet, "");
-  EXPECT_EQ(c->Collation, "");
+  EXPECT_EQ(c->CharSet, "WIN1252");
+  EXPECT_EQ(c->Collation, "PXW_INTL");
 
   // NONE without a database character set is the default as well.
   IB().SetDBCharSet("");

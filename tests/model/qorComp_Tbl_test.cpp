@@ -309,7 +309,7 @@ TEST_F(TblWalkTest, ComputedColumnsComeLater) {
   t->SetSkipComputed(false);
   t->WriteCreate();
   ASSERT_EQ(writer.calls.size(), 1u);
-  EXPECT_EQ(writer.calls[0].text, "ALTER TABLE T ADD CALC COMPUTED BY (A * 2)");
+  EXPECT_EQ(writer.calls[0].text, "ALTER TABLE T ADD CALC INTEGER COMPUTED BY (A * 2)");
   EXPECT_TRUE(calc->GetSelected());
   EXPECT_TRUE(t->ComputedPending);
 

@@ -189,9 +189,16 @@ TEST_F(ScriptTest, SectionsFollowTheFixedOrder) {
   Index("IX_T", "T");
   Table("T");
   Add<Texted<TDmnData>>("D", "DOMAIN TEXT");
+  // A default collation may be a collation of the script's own, and every
+  // object after it takes the default.
+  Objs().IBServerOptions.IBDatabaseOptions.DefaultCollations = {{"UTF8", "UNICODE_CI"},
+                                                                {"WIN1252", "Mine"}};
+  Add<Texted<TCltData>>("Mine", "COLLATION TEXT");
   const std::string s = Joined();
   // clang-format off
   const std::vector<std::string> order = {
+      "COLLATION TEXT;", "ALTER CHARACTER SET UTF8 SET DEFAULT COLLATION UNICODE_CI;",
+      "ALTER CHARACTER SET WIN1252 SET DEFAULT COLLATION \"Mine\";",
       "DOMAIN TEXT;", "CREATE TABLE T", "CREATE INDEX IX_T", "/* PK_T */", "EXCEPTION TEXT;",
       "GENERATOR TEXT;", "VIEW TEXT;", "SET TERM ^ ;", "PROCEDURE TEXT\r\n^",
       "TRIGGER TEXT\r\n^", "CREATE ROLE R;", "GRANT SELECT ON T TO PUBLIC;"};

@@ -115,6 +115,27 @@ TEST(IbParser, FormatNameQuotesItsArgumentAsTheDialectNeeds) {
   }
 }
 
+// ALTER CHARACTER SET ... SET DEFAULT COLLATION leaves the script's last
+// default of each set, in set order; the set's own collation is no change.
+TEST(IbParser, CharacterSetDefaultsAreTheScriptsLast) {
+  TIbParse p;
+  p.Run(
+      "SET SQL DIALECT 3;\n"
+      "ALTER CHARACTER SET UTF8 SET DEFAULT COLLATION UNICODE;\n"
+      "ALTER CHARACTER SET ISO8859_1 SET DEFAULT COLLATION PT_BR;\n"
+      "ALTER CHARACTER SET UTF8 SET DEFAULT COLLATION \"Nums\";\n"
+      "ALTER CHARACTER SET WIN1252 SET DEFAULT COLLATION WIN_PTBR;\n"
+      "ALTER CHARACTER SET WIN1252 SET DEFAULT COLLATION WIN1252;\n");
+  EXPECT_EQ(p.Errors(), 0) << p.FirstError();
+  using TDefaults = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(p.objs.IBServerOptions.IBDatabaseOptions.DefaultCollations,
+            (TDefaults{{"ISO8859_1", "PT_BR"}, {"UTF8", "Nums"}}));
+  TIbParse bad;
+  bad.Run("ALTER CHARACTER SET UTF8 SET COLLATION UNICODE;\n");
+  EXPECT_EQ(bad.Errors(), 1);
+  EXPECT_TRUE(bad.objs.IBServerOptions.IBDatabaseOptions.DefaultCollations.empty());
+}
+
 // The words each version leaves free are still read where the grammar
 // wants them: keys, actions, computed columns, blob clauses, COMMIT WORK.
 TEST(IbParser, DemotedWordsAreReadAsTheWordsTheGrammarWants) {
@@ -142,9 +163,10 @@ TEST(IbParser, DemotedWordsAreReadAsTheWordsTheGrammarWants) {
       if (k->GetConstraintType() == ct::PrimaryKey) ++pks;
       if (k->GetConstraintType() != ct::ForeignKey) continue;
       ++fks;
-      if (k->GetName() == "FK_C") EXPECT_EQ(k->DeleteRule, 4);
-      else EXPECT_EQ(k->DeleteRule, 2);
-      EXPECT_EQ(k->UpdateRule, 0);
+      const bool named = k->GetName() == "FK_C";
+      EXPECT_EQ(k->DeleteRule, named ? 4 : 2);
+      // NO ACTION said is kept apart from no rule: the engine stores them apart.
+      EXPECT_EQ(k->UpdateRule, named ? 0 : 1);
     }
     EXPECT_EQ(fks, 2);
     EXPECT_EQ(pks, 1);
