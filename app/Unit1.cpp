@@ -2,6 +2,7 @@
 
 #include "app/qorDatabaseText.h"
 #include "app/qorIniFile.h"
+#include "app/qorScriptView.h"
 #include "base/qorMsgMngr.h"
 #include "extract/ib/qorIBDatabaseExtract.h"
 #include "extract/mssql/qorMSSQLDatabaseExtract.h"
@@ -142,7 +143,10 @@ void TForm1::CreateControls() {
 
   MemoLog = NewPane(this, "< Log >", /*readOnly=*/true);
   MemoLog->setFixedHeight(140);
-  MemoScript = NewPane(this, "< Script is empty >", /*readOnly=*/false);
+  // Read-only, and only what is on screen is laid out: a script of any
+  // size shows at once.
+  MemoScript = new TScriptView(this);
+  MemoScript->setPlainText("< Script is empty >");
 
   auto* page = new QVBoxLayout(this);
   page->addWidget(inputs_);
@@ -444,23 +448,30 @@ std::string TForm1::DatabaseBytes(const QString& Text) const {
 }
 
 void TForm1::ClearScript() {
-  script_.clear();
+  script_ = std::make_shared<const std::string>();
   MemoScript->clear();
 }
 
 void TForm1::ShowScript(const std::vector<std::string>& Lines) {
   // Each entry a line of its own, as the library's texts break lines.
-  script_.clear();
+  std::size_t size = 0;
+  for (const std::string& line : Lines) size += line.size() + 2;
+  auto script = std::make_shared<std::string>();
+  script->reserve(size);
   for (const std::string& line : Lines) {
-    script_ += line;
-    script_ += CRLF;
+    *script += line;
+    *script += CRLF;
   }
-  MemoScript->setPlainText(PaneText(script_));
+  script_ = script;
+  // The pane decodes the lines it draws, from the set of the texts.
+  MemoScript->SetScript(script_, [charSet = TextCharSet()](std::string_view bytes) {
+    return DecodeDatabaseText(bytes, charSet);
+  });
 }
 
 bool TForm1::SaveScript(const std::string& Path, std::string* Error) const {
   std::ofstream out(Path, std::ios::binary | std::ios::trunc);
-  out.write(script_.data(), static_cast<std::streamsize>(script_.size()));
+  out.write(script_->data(), static_cast<std::streamsize>(script_->size()));
   if (out.flush()) return true;
   if (Error) *Error = "Cannot write \"" + Path + "\".";
   return false;

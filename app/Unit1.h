@@ -32,6 +32,10 @@ class QPushButton;
 class QRadioButton;
 
 namespace qor {
+class TScriptView;
+}
+
+namespace qor {
 
 class TCustomExtract;
 class TObject;
@@ -92,13 +96,14 @@ class TForm1 : public QWidget {
   // Typed text (a table name) as the database holds it.
   std::string DatabaseBytes(const QString& Text) const;
   // The script the last command wrote, as the library wrote it: each entry
-  // a line ending in CR LF. The pane shows it decoded, but the pane's text
-  // is not the script: the pane breaks lines at every CR, U+2028 and
-  // U+2029 and gives U+00A0 back as a blank.
-  const std::string& Script() const { return script_; }
+  // a line ending in CR LF. The pane shows it decoded, line by line.
+  const std::string& Script() const { return *script_; }
   // Writes Script() to `Path` byte for byte; false (with the reason) when
   // the file could not be written.
   bool SaveScript(const std::string& Path, std::string* Error = nullptr) const;
+  // Shows the library's script lines in the script pane and keeps them as
+  // Script().
+  void ShowScript(const std::vector<std::string>& Lines);
   // Draws the log lines that wait, if any.
   void DrawPendingLog();
   TDatabaseType GetDatabaseType() const;
@@ -128,7 +133,7 @@ class TForm1 : public QWidget {
   QPushButton* BtnExtractTable = nullptr;
   QProgressBar* ProgressBarM = nullptr;
   QPlainTextEdit* MemoLog = nullptr;
-  QPlainTextEdit* MemoScript = nullptr;
+  TScriptView* MemoScript = nullptr;
 
   // ---- Components
   TQORConnection QORConnection;
@@ -160,7 +165,6 @@ class TForm1 : public QWidget {
   // come back whatever happened.
   template <class Fn>
   void RunCommand(QPushButton* Button, Fn Body);
-  void ShowScript(const std::vector<std::string>& Lines);
   void ClearScript();
 
   std::string iniFileName_;
@@ -174,7 +178,7 @@ class TForm1 : public QWidget {
   bool extracted_ = false;
   // The server kind of the database whose texts the panes show.
   TDatabaseType textKind_ = TDatabaseType::dbAbstract;
-  std::string script_;
+  std::shared_ptr<const std::string> script_ = std::make_shared<const std::string>();
 };
 
 }  // namespace qor

@@ -7,6 +7,7 @@
 // privileges of both must be the same rows; extracting the replay again
 // must give the same script.
 #include "app/Unit1.h"
+#include "app/qorScriptView.h"
 
 #include "app/qorOffscreenRun.h"
 #include "base/qorMsgMngr.h"

@@ -7,6 +7,7 @@
 #include "app/qorIniFile.h"
 #include "app/qorOffscreenRun.h"
 #include "app/qorQtHooks.h"
+#include "app/qorScriptView.h"
 #include "base/qorMsgMngr.h"
 #include "engine/qorDB_ADO.h"
 #include "engine/qorDB_IBX.h"
@@ -21,6 +22,10 @@
 #include "tests/support/qorTestEnv.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +62,8 @@ std::string NewIni(const char* text) {
   return path;
 }
 
-std::vector<std::string> Lines(const QPlainTextEdit* pane) {
+template <class Pane>
+std::vector<std::string> Lines(const Pane* pane) {
   std::vector<std::string> out;
   std::istringstream in(pane->toPlainText().toStdString());
   for (std::string line; std::getline(in, line);) out.push_back(line);
@@ -146,8 +152,8 @@ TEST(WindowStartUp, ControlsAndCaptions) {
   EXPECT_TRUE(f.MemoLog->isReadOnly());
   EXPECT_EQ(f.MemoLog->lineWrapMode(), QPlainTextEdit::NoWrap);
   EXPECT_EQ(Lines(f.MemoScript), std::vector<std::string>{"< Script is empty >"});
-  EXPECT_FALSE(f.MemoScript->isReadOnly());
-  EXPECT_EQ(f.MemoScript->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(f.MemoScript->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(f.MemoScript->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
 TEST(WindowStartUp, FromTheSettingsFile) {
