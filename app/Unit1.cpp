@@ -30,6 +30,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <fstream>
 
@@ -184,6 +185,7 @@ void TForm1::LinkComponents() {
     x.SetDBStructure(&DBStructure);
     x.OnLogNextLine = [this](TObject* s, const std::string& t) { LogNextLine(s, t); };
     x.OnErrorMessage = [this](TObject* s, const std::string& t) { LogErrorMessage(s, t); };
+    x.OnProgressUpdate = [this](TObject* s, int v, int m) { ProgressUpdate(s, v, m); };
   };
   auto my = std::make_unique<TMySQLDBExtract>();
   link(*my);
@@ -499,7 +501,18 @@ void TForm1::AddLog(const std::string& Text) {
   if (!busy_) DrawPendingLog();
 }
 
+void TForm1::ProgressUpdate(TObject*, int Value, int MaxValue) {
+  pendingProgress_ = std::max(0, Value);
+  pendingProgressMax_ = std::max(0, MaxValue);
+  if (!busy_) DrawPendingLog();
+}
+
 void TForm1::DrawPendingLog() {
+  if (pendingProgress_ >= 0) {
+    ProgressBarM->setRange(0, pendingProgressMax_);
+    ProgressBarM->setValue(std::min(pendingProgress_, pendingProgressMax_));
+    pendingProgress_ = -1;
+  }
   if (pendingLog_.isEmpty()) return;
   MemoLog->appendPlainText(pendingLog_.join(QChar('\n')));
   pendingLog_.clear();

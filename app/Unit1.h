@@ -104,8 +104,11 @@ class TForm1 : public QWidget {
   // Shows the library's script lines in the script pane and keeps them as
   // Script().
   void ShowScript(const std::vector<std::string>& Lines);
-  // Draws the log lines that wait, if any.
+  // Draws the log lines and the progress that wait, if any.
   void DrawPendingLog();
+  // The running extractor's progress (OnProgressUpdate): drawn at once
+  // outside a command, with the log's next batch during one.
+  void ProgressUpdate(TObject* Sender, int Value, int MaxValue);
   TDatabaseType GetDatabaseType() const;
   void SetDatabaseType(TDatabaseType Value);
 
@@ -168,6 +171,8 @@ class TForm1 : public QWidget {
   void ClearScript();
 
   std::string iniFileName_;
+  // The progress not drawn yet: value and maximum, or none.
+  int pendingProgress_ = -1, pendingProgressMax_ = 0;
   QStringList pendingLog_;     // lines not drawn yet
   QWidget* inputs_ = nullptr;  // holds every input and command
   std::vector<std::unique_ptr<TComponent>> extractors_;

@@ -292,6 +292,33 @@ TEST(WindowLog, ARunDrawsEveryLineInBatches) {
   EXPECT_GT(paintsWhileBusy, 0);
 }
 
+// The bar follows the extractor's steps: drawn with the log's batches, it
+// moves while the run works and stands at its end when the run is done.
+TEST(WindowProgress, TheBarFollowsTheRun) {
+  ASSERT_FALSE(EmployeeDatabase().empty()) << "the employee sample could not be built";
+  TForm1 f(EmployeeIni());
+  f.show();
+  QCoreApplication::processEvents();
+  std::vector<int> seen;
+  THooks hooks;
+  hooks.during = [&] {
+    QtProcessMessages();
+    if (seen.empty() || seen.back() != f.ProgressBarM->value())
+      seen.push_back(f.ProgressBarM->value());
+  };
+  f.BtnExtractDb->click();
+  ASSERT_EQ(Lines(f.MemoLog).back(), kFinished);
+  EXPECT_GT(f.ProgressBarM->maximum(), 0);
+  EXPECT_EQ(f.ProgressBarM->value(), f.ProgressBarM->maximum());
+  // Values between the start and the end were drawn during the run, in
+  // order.
+  const auto between = std::count_if(seen.begin(), seen.end(), [&](int v) {
+    return v > 0 && v < f.ProgressBarM->maximum();
+  });
+  EXPECT_GE(between, 2) << ::testing::PrintToString(seen);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << ::testing::PrintToString(seen);
+}
+
 // ------------------------------------------------------------- server kind
 
 TEST(WindowServerKind, SwitchesFillAndEnableTheCredentials) {
