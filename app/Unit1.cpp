@@ -218,24 +218,46 @@ void TForm1::LoadSettings() {
     default: SetDatabaseType(TDatabaseType::dbInterBase); break;
   }
   rbMClick(nullptr);
-  EditDBNameM->setText(ToQ(ini.ReadString(kIniSection, kIniDBName, "")));
-  EditServerM->setText(ToQ(ini.ReadString(kIniSection, kIniHostName, "")));
-  EditUserM->setText(ToQ(ini.ReadString(kIniSection, kIniUserName, "")));
-  EditPswdM->setText(ToQ(ini.ReadString(kIniSection, kIniPassword, "")));
+  keptSettings_.clear();
+  LoadSetting(ini, kIniDBName, EditDBNameM);
+  LoadSetting(ini, kIniHostName, EditServerM);
+  LoadSetting(ini, kIniUserName, EditUserM);
+  LoadSetting(ini, kIniPassword, EditPswdM);
   cbAuthM->setChecked(ini.ReadBool(kIniSection, kIniWinAuthentication, false));
-  EditTableM->setText(ToQ(ini.ReadString(kIniSection, kIniTableName, "")));
+  LoadSetting(ini, kIniTableName, EditTableM);
   UpdateInputStates();
+}
+
+void TForm1::LoadSetting(const TIniFile& Ini, const char* Key, QLineEdit* Edit) {
+  const std::string value = Ini.ReadString(kIniSection, Key, "");
+  Edit->setText(ToQ(value));
+  // The file cannot store a line break either: written back, it would be
+  // lost even when the edit held it.
+  const bool lineBreak = value.find_first_of("\r\n") != std::string::npos;
+  if (!lineBreak && FromQ(Edit->text()) == value) return;
+  keptSettings_.emplace_back(Key, Edit->text());
+  AddLog(std::string("The setting ") + Key + " is kept in the settings file as it is: " +
+         (lineBreak ? "it holds a line break"
+                    : "it is longer than the window's field holds (" +
+                          std::to_string(Edit->maxLength()) + " characters)") +
+         ", which the window cannot show.");
+}
+
+void TForm1::SaveSetting(TIniFile& Ini, const char* Key, const QLineEdit* Edit) const {
+  for (const auto& [key, shown] : keptSettings_)
+    if (key == Key && Edit->text() == shown) return;
+  Ini.WriteString(kIniSection, Key, FromQ(Edit->text()));
 }
 
 bool TForm1::FormDestroy(std::string* Error) {
   TIniFile ini(iniFileName_);
   ini.WriteInteger(kIniSection, kIniDatabaseType, static_cast<std::int32_t>(GetDatabaseType()));
-  ini.WriteString(kIniSection, kIniDBName, FromQ(EditDBNameM->text()));
-  ini.WriteString(kIniSection, kIniHostName, FromQ(EditServerM->text()));
-  ini.WriteString(kIniSection, kIniUserName, FromQ(EditUserM->text()));
-  ini.WriteString(kIniSection, kIniPassword, FromQ(EditPswdM->text()));
+  SaveSetting(ini, kIniDBName, EditDBNameM);
+  SaveSetting(ini, kIniHostName, EditServerM);
+  SaveSetting(ini, kIniUserName, EditUserM);
+  SaveSetting(ini, kIniPassword, EditPswdM);
   ini.WriteBool(kIniSection, kIniWinAuthentication, cbAuthM->isChecked());
-  ini.WriteString(kIniSection, kIniTableName, FromQ(EditTableM->text()));
+  SaveSetting(ini, kIniTableName, EditTableM);
   std::string error;
   if (ini.UpdateFile(error)) return true;
   if (Error) *Error = error;

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -38,6 +39,7 @@ class TScriptView;
 namespace qor {
 
 class TCustomExtract;
+class TIniFile;
 class TObject;
 
 // The settings file's section and keys.
@@ -170,7 +172,17 @@ class TForm1 : public QWidget {
   void RunCommand(QPushButton* Button, Fn Body);
   void ClearScript();
 
+  // Reads a settings value into its edit; a value the edit cannot give
+  // back as it is (too long, a line break inside) is remembered so that the
+  // file keeps it while the edit is left as it got it, and the log says so.
+  void LoadSetting(const TIniFile& Ini, const char* Key, QLineEdit* Edit);
+  // Writes an edit's value, unless it holds a value the file keeps (see
+  // LoadSetting) and the user has not changed it.
+  void SaveSetting(TIniFile& Ini, const char* Key, const QLineEdit* Edit) const;
+
   std::string iniFileName_;
+  // The settings kept in the file: key, and the text their edit got.
+  std::vector<std::pair<std::string, QString>> keptSettings_;
   // The progress not drawn yet: value and maximum, or none.
   int pendingProgress_ = -1, pendingProgressMax_ = 0;
   QStringList pendingLog_;     // lines not drawn yet

@@ -449,6 +449,60 @@ TEST(WindowSettings, ALinkIsWrittenThrough) {
   EXPECT_EQ(Mode(target), 0600u);
 }
 
+// A value the window's field cannot hold (longer than the field takes, a
+// line break inside, which the file cannot store either) stays in the file
+// as it was through a run and the window's end, and the log says so; once
+// the user changes the field, the field's value is written.
+TEST(WindowSettings, AValueTheWindowCannotHoldIsKept) {
+  ASSERT_FALSE(EmployeeDatabase().empty()) << "the employee sample could not be built";
+  const std::string mega(1 << 20, 'T');
+  struct Case {
+    const char* name;
+    const char* key;
+    std::string value;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"1 MB table name", kIniTableName, mega, "longer than the window's field holds"},
+      {"a CR in the table name", kIniTableName, "EMP\rLOYEE", "holds a line break"},
+      {"a CR in the password", kIniPassword, "pass\rword", "holds a line break"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = "[Databases]\r\nDatabaseTypeM=1\r\nDBNameM=" + EmployeeDatabase() +
+                       "\r\nHostNameM=\r\nUserNameM=SYSDBA\r\nPasswordM=x\r\n"
+                       "WinAuthenticationM=0\r\nTableNameM=EMPLOYEE\r\n";
+    const std::string line = std::string(c.key) + "=" + c.value + "\r\n";
+    const std::string plain = std::string(c.key) + "=" +
+                              (std::string(c.key) == kIniPassword ? "x" : "EMPLOYEE") + "\r\n";
+    text.replace(text.find(plain), plain.size(), line);
+    const std::string ini = NewIni(text.c_str());
+    {
+      THooks hooks;
+      TForm1 f(ini);
+      const auto log = Lines(f.MemoLog);
+      ASSERT_EQ(log.size(), 2u);
+      EXPECT_NE(log[1].find(std::string("The setting ") + c.key + " is kept in the settings file"),
+                std::string::npos)
+          << log[1];
+      EXPECT_NE(log[1].find(c.logged), std::string::npos) << log[1];
+      f.BtnExtractDb->click();
+    }
+    std::ifstream in(ini, std::ios::binary);
+    std::stringstream after;
+    after << in.rdbuf();
+    EXPECT_NE(after.str().find("\r\n" + line), std::string::npos);
+
+    // Changed by the user, the field's value is written.
+    {
+      TForm1 f(ini);
+      QLineEdit* edit = std::string(c.key) == kIniPassword ? f.EditPswdM : f.EditTableM;
+      edit->setText("CHANGED");
+    }
+    EXPECT_EQ(TIniFile(ini).ReadString(kIniSection, c.key, ""), "CHANGED");
+  }
+}
+
 // ------------------------------------------------------------- MS SQL
 
 // Recorded stand-in: no MS SQL Server runs here; the ADO binding is replaced
