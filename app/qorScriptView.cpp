@@ -57,7 +57,8 @@ void TScriptView::SetScript(std::shared_ptr<const std::string> Bytes, TDecoder D
   const char* const end = begin + bytes_->size();
   std::size_t longest = 0;
   for (const char* p = begin; p < end;) {
-    const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const auto* lf =
+        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     if (!lf) {
       longest = std::max(longest, static_cast<std::size_t>(end - p));
       break;
@@ -78,10 +79,9 @@ void TScriptView::SetScript(std::shared_ptr<const std::string> Bytes, TDecoder D
 }
 
 void TScriptView::setPlainText(const QString& Text) {
-  SetScript(std::make_shared<const std::string>(Text.toStdString()),
-            [](std::string_view s) {
-              return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-            });
+  SetScript(std::make_shared<const std::string>(Text.toStdString()), [](std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+  });
 }
 
 void TScriptView::clear() { setPlainText(QString()); }
@@ -114,9 +114,7 @@ QString TScriptView::toPlainText() const {
 
 int TScriptView::LineHeight() const { return std::max(1, QFontMetrics(font()).lineSpacing()); }
 
-int TScriptView::VisibleLines() const {
-  return std::max(1, viewport()->height() / LineHeight());
-}
+int TScriptView::VisibleLines() const { return std::max(1, viewport()->height() / LineHeight()); }
 
 int TScriptView::TopLine() const { return verticalScrollBar()->value(); }
 
@@ -157,8 +155,8 @@ TScriptView::TPos TScriptView::Clamp(TPos Pos) const {
 }
 
 TScriptView::TPos TScriptView::PosAt(const QPoint& Point) const {
-  const int line = TopLine() + (Point.y() < 0 ? -1 - (-Point.y() - 1) / LineHeight()
-                                              : Point.y() / LineHeight());
+  const int line =
+      TopLine() + (Point.y() < 0 ? -1 - (-Point.y() - 1) / LineHeight() : Point.y() / LineHeight());
   if (line < 0) return {0, 0};
   if (line >= LineCount())
     return {LineCount() - 1, static_cast<int>(LineText(LineCount() - 1).size())};
@@ -242,8 +240,7 @@ void TScriptView::selectAll() {
 
 void TScriptView::copy() const {
   if (!HasSelection()) return;
-  if (QClipboard* clipboard = QGuiApplication::clipboard())
-    clipboard->setText(selectedText());
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(selectedText());
 }
 
 void TScriptView::SetCaret(TPos Pos, bool Extend) {

@@ -166,8 +166,7 @@ TEST(ScriptView, MouseSelects) {
   Mouse(s.view, QEvent::MouseButtonRelease, LineStart(s.view, 2), Qt::NoButton);
   EXPECT_EQ(s.view.selectedText().toStdString(), "first line\nsecond line\n");
   // Shift and a click extend it.
-  Mouse(s.view, QEvent::MouseButtonPress, LineStart(s.view, 3), Qt::LeftButton,
-        Qt::ShiftModifier);
+  Mouse(s.view, QEvent::MouseButtonPress, LineStart(s.view, 3), Qt::LeftButton, Qt::ShiftModifier);
   Mouse(s.view, QEvent::MouseButtonRelease, LineStart(s.view, 3), Qt::NoButton);
   EXPECT_EQ(s.view.selectedText().toStdString(), "first line\nsecond line\nthird\n");
   // A double click takes the word under the mouse.

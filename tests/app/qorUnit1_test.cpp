@@ -312,9 +312,8 @@ TEST(WindowProgress, TheBarFollowsTheRun) {
   EXPECT_EQ(f.ProgressBarM->value(), f.ProgressBarM->maximum());
   // Values between the start and the end were drawn during the run, in
   // order.
-  const auto between = std::count_if(seen.begin(), seen.end(), [&](int v) {
-    return v > 0 && v < f.ProgressBarM->maximum();
-  });
+  const auto between = std::count_if(seen.begin(), seen.end(),
+                                     [&](int v) { return v > 0 && v < f.ProgressBarM->maximum(); });
   EXPECT_GE(between, 2) << ::testing::PrintToString(seen);
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << ::testing::PrintToString(seen);
 }
@@ -473,8 +472,8 @@ TEST(WindowSettings, AValueTheWindowCannotHoldIsKept) {
                        "\r\nHostNameM=\r\nUserNameM=SYSDBA\r\nPasswordM=x\r\n"
                        "WinAuthenticationM=0\r\nTableNameM=EMPLOYEE\r\n";
     const std::string line = std::string(c.key) + "=" + c.value + "\r\n";
-    const std::string plain = std::string(c.key) + "=" +
-                              (std::string(c.key) == kIniPassword ? "x" : "EMPLOYEE") + "\r\n";
+    const std::string plain =
+        std::string(c.key) + "=" + (std::string(c.key) == kIniPassword ? "x" : "EMPLOYEE") + "\r\n";
     text.replace(text.find(plain), plain.size(), line);
     const std::string ini = NewIni(text.c_str());
     {
