@@ -480,11 +480,12 @@ void TForm1::ShowScript(const std::vector<std::string>& Lines) {
   // Each entry a line of its own, as the library's texts break lines.
   std::size_t size = 0;
   for (const std::string& line : Lines) size += line.size() + 2;
-  auto script = std::make_shared<std::string>();
-  script->reserve(size);
+  auto script = std::make_shared<std::string>(size, '\0');
+  char* out = script->data();
   for (const std::string& line : Lines) {
-    *script += line;
-    *script += CRLF;
+    out = std::copy(line.begin(), line.end(), out);
+    *out++ = '\r';
+    *out++ = '\n';
   }
   script_ = script;
   // The pane decodes the lines it draws, from the set of the texts.

@@ -52,6 +52,8 @@ void TScriptView::SetScript(std::shared_ptr<const std::string> Bytes, TDecoder D
   // nothing is decoded or laid out until it is drawn. LF is never part of
   // a multi-byte character in the sets a database's texts come in.
   starts_.clear();
+  // Script lines average some 40 bytes: one allocation for most scripts.
+  starts_.reserve(bytes_->size() / 32 + 1);
   starts_.push_back(0);
   const char* const begin = bytes_->data();
   const char* const end = begin + bytes_->size();
