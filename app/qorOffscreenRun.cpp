@@ -16,6 +16,9 @@ TOffscreenRunResult RunOffscreen(TForm1& Form, const std::string& Dir) {
   // A script left by an earlier run would pass for this one's.
   const QString script = dir.filePath("quorvane-script.sql");
   QFile::remove(script);
+  // No one sees the window before its screenshot: it is shown and laid out,
+  // but not painted on each batch of the run; the screenshot renders it.
+  Form.setAttribute(Qt::WA_DontShowOnScreen);
   Form.show();
   QCoreApplication::processEvents();
 
