@@ -1,7 +1,7 @@
 // The script pane: a read-only view of a script of any size. It keeps the
 // script's bytes and where each line starts, and decodes and lays out only
-// the lines on screen, so showing a script of 50 MB costs about what one of
-// 50 KB does (a text document would build and keep an object per line).
+// the lines on screen: the layout and drawing cost the same for a script of
+// any size, and a text document would build and keep an object per line.
 // Selection by mouse and keyboard, copy, select all and scrolling work as
 // in any text pane.
 #pragma once
