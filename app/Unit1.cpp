@@ -428,7 +428,7 @@ void TForm1::BtnTessarindClick() {
     ClearScript();
     std::vector<std::string> lines;
     DBStructure.GetObjs()->GetScript(lines);
-    ShowScript(lines);
+    ShowScript(std::move(lines));
   });
 }
 
@@ -445,7 +445,7 @@ void TForm1::BtnExtractTableClick() {
     std::vector<std::string> lines;
     DBStructure.GetObjs()->GenerateTableScript(lines, name, /*withHeader=*/true,
                                                TCmpObjSetType::All());
-    ShowScript(lines);
+    ShowScript(std::move(lines));
   });
 }
 
@@ -472,31 +472,38 @@ std::string TForm1::DatabaseBytes(const QString& Text) const {
 }
 
 void TForm1::ClearScript() {
-  script_ = std::make_shared<const std::string>();
+  scriptLines_ = std::make_shared<const std::vector<std::string>>();
+  scriptText_.reset();
   MemoScript->clear();
 }
 
-void TForm1::ShowScript(const std::vector<std::string>& Lines) {
-  // Each entry a line of its own, as the library's texts break lines.
-  std::size_t size = 0;
-  for (const std::string& line : Lines) size += line.size() + 2;
-  auto script = std::make_shared<std::string>(size, '\0');
-  char* out = script->data();
-  for (const std::string& line : Lines) {
-    out = std::copy(line.begin(), line.end(), out);
-    *out++ = '\r';
-    *out++ = '\n';
-  }
-  script_ = script;
+void TForm1::ShowScript(std::vector<std::string> Lines) {
+  // Kept as they are: the pane reads the lines it shows from them, and the
+  // script's text is joined only when asked for.
+  scriptLines_ = std::make_shared<const std::vector<std::string>>(std::move(Lines));
+  scriptText_.reset();
   // The pane decodes the lines it draws, from the set of the texts.
-  MemoScript->SetScript(script_, [charSet = TextCharSet()](std::string_view bytes) {
+  MemoScript->SetScript(scriptLines_, [charSet = TextCharSet()](std::string_view bytes) {
     return DecodeDatabaseText(bytes, charSet);
   });
 }
 
+const std::string& TForm1::Script() const {
+  if (!scriptText_) {
+    // Each entry a line of its own, as the library's texts break lines.
+    auto text = std::make_shared<std::string>(JoinLines(*scriptLines_));
+    if (!scriptLines_->empty()) *text += CRLF;
+    scriptText_ = std::move(text);
+  }
+  return *scriptText_;
+}
+
 bool TForm1::SaveScript(const std::string& Path, std::string* Error) const {
   std::ofstream out(Path, std::ios::binary | std::ios::trunc);
-  out.write(script_->data(), static_cast<std::streamsize>(script_->size()));
+  for (const std::string& line : *scriptLines_) {
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    out.write(CRLF.data(), static_cast<std::streamsize>(CRLF.size()));
+  }
   if (out.flush()) return true;
   if (Error) *Error = "Cannot write \"" + Path + "\".";
   return false;

@@ -99,13 +99,13 @@ class TForm1 : public QWidget {
   std::string DatabaseBytes(const QString& Text) const;
   // The script the last command wrote, as the library wrote it: each entry
   // a line ending in CR LF. The pane shows it decoded, line by line.
-  const std::string& Script() const { return *script_; }
+  const std::string& Script() const;
   // Writes Script() to `Path` byte for byte; false (with the reason) when
   // the file could not be written.
   bool SaveScript(const std::string& Path, std::string* Error = nullptr) const;
-  // Shows the library's script lines in the script pane and keeps them as
-  // Script().
-  void ShowScript(const std::vector<std::string>& Lines);
+  // Shows the library's script lines in the script pane and keeps them for
+  // Script() and SaveScript.
+  void ShowScript(std::vector<std::string> Lines);
   // Draws the log lines and the progress that wait, if any.
   void DrawPendingLog();
   // The running extractor's progress (OnProgressUpdate): drawn at once
@@ -195,7 +195,11 @@ class TForm1 : public QWidget {
   bool extracted_ = false;
   // The server kind of the database whose texts the panes show.
   TDatabaseType textKind_ = TDatabaseType::dbAbstract;
-  std::shared_ptr<const std::string> script_ = std::make_shared<const std::string>();
+  // The script's lines as the library wrote them, shared with the pane, and
+  // their text, joined when first asked for.
+  std::shared_ptr<const std::vector<std::string>> scriptLines_ =
+      std::make_shared<const std::vector<std::string>>();
+  mutable std::shared_ptr<const std::string> scriptText_;
 };
 
 }  // namespace qor

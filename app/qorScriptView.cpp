@@ -45,35 +45,26 @@ TScriptView::TScriptView(QWidget* Parent) : QAbstractScrollArea(Parent) {
 
 TScriptView::~TScriptView() = default;
 
-void TScriptView::SetScript(std::shared_ptr<const std::string> Bytes, TDecoder Decode) {
-  bytes_ = Bytes ? std::move(Bytes) : std::make_shared<const std::string>();
+void TScriptView::SetScript(std::shared_ptr<const std::vector<std::string>> Entries,
+                            TDecoder Decode) {
+  Fill(std::move(Entries), std::move(Decode), /*LineBreakAfterLast=*/true);
+}
+
+void TScriptView::Fill(std::shared_ptr<const std::vector<std::string>> Entries, TDecoder Decode,
+                       bool LineBreakAfterLast) {
+  entries_ = Entries ? std::move(Entries) : std::make_shared<const std::vector<std::string>>();
+  lineBreakAfterLast_ = LineBreakAfterLast;
   decode_ = std::move(Decode);
-  // One pass over the bytes for the line starts and the longest line;
-  // nothing is decoded or laid out until it is drawn. LF is never part of
-  // a multi-byte character in the sets a database's texts come in.
   starts_.clear();
-  // Script lines average some 40 bytes: one allocation for most scripts.
-  starts_.reserve(bytes_->size() / 32 + 1);
-  starts_.push_back(0);
-  const char* const begin = bytes_->data();
-  const char* const end = begin + bytes_->size();
-  std::size_t longest = 0;
-  for (const char* p = begin; p < end;) {
-    const auto* lf =
-        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    if (!lf) {
-      longest = std::max(longest, static_cast<std::size_t>(end - p));
-      break;
-    }
-    longest = std::max(longest, static_cast<std::size_t>(lf - p));
-    p = lf + 1;
-    starts_.push_back(static_cast<std::size_t>(p - begin));
-  }
-  // An estimate until the lines are drawn: a byte a character.
-  const QFontMetrics fm(font());
-  widest_ = static_cast<int>(std::min<std::size_t>(longest, 1u << 20)) * fm.averageCharWidth();
+  entriesRead_ = 0;
+  lastLineFound_ = false;
+  longest_ = 0;
+  widest_ = 0;
   anchor_ = caret_ = {};
   dragging_ = false;
+  if (!indexTimer_) indexTimer_ = startTimer(0);
+  // The first screen's lines at once, so the scroll bars start from them.
+  IndexThrough(VisibleLines() + 1);
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
   UpdateScrollBars();
@@ -81,21 +72,74 @@ void TScriptView::SetScript(std::shared_ptr<const std::string> Bytes, TDecoder D
 }
 
 void TScriptView::setPlainText(const QString& Text) {
-  SetScript(std::make_shared<const std::string>(Text.toStdString()), [](std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-  });
+  Fill(
+      std::make_shared<const std::vector<std::string>>(1, Text.toStdString()),
+      [](std::string_view s) {
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+      },
+      /*LineBreakAfterLast=*/false);
 }
 
 void TScriptView::clear() { setPlainText(QString()); }
 
+// ------------------------------------------------------------- lines
+
+void TScriptView::IndexEntries(std::size_t Count) const {
+  const std::vector<std::string>& entries = *entries_;
+  const std::size_t stop = std::min(entries.size(), entriesRead_ + Count);
+  for (; entriesRead_ < stop; ++entriesRead_) {
+    // LF is never part of a multi-byte character in the sets a database's
+    // texts come in.
+    const std::string& e = entries[entriesRead_];
+    const auto entry = static_cast<std::uint32_t>(entriesRead_);
+    std::size_t from = 0;
+    for (;;) {
+      starts_.push_back({entry, static_cast<std::uint32_t>(from)});
+      const auto* lf =
+          static_cast<const char*>(std::memchr(e.data() + from, '\n', e.size() - from));
+      const std::size_t to = lf ? static_cast<std::size_t>(lf - e.data()) : e.size();
+      longest_ = std::max(longest_, to - from);
+      if (!lf) break;
+      from = to + 1;
+    }
+  }
+  if (entriesRead_ < entries.size() || lastLineFound_) return;
+  // The line after the last entry's line break, and the one line of an
+  // empty text.
+  if (lineBreakAfterLast_ || entries.empty())
+    starts_.push_back({static_cast<std::uint32_t>(entries.size()), 0});
+  lastLineFound_ = true;
+}
+
+void TScriptView::IndexThrough(int Line) const {
+  while (!lastLineFound_ && static_cast<int>(starts_.size()) <= Line)
+    IndexEntries(static_cast<std::size_t>(Line - static_cast<int>(starts_.size())) + 1);
+}
+
+bool TScriptView::Indexed() const { return lastLineFound_; }
+
+int TScriptView::KnownLineCount() const {
+  if (lastLineFound_) return static_cast<int>(starts_.size());
+  const bool lastLine = lineBreakAfterLast_ || entries_->empty();
+  return static_cast<int>(starts_.size() + (entries_->size() - entriesRead_) + (lastLine ? 1 : 0));
+}
+
+int TScriptView::LineCount() const {
+  IndexEntries(entries_->size());
+  return static_cast<int>(starts_.size());
+}
+
 std::string_view TScriptView::LineBytes(int Line) const {
-  if (Line < 0 || Line >= LineCount()) return {};
-  const std::size_t from = starts_[static_cast<std::size_t>(Line)];
-  std::size_t to = static_cast<std::size_t>(Line) + 1 < starts_.size()
-                       ? starts_[static_cast<std::size_t>(Line) + 1] - 1
-                       : bytes_->size();
-  if (to > from && (*bytes_)[to - 1] == '\r') --to;
-  return std::string_view(*bytes_).substr(from, to - from);
+  if (Line < 0) return {};
+  IndexThrough(Line);
+  if (Line >= static_cast<int>(starts_.size())) return {};
+  const TLineStart at = starts_[static_cast<std::size_t>(Line)];
+  if (at.entry >= entries_->size()) return {};
+  const std::string_view e = (*entries_)[at.entry];
+  std::size_t to = e.find('\n', at.offset);
+  if (to == std::string_view::npos) to = e.size();
+  if (to > at.offset && e[to - 1] == '\r') --to;
+  return e.substr(at.offset, to - at.offset);
 }
 
 QString TScriptView::LineText(int Line) const {
@@ -124,10 +168,14 @@ void TScriptView::UpdateScrollBars() {
   const int page = VisibleLines();
   verticalScrollBar()->setPageStep(page);
   verticalScrollBar()->setSingleStep(1);
-  verticalScrollBar()->setRange(0, std::max(0, LineCount() - page));
+  verticalScrollBar()->setRange(0, std::max(0, KnownLineCount() - page));
   const int width = viewport()->width();
   horizontalScrollBar()->setPageStep(width);
   horizontalScrollBar()->setSingleStep(std::max(1, QFontMetrics(font()).averageCharWidth() * 2));
+  // Until the lines are drawn, a byte a character.
+  const int estimate = static_cast<int>(std::min<std::size_t>(longest_, 1u << 20)) *
+                       QFontMetrics(font()).averageCharWidth();
+  widest_ = std::max(widest_, estimate);
   horizontalScrollBar()->setRange(0, std::max(0, widest_ + 2 * kMargin - width));
 }
 
@@ -151,7 +199,8 @@ std::unique_ptr<QTextLayout> TScriptView::Layout(int Line) const {
 }
 
 TScriptView::TPos TScriptView::Clamp(TPos Pos) const {
-  Pos.line = std::clamp(Pos.line, 0, LineCount() - 1);
+  IndexThrough(Pos.line);
+  Pos.line = std::clamp(Pos.line, 0, KnownLineCount() - 1);
   Pos.column = std::clamp(Pos.column, 0, static_cast<int>(LineText(Pos.line).size()));
   return Pos;
 }
@@ -160,8 +209,9 @@ TScriptView::TPos TScriptView::PosAt(const QPoint& Point) const {
   const int line =
       TopLine() + (Point.y() < 0 ? -1 - (-Point.y() - 1) / LineHeight() : Point.y() / LineHeight());
   if (line < 0) return {0, 0};
-  if (line >= LineCount())
-    return {LineCount() - 1, static_cast<int>(LineText(LineCount() - 1).size())};
+  IndexThrough(line);
+  if (const int count = KnownLineCount(); line >= count)
+    return {count - 1, static_cast<int>(LineText(count - 1).size())};
   const auto layout = Layout(line);
   const qreal x = Point.x() + horizontalScrollBar()->value() - kMargin;
   const QTextLine l = layout->lineAt(0);
@@ -175,7 +225,8 @@ void TScriptView::paintEvent(QPaintEvent*) {
   const QPalette& pal = palette();
   const int height = LineHeight();
   const int first = TopLine();
-  const int last = std::min(LineCount(), first + viewport()->height() / height + 2);
+  IndexThrough(first + viewport()->height() / height + 2);
+  const int last = std::min(KnownLineCount(), first + viewport()->height() / height + 2);
   const int dx = kMargin - horizontalScrollBar()->value();
   const TPos from = SelectionStart(), to = SelectionEnd();
   int widest = widest_;
@@ -248,6 +299,8 @@ void TScriptView::copy() const {
 void TScriptView::SetCaret(TPos Pos, bool Extend) {
   caret_ = Clamp(Pos);
   if (!Extend) anchor_ = caret_;
+  // Lines found on the way count at once.
+  UpdateScrollBars();
   EnsureCaretVisible();
   viewport()->update();
 }
@@ -315,7 +368,8 @@ void TScriptView::keyPressEvent(QKeyEvent* Event) {
         const bool word =
             m.move == QKeySequence::MoveToNextWord || m.move == QKeySequence::MoveToPreviousWord;
         if (forward && p.column >= lineLength(p.line)) {
-          if (p.line + 1 < LineCount()) p = {p.line + 1, 0};
+          IndexThrough(p.line + 1);
+          if (p.line + 1 < KnownLineCount()) p = {p.line + 1, 0};
           break;
         }
         if (!forward && p.column == 0) {
@@ -396,11 +450,20 @@ void TScriptView::mouseDoubleClickEvent(QMouseEvent* Event) {
 }
 
 void TScriptView::timerEvent(QTimerEvent* Event) {
-  if (Event->timerId() != dragTimer_) {
+  if (Event->timerId() == dragTimer_) {
+    AutoScroll();
+    return;
+  }
+  if (Event->timerId() != indexTimer_) {
     QAbstractScrollArea::timerEvent(Event);
     return;
   }
-  AutoScroll();
+  // A slice of a millisecond or two, so the window stays responsive.
+  IndexEntries(65536);
+  UpdateScrollBars();
+  if (!lastLineFound_) return;
+  killTimer(indexTimer_);
+  indexTimer_ = 0;
 }
 
 void TScriptView::AutoScroll() {

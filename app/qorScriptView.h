@@ -1,7 +1,8 @@
-// The script pane: a read-only view of a script of any size. It keeps the
-// script's bytes and where each line starts, and decodes and lays out only
-// the lines on screen: the layout and drawing cost the same for a script of
-// any size, and a text document would build and keep an object per line.
+// The script pane: a read-only view of a script of any size. It shares the
+// library's script lines, finds where its own lines start only as far as
+// the screen needs (the rest while the window is idle), and decodes and
+// lays out only the lines on screen: showing a script costs the same
+// whatever its size, where a text document builds an object per line.
 // Selection by mouse and keyboard, copy, select all and scrolling work as
 // in any text pane.
 #pragma once
@@ -9,6 +10,7 @@
 #include <QAbstractScrollArea>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,17 +29,23 @@ class TScriptView : public QAbstractScrollArea {
   explicit TScriptView(QWidget* Parent = nullptr);
   ~TScriptView() override;
 
-  // Shows `Bytes`, its lines ended by LF (a CR before it is left out), each
-  // decoded by `Decode` when it is drawn or copied. The view keeps the
-  // bytes it is given; the caret goes to the start.
-  void SetScript(std::shared_ptr<const std::string> Bytes, TDecoder Decode);
+  // Shows the lines of `Entries`, the library's script lines: each entry
+  // is ended by a line break, and a LF inside one (a CR before it left
+  // out) starts another line. A line is decoded by `Decode` when it is
+  // drawn or copied. The lines are found as far as they are needed, the
+  // rest a slice at a time while the window is idle: filling costs the same
+  // for a script of any size. The caret goes to the start.
+  void SetScript(std::shared_ptr<const std::vector<std::string>> Entries, TDecoder Decode);
   // A text of the window's own.
   void setPlainText(const QString& Text);
   void clear();
 
   // The text as the pane shows it: its lines joined by "\n".
   QString toPlainText() const;
-  int LineCount() const { return static_cast<int>(starts_.size()); }
+  // Every line: those not found yet are found now.
+  int LineCount() const;
+  // Whether every line has been found.
+  bool Indexed() const;
   QString LineText(int Line) const;
 
   // A place in the text: a line and a character (UTF-16 unit) of it.
@@ -74,6 +82,8 @@ class TScriptView : public QAbstractScrollArea {
   void focusOutEvent(QFocusEvent* Event) override;
 
  private:
+  void Fill(std::shared_ptr<const std::vector<std::string>> Entries, TDecoder Decode,
+            bool LineBreakAfterLast);
   std::string_view LineBytes(int Line) const;
   // A laid-out line: one QTextLayout line without wrapping.
   std::unique_ptr<QTextLayout> Layout(int Line) const;
@@ -87,9 +97,28 @@ class TScriptView : public QAbstractScrollArea {
   // Scrolls while the mouse drags a selection past the viewport's edge.
   void AutoScroll();
 
-  std::shared_ptr<const std::string> bytes_;
+  // Finds the line starts of the next `Count` entries at most; the line
+  // after the last entry once they are all read.
+  void IndexEntries(std::size_t Count) const;
+  // Finds line starts until `Line` is known or every line is.
+  void IndexThrough(int Line) const;
+  // The lines found, one a line for the entries not read yet, and the last
+  // line: exact once every entry has been read, and never more than there
+  // are.
+  int KnownLineCount() const;
+
+  struct TLineStart {
+    std::uint32_t entry;   // of entries_; entries_->size(): the empty last line
+    std::uint32_t offset;  // inside the entry
+  };
+  std::shared_ptr<const std::vector<std::string>> entries_;
+  bool lineBreakAfterLast_ = false;
   TDecoder decode_;
-  std::vector<std::size_t> starts_;  // where each line starts in bytes_
+  mutable std::vector<TLineStart> starts_;
+  mutable std::size_t entriesRead_ = 0;
+  mutable bool lastLineFound_ = false;
+  mutable std::size_t longest_ = 0;  // bytes of the longest line found
+  int indexTimer_ = 0;               // reads the rest while the window is idle
   int widest_ = 0;                   // pixels: estimated, then as drawn
   TPos anchor_, caret_;
   bool dragging_ = false;

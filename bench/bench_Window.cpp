@@ -17,7 +17,8 @@
 // paint) for scripts of 0.5, 5 and 50 MB, beside a plain text pane given
 // the same text (the pane the window had before): pane_vs_text_edit, and
 // x_size, the fill time against the 0.5 MB script's (goal: about 1, flat
-// in the script's size).
+// in the script's size); idle_index_s is the work the pane does afterwards
+// in idle slices, finding the rest of the lines.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -297,14 +298,21 @@ void BM_ScriptPane(benchmark::State& state, double mb) {
   peer.resize(form.MemoScript->size());
   peer.show();
   QCoreApplication::processEvents();
-  double pane = 0, textEdit = 0;
+  double pane = 0, textEdit = 0, indexing = 0;
   for (auto _ : state) {
     for (int i = 0; i < 3; ++i) {
+      std::vector<std::string> copy = lines;
       auto start = TClock::now();
-      form.ShowScript(lines);
+      form.ShowScript(std::move(copy));
       form.MemoScript->repaint();
       const double p = Since(start);
       if (pane == 0 || p < pane) pane = p;
+      // What the pane goes on doing while the window is idle: finding the
+      // rest of the lines.
+      start = TClock::now();
+      form.MemoScript->LineCount();
+      const double x = Since(start);
+      if (indexing == 0 || x < indexing) indexing = x;
       // The window before: the whole text decoded into a plain text pane.
       start = TClock::now();
       peer.setPlainText(form.PaneText(form.Script()));
@@ -317,6 +325,7 @@ void BM_ScriptPane(benchmark::State& state, double mb) {
   if (SmallestPaneFill() == 0) SmallestPaneFill() = pane;
   state.counters["script_MB"] = static_cast<double>(form.Script().size()) / 1e6;
   state.counters["pane_s"] = pane;
+  state.counters["idle_index_s"] = indexing;
   state.counters["text_edit_s"] = textEdit;
   state.counters["pane_vs_text_edit"] = pane / textEdit;
   state.counters["x_size"] = pane / SmallestPaneFill();

@@ -1,6 +1,7 @@
 // The script pane, offscreen: its lines are the script's, decoded line by
-// line from the database's set; only the lines on screen are decoded; the
-// mouse and the keyboard select, copy and scroll as in any text pane.
+// line from the database's set; only the lines on screen are read to show
+// it; the mouse and the keyboard select, copy and scroll as in any text
+// pane.
 #include "app/qorScriptView.h"
 
 #include "app/qorDatabaseText.h"
@@ -20,8 +21,21 @@
 namespace qor {
 namespace {
 
-std::shared_ptr<const std::string> Bytes(std::string s) {
-  return std::make_shared<const std::string>(std::move(s));
+using TEntries = std::vector<std::string>;
+
+std::shared_ptr<const TEntries> Entries(TEntries e) {
+  return std::make_shared<const TEntries>(std::move(e));
+}
+
+// The entries of a script text as the library writes them: each a line
+// ended by CR LF.
+std::shared_ptr<const TEntries> Script(const std::string& text) {
+  TEntries e;
+  std::size_t from = 0;
+  for (std::size_t at; (at = text.find("\r\n", from)) != std::string::npos; from = at + 2)
+    e.push_back(text.substr(from, at - from));
+  if (from < text.size()) e.push_back(text.substr(from));
+  return Entries(std::move(e));
 }
 
 TScriptView::TDecoder Utf8() {
@@ -63,21 +77,23 @@ QPoint LineStart(const TScriptView& v, int line) {
 TEST(ScriptView, LinesAreTheScriptsLines) {
   struct Case {
     const char* name;
-    std::string bytes;
+    TEntries entries;
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"empty", "", {""}},
-      {"CR LF ended", "a\r\nbb\r\n", {"a", "bb", ""}},
-      {"LF only, last line open", "a\nb", {"a", "b"}},
+      {"no entry", {}, {""}},
+      {"an entry a line, and the line after the last", {"a", "bb"}, {"a", "bb", ""}},
+      {"CR LF inside an entry", {"a\r\nb", "c"}, {"a", "b", "c", ""}},
+      {"LF inside an entry", {"a\nb"}, {"a", "b", ""}},
       // A lone CR is part of its line, as the library wrote it.
-      {"lone CR", "a\rb\r\nc", {"a\rb", "c"}},
-      {"empty lines", "\r\n\r\nx", {"", "", "x"}},
+      {"lone CR", {"a\rb"}, {"a\rb", ""}},
+      {"an entry ending in a line break", {"a\r\n", "b"}, {"a", "", "b", ""}},
+      {"empty entries", {"", "", "x"}, {"", "", "x", ""}},
   };
   TScriptView v;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    v.SetScript(Bytes(c.bytes), Utf8());
+    v.SetScript(Entries(c.entries), Utf8());
     ASSERT_EQ(v.LineCount(), static_cast<int>(c.lines.size()));
     QString joined;
     for (int i = 0; i < v.LineCount(); ++i) {
@@ -86,47 +102,75 @@ TEST(ScriptView, LinesAreTheScriptsLines) {
     }
     EXPECT_EQ(v.toPlainText(), joined);
   }
+  // A text of the window's own has no line after its last.
+  v.setPlainText("< Script is empty >");
+  EXPECT_EQ(v.toPlainText(), "< Script is empty >");
+  v.setPlainText("x\ny");
+  EXPECT_EQ(v.LineCount(), 2);
 }
 
 // Each line is decoded from the database's set; the bytes stay as given.
 TEST(ScriptView, DecodesEachLineFromTheDatabasesSet) {
   TScriptView v;
   const std::string cyrillic = "CREATE TABLE \"\xD2\xE0\xE1\xEB\xE8\xF6\xE0\" (A INTEGER);";
-  v.SetScript(Bytes("/* x */\r\n" + cyrillic + "\r\n"),
+  v.SetScript(Script("/* x */\r\n" + cyrillic + "\r\n"),
               [](std::string_view s) { return DecodeDatabaseText(s, "WIN1251"); });
   EXPECT_EQ(v.LineText(1), QString::fromUtf8("CREATE TABLE \"Таблица\" (A INTEGER);"));
 }
 
 // Filling and drawing a script of 200,000 lines decodes about a screen of
-// them, not the script: the time to show it does not grow with its size.
-TEST(ScriptView, OnlyTheLinesOnScreenAreDecoded) {
+// them and finds the lines as far as the screen needs them; the rest are
+// found while the window is idle. The time to show a script does not grow
+// with its size.
+TEST(ScriptView, OnlyTheLinesOnScreenAreReadToShowIt) {
   TShownView s;
-  std::string script;
-  for (int i = 0; i < 200000; ++i) script += "line " + std::to_string(i) + "\r\n";
+  TEntries script;
+  for (int i = 0; i < 200000; ++i) script.push_back("line " + std::to_string(i));
+  // One entry of several lines, far down.
+  script[150000] = "first\r\nsecond\r\nthird";
   int decoded = 0;
-  s.view.SetScript(Bytes(script), [&decoded](std::string_view b) {
+  s.view.SetScript(Entries(std::move(script)), [&decoded](std::string_view b) {
     ++decoded;
     return QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size()));
   });
   s.view.repaint();
-  QApplication::processEvents();
-  EXPECT_EQ(s.view.LineCount(), 200001);
+  EXPECT_FALSE(s.view.Indexed());
   EXPECT_GT(decoded, 0);
   EXPECT_LT(decoded, 200);
-  // The scroll bar reaches the last line; the end of the script shows it.
+  // Idle slices find the rest; the scroll bar then reaches every line.
+  for (int i = 0; i < 100 && !s.view.Indexed(); ++i) QApplication::processEvents();
+  EXPECT_TRUE(s.view.Indexed());
+  EXPECT_EQ(s.view.LineCount(), 200003);
+  EXPECT_EQ(s.view.verticalScrollBar()->maximum(), 200003 - s.view.verticalScrollBar()->pageStep());
+  EXPECT_EQ(s.view.LineText(150001).toStdString(), "second");
+  EXPECT_EQ(s.view.LineText(150003).toStdString(), "line 150001");
+  // The end of the script shows its last lines.
   decoded = 0;
   Key(s.view, QKeySequence::MoveToEndOfDocument);
   s.view.repaint();
-  EXPECT_EQ(s.view.CaretPos().line, 200000);
+  EXPECT_EQ(s.view.CaretPos().line, 200002);
   EXPECT_EQ(s.view.TopLine(), s.view.verticalScrollBar()->maximum());
-  EXPECT_GT(s.view.TopLine(), 199900);
-  EXPECT_EQ(s.view.LineText(199999).toStdString(), "line 199999");
+  EXPECT_EQ(s.view.LineText(200001).toStdString(), "line 199999");
   EXPECT_LT(decoded, 200);
+}
+
+// Jumping to the end before the idle slices have run finds the lines on
+// the way.
+TEST(ScriptView, TheEndIsReachedBeforeEveryLineIsFound) {
+  TShownView s;
+  TEntries script(100000, "x");
+  script[99999] = "last";
+  s.view.SetScript(Entries(std::move(script)), Utf8());
+  ASSERT_FALSE(s.view.Indexed());
+  Key(s.view, QKeySequence::MoveToEndOfDocument);
+  EXPECT_EQ(s.view.CaretPos().line, 100000);
+  EXPECT_EQ(s.view.TopLine(), s.view.verticalScrollBar()->maximum());
+  EXPECT_EQ(s.view.LineText(99999).toStdString(), "last");
 }
 
 TEST(ScriptView, KeyboardSelectsAndCopies) {
   TShownView s;
-  s.view.SetScript(Bytes("CREATE TABLE T (\r\n  A INTEGER\r\n);\r\n"), Utf8());
+  s.view.SetScript(Script("CREATE TABLE T (\r\n  A INTEGER\r\n);\r\n"), Utf8());
   QClipboard* clipboard = QGuiApplication::clipboard();
   struct Case {
     const char* name;
@@ -159,7 +203,7 @@ TEST(ScriptView, KeyboardSelectsAndCopies) {
 
 TEST(ScriptView, MouseSelects) {
   TShownView s;
-  s.view.SetScript(Bytes("first line\r\nsecond line\r\nthird\r\n"), Utf8());
+  s.view.SetScript(Script("first line\r\nsecond line\r\nthird\r\n"), Utf8());
   // Drag from the start of the first line to the start of the third.
   Mouse(s.view, QEvent::MouseButtonPress, LineStart(s.view, 0), Qt::LeftButton);
   Mouse(s.view, QEvent::MouseMove, LineStart(s.view, 2), Qt::LeftButton);
@@ -183,7 +227,7 @@ TEST(ScriptView, ScrollsToTheCaret) {
   TShownView s;
   std::string script = std::string(2000, 'x') + "END\r\n";
   for (int i = 0; i < 500; ++i) script += "short\r\n";
-  s.view.SetScript(Bytes(script), Utf8());
+  s.view.SetScript(Script(script), Utf8());
   EXPECT_GT(s.view.horizontalScrollBar()->maximum(), 0);
   Key(s.view, QKeySequence::MoveToEndOfLine);
   EXPECT_EQ(s.view.CaretPos().column, 2003);
