@@ -1,6 +1,5 @@
 #include "app/qorScriptView.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -11,7 +10,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
-#include <QStyleHints>
 #include <QTextLayout>
 #include <QTimerEvent>
 
