@@ -2,6 +2,7 @@
 
 #include "app/qorDatabaseText.h"
 #include "app/qorIniFile.h"
+#include "app/qorScriptView.h"
 #include "base/qorMsgMngr.h"
 #include "extract/ib/qorIBDatabaseExtract.h"
 #include "extract/mssql/qorMSSQLDatabaseExtract.h"
@@ -29,6 +30,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <fstream>
 
@@ -142,7 +144,10 @@ void TForm1::CreateControls() {
 
   MemoLog = NewPane(this, "< Log >", /*readOnly=*/true);
   MemoLog->setFixedHeight(140);
-  MemoScript = NewPane(this, "< Script is empty >", /*readOnly=*/false);
+  // Read-only, and only what is on screen is laid out: a script of any
+  // size shows at once.
+  MemoScript = new TScriptView(this);
+  MemoScript->setPlainText("< Script is empty >");
 
   auto* page = new QVBoxLayout(this);
   page->addWidget(inputs_);
@@ -180,6 +185,7 @@ void TForm1::LinkComponents() {
     x.SetDBStructure(&DBStructure);
     x.OnLogNextLine = [this](TObject* s, const std::string& t) { LogNextLine(s, t); };
     x.OnErrorMessage = [this](TObject* s, const std::string& t) { LogErrorMessage(s, t); };
+    x.OnProgressUpdate = [this](TObject* s, int v, int m) { ProgressUpdate(s, v, m); };
   };
   auto my = std::make_unique<TMySQLDBExtract>();
   link(*my);
@@ -212,24 +218,46 @@ void TForm1::LoadSettings() {
     default: SetDatabaseType(TDatabaseType::dbInterBase); break;
   }
   rbMClick(nullptr);
-  EditDBNameM->setText(ToQ(ini.ReadString(kIniSection, kIniDBName, "")));
-  EditServerM->setText(ToQ(ini.ReadString(kIniSection, kIniHostName, "")));
-  EditUserM->setText(ToQ(ini.ReadString(kIniSection, kIniUserName, "")));
-  EditPswdM->setText(ToQ(ini.ReadString(kIniSection, kIniPassword, "")));
+  keptSettings_.clear();
+  LoadSetting(ini, kIniDBName, EditDBNameM);
+  LoadSetting(ini, kIniHostName, EditServerM);
+  LoadSetting(ini, kIniUserName, EditUserM);
+  LoadSetting(ini, kIniPassword, EditPswdM);
   cbAuthM->setChecked(ini.ReadBool(kIniSection, kIniWinAuthentication, false));
-  EditTableM->setText(ToQ(ini.ReadString(kIniSection, kIniTableName, "")));
+  LoadSetting(ini, kIniTableName, EditTableM);
   UpdateInputStates();
+}
+
+void TForm1::LoadSetting(const TIniFile& Ini, const char* Key, QLineEdit* Edit) {
+  const std::string value = Ini.ReadString(kIniSection, Key, "");
+  Edit->setText(ToQ(value));
+  // The file cannot store a line break either: written back, it would be
+  // lost even when the edit held it.
+  const bool lineBreak = value.find_first_of("\r\n") != std::string::npos;
+  if (!lineBreak && FromQ(Edit->text()) == value) return;
+  keptSettings_.emplace_back(Key, Edit->text());
+  AddLog(std::string("The setting ") + Key + " is kept in the settings file as it is: " +
+         (lineBreak ? "it holds a line break"
+                    : "it is longer than the window's field holds (" +
+                          std::to_string(Edit->maxLength()) + " characters)") +
+         ", which the window cannot show.");
+}
+
+void TForm1::SaveSetting(TIniFile& Ini, const char* Key, const QLineEdit* Edit) const {
+  for (const auto& [key, shown] : keptSettings_)
+    if (key == Key && Edit->text() == shown) return;
+  Ini.WriteString(kIniSection, Key, FromQ(Edit->text()));
 }
 
 bool TForm1::FormDestroy(std::string* Error) {
   TIniFile ini(iniFileName_);
   ini.WriteInteger(kIniSection, kIniDatabaseType, static_cast<std::int32_t>(GetDatabaseType()));
-  ini.WriteString(kIniSection, kIniDBName, FromQ(EditDBNameM->text()));
-  ini.WriteString(kIniSection, kIniHostName, FromQ(EditServerM->text()));
-  ini.WriteString(kIniSection, kIniUserName, FromQ(EditUserM->text()));
-  ini.WriteString(kIniSection, kIniPassword, FromQ(EditPswdM->text()));
+  SaveSetting(ini, kIniDBName, EditDBNameM);
+  SaveSetting(ini, kIniHostName, EditServerM);
+  SaveSetting(ini, kIniUserName, EditUserM);
+  SaveSetting(ini, kIniPassword, EditPswdM);
   ini.WriteBool(kIniSection, kIniWinAuthentication, cbAuthM->isChecked());
-  ini.WriteString(kIniSection, kIniTableName, FromQ(EditTableM->text()));
+  SaveSetting(ini, kIniTableName, EditTableM);
   std::string error;
   if (ini.UpdateFile(error)) return true;
   if (Error) *Error = error;
@@ -400,7 +428,7 @@ void TForm1::BtnTessarindClick() {
     ClearScript();
     std::vector<std::string> lines;
     DBStructure.GetObjs()->GetScript(lines);
-    ShowScript(lines);
+    ShowScript(std::move(lines));
   });
 }
 
@@ -417,7 +445,7 @@ void TForm1::BtnExtractTableClick() {
     std::vector<std::string> lines;
     DBStructure.GetObjs()->GenerateTableScript(lines, name, /*withHeader=*/true,
                                                TCmpObjSetType::All());
-    ShowScript(lines);
+    ShowScript(std::move(lines));
   });
 }
 
@@ -444,23 +472,38 @@ std::string TForm1::DatabaseBytes(const QString& Text) const {
 }
 
 void TForm1::ClearScript() {
-  script_.clear();
+  scriptLines_ = std::make_shared<const std::vector<std::string>>();
+  scriptText_.reset();
   MemoScript->clear();
 }
 
-void TForm1::ShowScript(const std::vector<std::string>& Lines) {
-  // Each entry a line of its own, as the library's texts break lines.
-  script_.clear();
-  for (const std::string& line : Lines) {
-    script_ += line;
-    script_ += CRLF;
+void TForm1::ShowScript(std::vector<std::string> Lines) {
+  // Kept as they are: the pane reads the lines it shows from them, and the
+  // script's text is joined only when asked for.
+  scriptLines_ = std::make_shared<const std::vector<std::string>>(std::move(Lines));
+  scriptText_.reset();
+  // The pane decodes the lines it draws, from the set of the texts.
+  MemoScript->SetScript(scriptLines_, [charSet = TextCharSet()](std::string_view bytes) {
+    return DecodeDatabaseText(bytes, charSet);
+  });
+}
+
+const std::string& TForm1::Script() const {
+  if (!scriptText_) {
+    // Each entry a line of its own, as the library's texts break lines.
+    auto text = std::make_shared<std::string>(JoinLines(*scriptLines_));
+    if (!scriptLines_->empty()) *text += CRLF;
+    scriptText_ = std::move(text);
   }
-  MemoScript->setPlainText(PaneText(script_));
+  return *scriptText_;
 }
 
 bool TForm1::SaveScript(const std::string& Path, std::string* Error) const {
   std::ofstream out(Path, std::ios::binary | std::ios::trunc);
-  out.write(script_.data(), static_cast<std::streamsize>(script_.size()));
+  for (const std::string& line : *scriptLines_) {
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    out.write(CRLF.data(), static_cast<std::streamsize>(CRLF.size()));
+  }
   if (out.flush()) return true;
   if (Error) *Error = "Cannot write \"" + Path + "\".";
   return false;
@@ -488,7 +531,18 @@ void TForm1::AddLog(const std::string& Text) {
   if (!busy_) DrawPendingLog();
 }
 
+void TForm1::ProgressUpdate(TObject*, int Value, int MaxValue) {
+  pendingProgress_ = std::max(0, Value);
+  pendingProgressMax_ = std::max(0, MaxValue);
+  if (!busy_) DrawPendingLog();
+}
+
 void TForm1::DrawPendingLog() {
+  if (pendingProgress_ >= 0) {
+    ProgressBarM->setRange(0, pendingProgressMax_);
+    ProgressBarM->setValue(std::min(pendingProgress_, pendingProgressMax_));
+    pendingProgress_ = -1;
+  }
   if (pendingLog_.isEmpty()) return;
   MemoLog->appendPlainText(pendingLog_.join(QChar('\n')));
   pendingLog_.clear();

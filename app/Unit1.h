@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -32,8 +33,13 @@ class QPushButton;
 class QRadioButton;
 
 namespace qor {
+class TScriptView;
+}
+
+namespace qor {
 
 class TCustomExtract;
+class TIniFile;
 class TObject;
 
 // The settings file's section and keys.
@@ -92,15 +98,19 @@ class TForm1 : public QWidget {
   // Typed text (a table name) as the database holds it.
   std::string DatabaseBytes(const QString& Text) const;
   // The script the last command wrote, as the library wrote it: each entry
-  // a line ending in CR LF. The pane shows it decoded, but the pane's text
-  // is not the script: the pane breaks lines at every CR, U+2028 and
-  // U+2029 and gives U+00A0 back as a blank.
-  const std::string& Script() const { return script_; }
+  // a line ending in CR LF. The pane shows it decoded, line by line.
+  const std::string& Script() const;
   // Writes Script() to `Path` byte for byte; false (with the reason) when
   // the file could not be written.
   bool SaveScript(const std::string& Path, std::string* Error = nullptr) const;
-  // Draws the log lines that wait, if any.
+  // Shows the library's script lines in the script pane and keeps them for
+  // Script() and SaveScript.
+  void ShowScript(std::vector<std::string> Lines);
+  // Draws the log lines and the progress that wait, if any.
   void DrawPendingLog();
+  // The running extractor's progress (OnProgressUpdate): drawn at once
+  // outside a command, with the log's next batch during one.
+  void ProgressUpdate(TObject* Sender, int Value, int MaxValue);
   TDatabaseType GetDatabaseType() const;
   void SetDatabaseType(TDatabaseType Value);
 
@@ -128,7 +138,7 @@ class TForm1 : public QWidget {
   QPushButton* BtnExtractTable = nullptr;
   QProgressBar* ProgressBarM = nullptr;
   QPlainTextEdit* MemoLog = nullptr;
-  QPlainTextEdit* MemoScript = nullptr;
+  TScriptView* MemoScript = nullptr;
 
   // ---- Components
   TQORConnection QORConnection;
@@ -160,10 +170,21 @@ class TForm1 : public QWidget {
   // come back whatever happened.
   template <class Fn>
   void RunCommand(QPushButton* Button, Fn Body);
-  void ShowScript(const std::vector<std::string>& Lines);
   void ClearScript();
 
+  // Reads a settings value into its edit; a value the edit cannot give
+  // back as it is (too long, a line break inside) is remembered so that the
+  // file keeps it while the edit is left as it got it, and the log says so.
+  void LoadSetting(const TIniFile& Ini, const char* Key, QLineEdit* Edit);
+  // Writes an edit's value, unless it holds a value the file keeps (see
+  // LoadSetting) and the user has not changed it.
+  void SaveSetting(TIniFile& Ini, const char* Key, const QLineEdit* Edit) const;
+
   std::string iniFileName_;
+  // The settings kept in the file: key, and the text their edit got.
+  std::vector<std::pair<std::string, QString>> keptSettings_;
+  // The progress not drawn yet: value and maximum, or none.
+  int pendingProgress_ = -1, pendingProgressMax_ = 0;
   QStringList pendingLog_;     // lines not drawn yet
   QWidget* inputs_ = nullptr;  // holds every input and command
   std::vector<std::unique_ptr<TComponent>> extractors_;
@@ -174,7 +195,11 @@ class TForm1 : public QWidget {
   bool extracted_ = false;
   // The server kind of the database whose texts the panes show.
   TDatabaseType textKind_ = TDatabaseType::dbAbstract;
-  std::string script_;
+  // The script's lines as the library wrote them, shared with the pane, and
+  // their text, joined when first asked for.
+  std::shared_ptr<const std::vector<std::string>> scriptLines_ =
+      std::make_shared<const std::vector<std::string>>();
+  mutable std::shared_ptr<const std::string> scriptText_;
 };
 
 }  // namespace qor

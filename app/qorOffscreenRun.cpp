@@ -16,6 +16,9 @@ TOffscreenRunResult RunOffscreen(TForm1& Form, const std::string& Dir) {
   // A script left by an earlier run would pass for this one's.
   const QString script = dir.filePath("quorvane-script.sql");
   QFile::remove(script);
+  // No one sees the window before its screenshot: it is shown and laid out,
+  // but not painted on each batch of the run; the screenshot renders it.
+  Form.setAttribute(Qt::WA_DontShowOnScreen);
   Form.show();
   QCoreApplication::processEvents();
 
@@ -31,7 +34,11 @@ TOffscreenRunResult RunOffscreen(TForm1& Form, const std::string& Dir) {
   QCoreApplication::processEvents();
 
   const QString shot = dir.filePath("quorvane-window.png");
-  if (Form.grab().save(shot, "PNG")) {
+  // Qt maps a PNG quality of 80 to zlib's fastest level: a screenshot of a
+  // window is mostly flat colour, which that level packs nearly as well as
+  // the default level does, at a fraction of its time.
+  constexpr int kPngQuality = 80;
+  if (Form.grab().save(shot, "PNG", kPngQuality)) {
     result.ScreenshotPath = shot.toStdString();
   } else {
     if (!result.Error.empty()) result.Error += " ";

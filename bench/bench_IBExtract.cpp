@@ -132,11 +132,6 @@ std::string SelfPath() { return std::filesystem::read_symlink("/proc/self/exe").
 // ------------------------------------------------------------ Databases
 
 std::string EmployeeScript() { return test::EmployeeSampleScript(); }
-std::string EveryKindScript() {
-  const std::string dir = std::string(QOR_TEST_DATA_DIR) + "/extract/";
-  const std::string extra = ReadFile(dir + "ib_every_kind.sql");
-  return extra.empty() ? extra : ReadFile(dir + "ib_catalog.sql") + "\n" + extra;
-}
 std::string Generated1x() { return GenerateSchemaScript(Times(1)); }
 std::string Generated10x() { return GenerateSchemaScript(Times(10)); }
 

@@ -1,5 +1,5 @@
-// A generated schema of 1,000, 10,000 and 100,000 tables built, linked and
-// scripted in every dialect, in one run. Each table has 10 columns (one on a
+// A generated schema of 1,000, 10,000 and 100,000 tables built, linked,
+// scripted in every dialect and freed, in one run. Each table has 10 columns (one on a
 // domain), a primary key, a foreign key to its neighbour and an index; every
 // table gets two grants that merge into one; one view per ten tables, each
 // reading the next in a single chain whose keys sort against the dependency
@@ -215,7 +215,7 @@ void Link(TObjs& objs, TDatabaseType type, int tables) {
 }
 
 struct TResult {
-  double build = 0, link = 0, script = 0;
+  double build = 0, link = 0, script = 0, free = 0;
   double peakBytes = 0;
 };
 
@@ -247,6 +247,9 @@ void BM_Scale(benchmark::State& state, int dialect, int tables) {
       lines = script.size();
       for (const std::string& s : script) bytes += s.size();
       benchmark::DoNotOptimize(script.data());
+      t0 = CpuNow();
+      objs.reset();
+      r.free = CpuNow() - t0;
     }
     const std::size_t peak = StatusBytes("VmHWM:");
     r.peakBytes = peak > base ? static_cast<double>(peak - base) : 0;
@@ -256,11 +259,13 @@ void BM_Scale(benchmark::State& state, int dialect, int tables) {
     r.build = std::min(r.build, e.build);
     r.link = std::min(r.link, e.link);
     r.script = std::min(r.script, e.script);
+    r.free = std::min(r.free, e.free);
     r.peakBytes = std::min(r.peakBytes, e.peakBytes);
   }
   state.counters["build_s"] = r.build;
   state.counters["link_s"] = r.link;
   state.counters["script_s"] = r.script;
+  state.counters["free_s"] = r.free;
   state.counters["peak_MB"] = r.peakBytes / 1e6;
   state.counters["B_per_table"] = r.peakBytes / tables;
   state.counters["script_MB"] = static_cast<double>(bytes) / 1e6;
@@ -273,6 +278,7 @@ void BM_Scale(benchmark::State& state, int dialect, int tables) {
   state.counters["x_build"] = ratio(r.build, s.build);
   state.counters["x_link"] = ratio(r.link, s.link);
   state.counters["x_script"] = ratio(r.script, s.script);
+  state.counters["x_free"] = ratio(r.free, s.free);
   state.counters["x_peak"] = ratio(r.peakBytes, s.peakBytes);
 }
 

@@ -1,14 +1,24 @@
 // The window's whole "Extract database" beside the library's extraction of
 // the same database, in the same process and run, and the program itself
 // (start to saved script, offscreen) beside the engine's own extract
-// (`isql-fb -x`): the employee sample and generated databases of 1,000
-// tables (and of 10,000 with QOR_BENCH_10K=1: building it alone takes a
-// while), each embedded and over TCP through the test suite's server (when
-// it runs; `ctest -L bench` in the bench tree starts it). Printed as ratios:
-// window_vs_library (goal 1.15 at most), program_vs_isql (goal: 2 at most
-// on the employee sample, 0.5 on 1,000 tables); isql-fb is given
-// QOR_BENCH_ISQL_LIMIT seconds (default 900) and left out when it does not
-// finish in them.
+// (`isql-fb -x`): the employee sample, the extractor tests' database of
+// every object kind, a generated database of 1,000 tables, and one shaped
+// like a large database in real use (1,600 procedures of real size, 360
+// tables, views and triggers; a script of several MB), and of 10,000 tables
+// with QOR_BENCH_10K=1 (building it alone takes a while), each embedded and
+// over TCP through the test suite's server (when it runs; `ctest -L bench`
+// in the bench tree starts it). Printed as ratios: window_vs_library (goal
+// 1.15 at most), program_vs_isql (goal: 0.8 at most on the large one, 1.5
+// on databases of 200 objects and more, 0.2 on 1,000 tables); isql-fb is
+// given QOR_BENCH_ISQL_LIMIT seconds (default 900) and left out when it
+// does not finish in them.
+//
+// And the script pane's fill time (the window's ShowScript and the first
+// paint) for scripts of 0.5, 5 and 50 MB, beside a plain text pane given
+// the same text (the pane the window had before): pane_vs_text_edit, and
+// x_size, the fill time against the 0.5 MB script's (goal: about 1, flat
+// in the script's size); idle_index_s is the work the pane does afterwards
+// in idle slices, finding the rest of the lines.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -25,6 +35,7 @@
 #include "app/Unit1.h"
 #include "app/qorIniFile.h"
 #include "app/qorQtHooks.h"
+#include "app/qorScriptView.h"
 #include "bench/qorBenchFirebird.h"
 #include "engine/qorEngineInit.h"
 #include "extract/ib/qorIBDatabaseExtract.h"
@@ -172,6 +183,7 @@ struct TCase {
 
 std::string EmployeeScript() { return test::EmployeeSampleScript(); }
 std::string Generated1000() { return GenerateSchemaScript(Times(1)); }
+std::string GeneratedLarge() { return GenerateLargeScript(); }
 std::string Generated10000() { return GenerateSchemaScript(Times(10)); }
 
 void BM_WindowBesideLibrary(benchmark::State& state, TCase c) {
@@ -251,6 +263,74 @@ void BM_WindowBesideLibrary(benchmark::State& state, TCase c) {
   }
 }
 
+// Script lines of about `mb` MB, as the library writes them: the large
+// database's script, repeated.
+std::vector<std::string> ScriptLines(double mb) {
+  static const std::string text = GenerateLargeScript();
+  std::vector<std::string> lines;
+  std::size_t size = 0;
+  const auto want = static_cast<std::size_t>(mb * 1e6);
+  while (size < want) {
+    for (std::size_t b = 0; b < text.size() && size < want;) {
+      std::size_t e = text.find('\n', b);
+      if (e == std::string::npos) e = text.size();
+      lines.push_back(text.substr(b, e - b));
+      size += e - b + 2;
+      b = e + 1;
+    }
+  }
+  return lines;
+}
+
+// The fill time of the 0.5 MB script, for x_size.
+double& SmallestPaneFill() {
+  static double s = 0;
+  return s;
+}
+
+void BM_ScriptPane(benchmark::State& state, double mb) {
+  const std::vector<std::string> lines = ScriptLines(mb);
+  TForm1 form(test::FreshTestFile("pane.ini"));
+  form.show();
+  QCoreApplication::processEvents();
+  QPlainTextEdit peer;
+  peer.setLineWrapMode(QPlainTextEdit::NoWrap);
+  peer.resize(form.MemoScript->size());
+  peer.show();
+  QCoreApplication::processEvents();
+  double pane = 0, textEdit = 0, indexing = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 3; ++i) {
+      std::vector<std::string> copy = lines;
+      auto start = TClock::now();
+      form.ShowScript(std::move(copy));
+      form.MemoScript->repaint();
+      const double p = Since(start);
+      if (pane == 0 || p < pane) pane = p;
+      // What the pane goes on doing while the window is idle: finding the
+      // rest of the lines.
+      start = TClock::now();
+      form.MemoScript->LineCount();
+      const double x = Since(start);
+      if (indexing == 0 || x < indexing) indexing = x;
+      // The window before: the whole text decoded into a plain text pane.
+      start = TClock::now();
+      peer.setPlainText(form.PaneText(form.Script()));
+      peer.repaint();
+      const double t = Since(start);
+      if (textEdit == 0 || t < textEdit) textEdit = t;
+      peer.clear();
+    }
+  }
+  if (SmallestPaneFill() == 0) SmallestPaneFill() = pane;
+  state.counters["script_MB"] = static_cast<double>(form.Script().size()) / 1e6;
+  state.counters["pane_s"] = pane;
+  state.counters["idle_index_s"] = indexing;
+  state.counters["text_edit_s"] = textEdit;
+  state.counters["pane_vs_text_edit"] = pane / textEdit;
+  state.counters["x_size"] = pane / SmallestPaneFill();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -262,8 +342,18 @@ int main(int argc, char** argv) {
   std::vector<TCase> cases;
   for (bool tcp : {false, true}) {
     cases.push_back({"employee", &EmployeeScript, tcp, 7});
+    cases.push_back({"every_kind", &EveryKindScript, tcp, 5});
     cases.push_back({"tables_1000", &Generated1000, tcp, 5});
+    cases.push_back({"large", &GeneratedLarge, tcp, 3});
     if (tenThousand) cases.push_back({"tables_10000", &Generated10000, tcp, 1});
+  }
+  const std::pair<const char*, double> sizes[] = {{"0.5MB", 0.5}, {"5MB", 5}, {"50MB", 50}};
+  for (const auto& [label, mb] : sizes) {
+    const std::string name = std::string("ScriptPane/") + label;
+    benchmark::RegisterBenchmark(name.c_str(), BM_ScriptPane, mb)
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime();
   }
   for (const TCase& c : cases) {
     const std::string name =

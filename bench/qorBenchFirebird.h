@@ -95,6 +95,127 @@ inline std::string GenerateSchemaScript(const TSchemaSize& n) {
   return s;
 }
 
+// A database shaped like a large one in real use: 360 tables of 20
+// columns with keys, foreign keys and indices, 120 views, 40 generators and
+// exceptions, 1,600 selectable procedures of 60 to 110 lines (cursors,
+// branches, updates, calls of earlier procedures, an exception and a WHEN
+// handler) and 400 triggers; its script is several MB.
+inline std::string GenerateLargeScript() {
+  constexpr int kTables = 360, kViews = 120, kNamed = 40, kProcedures = 1600, kTriggers = 400;
+  const auto n = [](int i) { return std::to_string(i); };
+  // Committed every hundred statements: isql's commit of each one on its
+  // own (each an fsync) made the build take minutes.
+  int statements = 0;
+  std::string s = "SET AUTODDL OFF;\n";
+  s.reserve(8u << 20);
+  const auto commit = [&](const char* term) {
+    if (++statements % 100 == 0) s += std::string("COMMIT") + term + "\n";
+  };
+  for (int g = 0; g < kNamed; ++g) {
+    s += "CREATE GENERATOR GN_" + n(g) + ";\n";
+    s += "CREATE EXCEPTION EX_" + n(g) + " 'Rule " + n(g) + " broken';\n";
+    commit(";");
+  }
+  s += "CREATE DOMAIN DM_MONEY AS NUMERIC(15,2) DEFAULT 0 NOT NULL CHECK (VALUE >= -1000000);\n";
+  s += "CREATE DOMAIN DM_NAME AS VARCHAR(60) CHARACTER SET UTF8 COLLATE UNICODE_CI;\n";
+  s += "CREATE DOMAIN DM_FLAG AS SMALLINT DEFAULT 0 CHECK (VALUE IN (0, 1, 2));\n";
+  for (int t = 0; t < kTables; ++t) {
+    const std::string tb = "TL_" + n(t);
+    s += "CREATE TABLE " + tb +
+         " (ID INTEGER NOT NULL, NAME DM_NAME, AMOUNT DM_MONEY, CREATED TIMESTAMP DEFAULT "
+         "CURRENT_TIMESTAMP, STATUS DM_FLAG, NOTE BLOB SUB_TYPE TEXT, PARENT_ID INTEGER, "
+         "CODE CHAR(8), QTY INTEGER DEFAULT 1, PRICE NUMERIC(12,4), RATE DOUBLE PRECISION, "
+         "VALID_FROM DATE, VALID_TO DATE, REF_NO VARCHAR(30), COMMENTS VARCHAR(400), "
+         "FLAGS BIGINT, SHORT_NAME VARCHAR(20), ACTIVE BOOLEAN DEFAULT TRUE, "
+         "TOTAL COMPUTED BY (QTY * PRICE), EXTRA VARCHAR(100), CONSTRAINT PK_" +
+         tb + " PRIMARY KEY (ID));\n";
+    if (t > 0)
+      s += "ALTER TABLE " + tb + " ADD CONSTRAINT FK_" + tb +
+           " FOREIGN KEY (PARENT_ID) REFERENCES TL_" + n(t - 1) + " (ID) ON DELETE SET NULL;\n";
+    s += "CREATE INDEX IX_" + tb + "_NAME ON " + tb + " (NAME, STATUS);\n";
+    s += "COMMENT ON TABLE " + tb + " IS 'Table " + n(t) + " of the large sample';\n";
+    commit(";");
+  }
+  for (int v = 0; v < kViews; ++v) {
+    const std::string a = "TL_" + n(v * 3 % kTables), b = "TL_" + n((v * 3 + 1) % kTables);
+    s += "CREATE VIEW VL_" + n(v) + " (ID, NAME, AMOUNT, CHILD_TOTAL) AS SELECT A.ID, A.NAME, " +
+         "A.AMOUNT, (SELECT SUM(B.AMOUNT) FROM " + b + " B WHERE B.PARENT_ID = A.ID) FROM " + a +
+         " A WHERE A.STATUS <> 2;\n";
+    commit(";");
+  }
+  s += "COMMIT;\nSET TERM ^;\n";
+  for (int p = 0; p < kProcedures; ++p) {
+    const std::string a = "TL_" + n(p % kTables), b = "TL_" + n((p + 7) % kTables);
+    s += "CREATE PROCEDURE PL_" + n(p) +
+         " (P_ID INTEGER, P_NAME VARCHAR(60) = NULL)\n"
+         "RETURNS (R_ID INTEGER, R_TOTAL NUMERIC(15,2), R_NAME VARCHAR(60))\nAS\n"
+         "  DECLARE VARIABLE V_COUNT INTEGER = 0;\n"
+         "  DECLARE VARIABLE V_SUM NUMERIC(15,2);\n"
+         "  DECLARE VARIABLE V_TEXT VARCHAR(200);\n"
+         "  DECLARE VARIABLE V_LIMIT INTEGER = " +
+         n(100 + p) +
+         ";\nBEGIN\n"
+         "  /* Procedure " +
+         n(p) + ": reads " + a + " with its children in " + b +
+         ",\n     marks the large amounts and sums what it returns. */\n"
+         "  V_SUM = 0;\n";
+    const int blocks = 3 + p % 4;
+    for (int k = 0; k < blocks; ++k) {
+      s += "  FOR SELECT T.ID, T.NAME, T.AMOUNT FROM " + a + " T\n" + "      LEFT JOIN " + b +
+           " U ON U.PARENT_ID = T.ID\n" +
+           "      WHERE (T.STATUS = :P_ID OR T.NAME STARTING WITH :P_NAME) AND T.QTY > " + n(k) +
+           "\n      ORDER BY T.ID\n      INTO :R_ID, :R_NAME, :R_TOTAL\n  DO\n  BEGIN\n" +
+           "    V_COUNT = V_COUNT + 1;\n"
+           "    IF (R_TOTAL IS NULL) THEN\n      R_TOTAL = 0;\n"
+           "    ELSE IF (R_TOTAL > V_LIMIT * " +
+           n(k + 1) +
+           ") THEN\n    BEGIN\n"
+           "      V_TEXT = 'large amount for ' || COALESCE(R_NAME, '?') || ' in step " +
+           n(k) + "';\n      UPDATE " + a +
+           " SET STATUS = 2, COMMENTS = :V_TEXT WHERE ID = :R_ID;\n    END\n"
+           "    V_SUM = V_SUM + R_TOTAL;\n    SUSPEND;\n  END\n";
+    }
+    if (p > 0)
+      s += "  SELECT FIRST 1 R_TOTAL FROM PL_" + n(p / 2) + "(:P_ID, :P_NAME) INTO :V_SUM;\n";
+    s += "  IF (V_COUNT = 0 AND P_ID < 0) THEN\n    EXCEPTION EX_" + n(p % kNamed) +
+         " 'nothing found for ' || P_ID;\n"
+         "  R_TOTAL = V_SUM;\n  SUSPEND;\n"
+         "  WHEN ANY DO\n  BEGIN\n    R_ID = -1;\n    SUSPEND;\n  END\nEND^\n";
+    commit("^");
+  }
+  for (int t = 0; t < kTriggers; ++t) {
+    const std::string tb = "TL_" + n(t % kTables);
+    s += "CREATE TRIGGER TG_" + n(t) + " FOR " + tb + " ACTIVE " +
+         (t % 2 ? "AFTER UPDATE" : "BEFORE INSERT OR UPDATE") + " POSITION " + n(t / kTables) +
+         "\nAS\nBEGIN\n" +
+         (t % 2 ? "  IF (NEW.AMOUNT <> OLD.AMOUNT) THEN\n    INSERT INTO TL_" +
+                      n((t + 1) % kTables) + " (ID, NAME, AMOUNT, PARENT_ID) VALUES (GEN_ID(GN_" +
+                      n(t % kNamed) + ", 1), 'copy', NEW.AMOUNT, NULL);\n"
+                : "  IF (NEW.ID IS NULL) THEN\n    NEW.ID = GEN_ID(GN_" + n(t % kNamed) +
+                      ", 1);\n  NEW.CREATED = COALESCE(NEW.CREATED, CURRENT_TIMESTAMP);\n"
+                      "  IF (NEW.QTY < 0) THEN\n    EXCEPTION EX_" +
+                      n(t % kNamed) + ";\n") +
+         "END^\n";
+    commit("^");
+  }
+  s += "COMMIT^\nSET TERM ;^\n";
+  for (int p = 0; p < kProcedures; p += 3)
+    s += "GRANT EXECUTE ON PROCEDURE PL_" + n(p) + " TO PUBLIC;\n";
+  s += "COMMIT;\n";
+  return s;
+}
+
+// The extractor tests' database of every object kind.
+inline std::string EveryKindScript() {
+  const std::string dir = std::string(QOR_TEST_DATA_DIR) + "/extract/";
+  std::ifstream extraIn(dir + "ib_every_kind.sql", std::ios::binary),
+      catalogIn(dir + "ib_catalog.sql", std::ios::binary);
+  std::stringstream extra, catalog;
+  extra << extraIn.rdbuf();
+  catalog << catalogIn.rdbuf();
+  return extra.str().empty() ? std::string() : catalog.str() + "\n" + extra.str();
+}
+
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;

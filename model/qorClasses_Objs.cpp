@@ -38,15 +38,18 @@ using DB = TDatabaseType;
 using SD = TScriptDialect;
 
 // Every object of `root`'s tree below it: columns, parameters, type holders
-// and what they own in turn.
+// and what they own in turn, appended to `out` level by level. `out` is its
+// own work list: no vector is made per object.
 void CollectSubObjects(TDbObj* root, std::vector<TDbObj*>& out) {
-  std::vector<TDbObj*> direct;
-  root->GetSubObjects(direct);
-  for (TDbObj* d : direct) {
+  std::size_t kept = out.size();
+  root->GetSubObjects(out);
+  for (std::size_t next = kept; next < out.size(); ++next) {
+    TDbObj* d = out[next];
     if (!d) continue;
-    out.push_back(d);
-    CollectSubObjects(d, out);
+    out[kept++] = d;
+    d->GetSubObjects(out);
   }
+  out.resize(kept);
 }
 
 // The bucket of a grant in the grant index: grantee and object, which
@@ -55,6 +58,39 @@ std::size_t GrantBucket(const TGntData& g) {
   const std::size_t h = std::hash<std::string>{}(g.Grantee);
   return h ^ (std::hash<std::string>{}(g.ObjectName) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
 }
+
+// A set of objects by address, in one array probed linearly: a set of
+// nodes would allocate one per object and cost several cache misses per
+// look-up, which with a hundred thousand objects made freeing the
+// collection grow much faster than the objects.
+class TObjectSet {
+ public:
+  explicit TObjectSet(const std::vector<TDbObj*>& objs) {
+    while ((std::size_t{1} << bits_) < 2 * objs.size()) ++bits_;
+    slots_.assign(std::size_t{1} << bits_, nullptr);
+    const std::size_t mask = slots_.size() - 1;
+    for (const TDbObj* o : objs) {
+      std::size_t i = Slot(o);
+      while (slots_[i] && slots_[i] != o) i = (i + 1) & mask;
+      slots_[i] = o;
+    }
+  }
+  bool Contains(const TDbObj* o) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = Slot(o); slots_[i]; i = (i + 1) & mask)
+      if (slots_[i] == o) return true;
+    return false;
+  }
+
+ private:
+  // Fibonacci hashing: the top bits of the address times the golden ratio.
+  std::size_t Slot(const TDbObj* o) const {
+    const auto a = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(o));
+    return static_cast<std::size_t>((a * 0x9E3779B97F4A7C15ULL) >> (64 - bits_));
+  }
+  unsigned bits_ = 4;
+  std::vector<const TDbObj*> slots_;
+};
 
 }  // namespace
 
@@ -150,13 +186,13 @@ void TCustomObjs::FreeAllObjects() {
     all.push_back(&o);
     CollectSubObjects(&o, all);
   });
-  const std::unordered_set<const TDbObj*> going(all.begin(), all.end());
+  const TObjectSet going(all);
   for (TDbObj* o : all) {
     if (!o->edges_) continue;
     std::vector<TDbObj*> staying;
     for (const TDependList* list : {&o->edges_->dependsOn, &o->edges_->usedBy})
       for (const auto& e : *list)
-        if (e.Value && e.Value->Target && !going.count(e.Value->Target))
+        if (e.Value && e.Value->Target && !going.Contains(e.Value->Target))
           staying.push_back(e.Value->Target);
     std::sort(staying.begin(), staying.end());
     staying.erase(std::unique(staying.begin(), staying.end()), staying.end());

@@ -608,12 +608,15 @@ class TIBStatement {
   // A blob's bytes as the attachment hands them over, or, given the
   // character set of a text blob (`source` >= 0), its text transliterated
   // by the engine from that set into the attachment's text character set.
+  // The engine is asked to transliterate only a text whose bytes that
+  // changes: asking costs a filter per blob (and signal-mask calls around
+  // it), and nearly every catalog text is ASCII.
   std::string ReadBlob(ISC_QUAD id, int source) {
     TIBDatabase* db = link_.Database();
-    TIBTransaction* tr = link_.Transaction();
-    ISC_STATUS_ARRAY st;
-    isc_blob_handle blob = 0;
-    const bool transliterate = source >= 0 && db->TextCharSet >= 0;
+    transliterationFailed_ = false;
+    std::string stored = ReadBlobBytes(id, {});
+    if (source < 0 || db->TextCharSet < 0 || SameBytesIn(stored, source, db->TextCharSet))
+      return stored;
     const auto from = static_cast<ISC_UCHAR>(source & 0xFF);
     const auto to = static_cast<ISC_UCHAR>(db->TextCharSet & 0xFF);
     // clang-format off
@@ -621,20 +624,44 @@ class TIBStatement {
                              isc_bpb_source_type, 1, 1, isc_bpb_source_interp, 1, from,
                              isc_bpb_target_type, 1, 1, isc_bpb_target_interp, 1, to};
     // clang-format on
-    transliterationFailed_ = false;
+    return ReadBlobBytes(id, std::string_view(reinterpret_cast<const char*>(bpb), sizeof bpb));
+  }
+
+  // Whether a text of set `from` has the same bytes in set `to`: ASCII
+  // does in every set the engine has, and UTF-8 that is well formed does
+  // in UNICODE_FSS and UTF8 alike.
+  static bool SameBytesIn(std::string_view text, int from, int to) {
+    constexpr int kUnicodeFss = 3, kUtf8 = 4;
+    const bool utf8 = from == kUnicodeFss && to == kUtf8;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (static_cast<unsigned char>(text[i]) < 0x80) continue;
+      const std::size_t n = utf8 ? Utf8SequenceLength(text, i) : 0;
+      if (n == 0) return false;
+      i += n - 1;
+    }
+    return true;
+  }
+
+  // The blob's bytes, opened with the blob parameter buffer `bpb` (none:
+  // as stored).
+  std::string ReadBlobBytes(ISC_QUAD id, std::string_view bpb) {
+    TIBDatabase* db = link_.Database();
+    TIBTransaction* tr = link_.Transaction();
+    ISC_STATUS_ARRAY st;
+    isc_blob_handle blob = 0;
     const ISC_STATUS opened = isc_open_blob2(
-        st, db->Handle(), tr->Handle(), &blob, &id,
-        transliterate ? static_cast<ISC_USHORT>(sizeof bpb) : 0, transliterate ? bpb : nullptr);
+        st, db->Handle(), tr->Handle(), &blob, &id, static_cast<ISC_USHORT>(bpb.size()),
+        bpb.empty() ? nullptr : reinterpret_cast<const ISC_UCHAR*>(bpb.data()));
     if (opened != 0 && st[0] == 1 && st[1] != 0) {
       transliterationFailed_ = CannotTransliterate(st);
       RaiseStatus(st);
     }
     std::string out;
-    std::vector<char> seg(32768);
+    segment_.resize(32768);
     for (;;) {
       unsigned short got = 0;
-      const ISC_STATUS rc =
-          isc_get_segment(st, &blob, &got, static_cast<unsigned short>(seg.size()), seg.data());
+      const ISC_STATUS rc = isc_get_segment(
+          st, &blob, &got, static_cast<unsigned short>(segment_.size()), segment_.data());
       if (rc != 0 && rc != isc_segment) {
         if (rc == isc_segstr_eof) break;
         ISC_STATUS_ARRAY st2;
@@ -642,7 +669,7 @@ class TIBStatement {
         transliterationFailed_ = CannotTransliterate(st);
         RaiseStatus(st);
       }
-      out.append(seg.data(), got);
+      out.append(segment_.data(), got);
     }
     Check(isc_close_blob(st, &blob), st);
     return out;
@@ -652,6 +679,7 @@ class TIBStatement {
   std::vector<std::string> readAsStored_;  // of the current row
   bool rowRead_ = false;                   // since the cursor opened
   bool transliterationFailed_ = false;     // why the last blob read failed
+  std::vector<char> segment_;              // of the blob being read
   isc_stmt_handle handle_ = 0;
   std::uint32_t dbHandle_ = 0;
   int stmtType_ = 0;

@@ -10,6 +10,7 @@
 #include "tests/extract/qorIBExtractFixture.h"
 #include "tests/support/qorTestEnv.h"
 
+#include "app/qorScriptView.h"
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "app/qorIniFile.h"
 #include "app/qorOffscreenRun.h"
 #include "app/qorQtHooks.h"
+#include "app/qorScriptView.h"
 #include "base/qorMsgMngr.h"
 #include "engine/qorDB_ADO.h"
 #include "engine/qorDB_IBX.h"
@@ -21,6 +22,10 @@
 #include "tests/support/qorTestEnv.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +62,8 @@ std::string NewIni(const char* text) {
   return path;
 }
 
-std::vector<std::string> Lines(const QPlainTextEdit* pane) {
+template <class Pane>
+std::vector<std::string> Lines(const Pane* pane) {
   std::vector<std::string> out;
   std::istringstream in(pane->toPlainText().toStdString());
   for (std::string line; std::getline(in, line);) out.push_back(line);
@@ -146,8 +152,8 @@ TEST(WindowStartUp, ControlsAndCaptions) {
   EXPECT_TRUE(f.MemoLog->isReadOnly());
   EXPECT_EQ(f.MemoLog->lineWrapMode(), QPlainTextEdit::NoWrap);
   EXPECT_EQ(Lines(f.MemoScript), std::vector<std::string>{"< Script is empty >"});
-  EXPECT_FALSE(f.MemoScript->isReadOnly());
-  EXPECT_EQ(f.MemoScript->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(f.MemoScript->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(f.MemoScript->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
 TEST(WindowStartUp, FromTheSettingsFile) {
@@ -286,6 +292,32 @@ TEST(WindowLog, ARunDrawsEveryLineInBatches) {
   EXPECT_GT(paintsWhileBusy, 0);
 }
 
+// The bar follows the extractor's steps: drawn with the log's batches, it
+// moves while the run works and stands at its end when the run is done.
+TEST(WindowProgress, TheBarFollowsTheRun) {
+  ASSERT_FALSE(EmployeeDatabase().empty()) << "the employee sample could not be built";
+  TForm1 f(EmployeeIni());
+  f.show();
+  QCoreApplication::processEvents();
+  std::vector<int> seen;
+  THooks hooks;
+  hooks.during = [&] {
+    QtProcessMessages();
+    if (seen.empty() || seen.back() != f.ProgressBarM->value())
+      seen.push_back(f.ProgressBarM->value());
+  };
+  f.BtnExtractDb->click();
+  ASSERT_EQ(Lines(f.MemoLog).back(), kFinished);
+  EXPECT_GT(f.ProgressBarM->maximum(), 0);
+  EXPECT_EQ(f.ProgressBarM->value(), f.ProgressBarM->maximum());
+  // Values between the start and the end were drawn during the run, in
+  // order.
+  const auto between = std::count_if(seen.begin(), seen.end(),
+                                     [&](int v) { return v > 0 && v < f.ProgressBarM->maximum(); });
+  EXPECT_GE(between, 2) << ::testing::PrintToString(seen);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << ::testing::PrintToString(seen);
+}
+
 // ------------------------------------------------------------- server kind
 
 TEST(WindowServerKind, SwitchesFillAndEnableTheCredentials) {
@@ -414,6 +446,60 @@ TEST(WindowSettings, ALinkIsWrittenThrough) {
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(TIniFile(target).ReadString(kIniSection, kIniDBName, ""), "shop.fdb");
   EXPECT_EQ(Mode(target), 0600u);
+}
+
+// A value the window's field cannot hold (longer than the field takes, a
+// line break inside, which the file cannot store either) stays in the file
+// as it was through a run and the window's end, and the log says so; once
+// the user changes the field, the field's value is written.
+TEST(WindowSettings, AValueTheWindowCannotHoldIsKept) {
+  ASSERT_FALSE(EmployeeDatabase().empty()) << "the employee sample could not be built";
+  const std::string mega(1 << 20, 'T');
+  struct Case {
+    const char* name;
+    const char* key;
+    std::string value;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"1 MB table name", kIniTableName, mega, "longer than the window's field holds"},
+      {"a CR in the table name", kIniTableName, "EMP\rLOYEE", "holds a line break"},
+      {"a CR in the password", kIniPassword, "pass\rword", "holds a line break"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = "[Databases]\r\nDatabaseTypeM=1\r\nDBNameM=" + EmployeeDatabase() +
+                       "\r\nHostNameM=\r\nUserNameM=SYSDBA\r\nPasswordM=x\r\n"
+                       "WinAuthenticationM=0\r\nTableNameM=EMPLOYEE\r\n";
+    const std::string line = std::string(c.key) + "=" + c.value + "\r\n";
+    const std::string plain =
+        std::string(c.key) + "=" + (std::string(c.key) == kIniPassword ? "x" : "EMPLOYEE") + "\r\n";
+    text.replace(text.find(plain), plain.size(), line);
+    const std::string ini = NewIni(text.c_str());
+    {
+      THooks hooks;
+      TForm1 f(ini);
+      const auto log = Lines(f.MemoLog);
+      ASSERT_EQ(log.size(), 2u);
+      EXPECT_NE(log[1].find(std::string("The setting ") + c.key + " is kept in the settings file"),
+                std::string::npos)
+          << log[1];
+      EXPECT_NE(log[1].find(c.logged), std::string::npos) << log[1];
+      f.BtnExtractDb->click();
+    }
+    std::ifstream in(ini, std::ios::binary);
+    std::stringstream after;
+    after << in.rdbuf();
+    EXPECT_NE(after.str().find("\r\n" + line), std::string::npos);
+
+    // Changed by the user, the field's value is written.
+    {
+      TForm1 f(ini);
+      QLineEdit* edit = std::string(c.key) == kIniPassword ? f.EditPswdM : f.EditTableM;
+      edit->setText("CHANGED");
+    }
+    EXPECT_EQ(TIniFile(ini).ReadString(kIniSection, c.key, ""), "CHANGED");
+  }
 }
 
 // ------------------------------------------------------------- MS SQL

@@ -20,7 +20,7 @@ CREATE TABLE F_D1_DOMS (A D_D1_AMOUNT, B D_D1_WHEN, C D_D1_SMALL);
 CREATE TABLE F_D1_COMP (A NUMERIC(15,2), B DATE, C COMPUTED BY (A * 2), D COMPUTED BY (B + 1.5));
 -- form d1_arrays | kept | fblangref30-datatypes-array
 CREATE TABLE F_D1_ARRS (A INTEGER [3], B DATE [2], C VARCHAR(5) [0:1], D DOUBLE PRECISION [2]);
--- form d1_array_numeric | lost: an array of NUMERIC is written NUMERIC [1:3](15,2), which the engine refuses | fblangref30-datatypes-array
+-- form d1_array_numeric | kept | fblangref30-datatypes-array
 CREATE TABLE F_D1_ARR_NUM (A NUMERIC(15,2) [3]);
 -- form d1_routines | kept | fblangref30-ddl-proc-create
 CREATE GENERATOR F_D1_GEN;

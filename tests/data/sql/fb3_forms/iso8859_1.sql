@@ -4,7 +4,7 @@
 -- collations. Rows as in none.sql; the change of the default stands first,
 -- so that once kept it holds for every row after it.
 
--- form iso8859_1_default_collation_pt_br | lost: the character set's changed default collation is not written | fblangref30-ddl-collation-create
+-- form iso8859_1_default_collation_pt_br | kept | fblangref30-ddl-collation-create
 ALTER CHARACTER SET ISO8859_1 SET DEFAULT COLLATION PT_BR;
 CREATE TABLE F_I_PT (NOME VARCHAR(20), CIDADE VARCHAR(20) COLLATE ISO8859_1);
 -- form iso8859_1_names | kept | fblangref30-structure

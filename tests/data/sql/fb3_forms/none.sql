@@ -79,22 +79,22 @@ CREATE TABLE F_ARR_STRINGS (A CHAR(5) [3], B VARCHAR(10) [1:2],
 CREATE TABLE F_ARR_CS_FIRST (A VARCHAR(10) CHARACTER SET UTF8 [2]);
 -- form array_boolean | kept | fblangref30-datatypes-array
 CREATE TABLE F_ARR_BOOLS (A BOOLEAN [2]);
--- form array_numeric | lost: an array of NUMERIC is written NUMERIC [1:12](15,2), which the engine refuses | fblangref30-datatypes-array
+-- form array_numeric | kept | fblangref30-datatypes-array
 CREATE TABLE F_ARR_NUMERIC (A NUMERIC(15,2) [12]);
--- form array_decimal | lost: an array of DECIMAL is written DECIMAL [1:4](9,2), which the engine refuses | fblangref30-datatypes-array-bounds
+-- form array_decimal | kept | fblangref30-datatypes-array-bounds
 CREATE TABLE F_ARR_DECIMAL (A DECIMAL(9,2) [1:4]);
 -- form array_of_blob | refused | fblangref30-ddl-tbl-array
 CREATE TABLE F_ARR_BLOB (A BLOB [2]);
 -- form computed_untyped | kept | fblangref30-ddl-tbl-computedby
 CREATE TABLE F_COMPUTED (A INTEGER, B VARCHAR(10),
   C COMPUTED BY (A + 1), D COMPUTED (B || 'x'), E GENERATED ALWAYS AS (A * 2));
--- form computed_typed_date | lost: a computed column is written without its type (DATE becomes CHAR(3)) | fblangref30-ddl-tbl-computedby
+-- form computed_typed_date | kept | fblangref30-ddl-tbl-computedby
 CREATE TABLE F_COMP_DATE (A INTEGER, D DATE COMPUTED BY ('now'));
--- form computed_typed_numeric | lost: a computed column is written without its type (NUMERIC(3,1) becomes BIGINT) | fblangref30-ddl-tbl-computedby
+-- form computed_typed_numeric | kept | fblangref30-ddl-tbl-computedby
 CREATE TABLE F_COMP_NUM (N INTEGER, Q NUMERIC(3,1) COMPUTED BY (N / 3));
--- form computed_typed_smallint | lost: a computed column is written without its type (SMALLINT becomes INTEGER) | fblangref30-ddl-tbl-computedby
+-- form computed_typed_smallint | kept | fblangref30-ddl-tbl-computedby
 CREATE TABLE F_COMP_SMALL (N SMALLINT, S SMALLINT GENERATED ALWAYS AS (N + 1));
--- form computed_typed_varchar_charset | lost: a computed column is written without its type and character set | fblangref30-ddl-tbl-computedby
+-- form computed_typed_varchar_charset | kept | fblangref30-ddl-tbl-computedby
 CREATE TABLE F_COMP_CS (A VARCHAR(5), V VARCHAR(20) CHARACTER SET UTF8 COMPUTED BY (A || A));
 -- form computed_with_default | refused | fblangref30-ddl-tbl-computedby
 CREATE TABLE F_COMP_DEF (A INTEGER, B INTEGER DEFAULT 1 COMPUTED BY (A + 1));
@@ -167,7 +167,7 @@ CREATE DOMAIN D_ARR_INT AS INTEGER [5];
 CREATE DOMAIN D_ARR_CHAR AS VARCHAR(15) [1:5];
 CREATE DOMAIN D_ARR_2D AS SMALLINT [0:2, 0:2];
 CREATE TABLE F_ARRAY_DOMAINS (A D_ARR_INT, B D_ARR_CHAR, C D_ARR_2D);
--- form domain_array_numeric | lost: an array of NUMERIC is written NUMERIC [1:2](18,3), which the engine refuses | fblangref30-ddl-domn-create
+-- form domain_array_numeric | kept | fblangref30-ddl-domn-create
 CREATE DOMAIN D_POINT AS NUMERIC(18, 3) [2];
 -- form domain_altered | kept | fblangref30-ddl-domn-alter
 CREATE DOMAIN D_ALTERED AS VARCHAR(10) DEFAULT 'a';
@@ -186,7 +186,7 @@ CREATE DOMAIN D_BASE_NN AS INTEGER NOT NULL;
 CREATE TABLE F_DOMAIN_BASED (A D_BASE, B D_BASE DEFAULT 'other', C D_BASE NOT NULL,
   D D_BASE CHECK (D <> 'worse'), E D_BASE COLLATE UNICODE_CI, F D_BASE_NN,
   G D_BASE DEFAULT NULL);
--- form domain_based_same_collate | lost: a column's own COLLATE equal to its domain's is dropped | fblangref30-ddl-tbl-domainbased
+-- form domain_based_same_collate | kept | fblangref30-ddl-tbl-domainbased
 CREATE DOMAIN D_SAME_COLL AS VARCHAR(20) CHARACTER SET UTF8 COLLATE UNICODE_CI;
 CREATE TABLE F_SAME_COLL (A D_SAME_COLL COLLATE UNICODE_CI);
 -- form domain_not_null_column_nullable | refused | fblangref30-ddl-tbl-domainbased
@@ -234,10 +234,10 @@ CREATE TABLE F_ACT_DETAIL (
   D INTEGER DEFAULT 0 REFERENCES F_ACT_MASTER ON DELETE SET DEFAULT ON UPDATE SET DEFAULT,
   E INTEGER, CONSTRAINT FK_F_ACT_E FOREIGN KEY (E) REFERENCES F_ACT_MASTER (ID)
     ON UPDATE SET NULL ON DELETE CASCADE);
--- form foreign_key_no_action | lost: an explicit ON DELETE / ON UPDATE NO ACTION is written as no rule | fblangref30-ddl-tbl-constraints-fkactions
+-- form foreign_key_no_action | kept | fblangref30-ddl-tbl-constraints-fkactions
 CREATE TABLE F_NA_MASTER (ID INTEGER NOT NULL PRIMARY KEY);
 CREATE TABLE F_NA_DETAIL (A INTEGER REFERENCES F_NA_MASTER ON DELETE NO ACTION ON UPDATE NO ACTION);
--- form foreign_key_no_action_with_cascade | lost: an explicit NO ACTION beside another rule is written as no rule | fblangref30-ddl-tbl-constraints-fkactions
+-- form foreign_key_no_action_with_cascade | kept | fblangref30-ddl-tbl-constraints-fkactions
 CREATE TABLE F_NAC_MASTER (ID INTEGER NOT NULL PRIMARY KEY);
 CREATE TABLE F_NAC_DETAIL (A INTEGER,
   FOREIGN KEY (A) REFERENCES F_NAC_MASTER ON DELETE CASCADE ON UPDATE NO ACTION);
@@ -272,11 +272,11 @@ CREATE TABLE F_CHK_SUB (A INTEGER CHECK (A IN (SELECT ID FROM F_CHK_REF)),
   D INTEGER CHECK (SINGULAR (SELECT * FROM F_CHK_REF WHERE ID = D)));
 -- form not_null_unnamed | kept | fblangref30-ddl-tbl-constraints-notnull
 CREATE TABLE F_NOT_NULL (A INTEGER NOT NULL, B VARCHAR(5) DEFAULT 'x' NOT NULL);
--- form not_null_named | lost: a named NOT NULL constraint loses its name | fblangref30-ddl-tbl-constraints-notnull
+-- form not_null_named | kept | fblangref30-ddl-tbl-constraints-notnull
 CREATE TABLE F_NN_NAMED (A INTEGER CONSTRAINT F_NN_A NOT NULL);
 -- form not_null_table_level | refused | fblangref30-ddl-tbl-constraints-notnull
 CREATE TABLE F_NN_TABLE (A INTEGER, CONSTRAINT F_NN_T NOT NULL (A));
--- form constraint_named_like_the_engine | lost: a constraint whose name starts with INTEG_ is taken for the engine's and dropped | fblangref30-ddl-tbl-constraints-names
+-- form constraint_named_like_the_engine | kept | fblangref30-ddl-tbl-constraints-names
 CREATE TABLE F_INTEG_LIKE (A INTEGER NOT NULL, CONSTRAINT INTEG_1O1 PRIMARY KEY (A));
 -- form global_temporary_tables | kept | fblangref30-ddl-tbl-gtt
 CREATE GLOBAL TEMPORARY TABLE F_GTT_CONN (ID INTEGER NOT NULL PRIMARY KEY, TXT VARCHAR(32),
@@ -384,7 +384,7 @@ CREATE PROCEDURE F_P_TYPES (A D_P_AMOUNT, B TYPE OF D_P_NAME, C TYPE OF COLUMN F
     W VARCHAR(5) CHARACTER SET ISO8859_1 COLLATE DE_DE)
 AS BEGIN SUSPEND; END^
 SET TERM ;^
--- form procedure_system_domain_parameter | lost: a parameter typed by a system domain is written with the base type | fblangref30-ddl-proc-create
+-- form procedure_system_domain_parameter | kept | fblangref30-ddl-proc-create
 SET TERM ^;
 CREATE PROCEDURE F_P_SYSDOM (E RDB$EXCEPTION_NAME) RETURNS (M RDB$MESSAGE) AS BEGIN SUSPEND; END^
 SET TERM ;^
@@ -440,7 +440,7 @@ CREATE FUNCTION F_F_DOM (A D_F_MONEY, B TYPE OF D_F_MONEY) RETURNS TYPE OF D_F_M
 AS BEGIN RETURN A + B; END^
 CREATE FUNCTION F_F_DOM2 (A INTEGER) RETURNS D_F_MONEY AS BEGIN RETURN A; END^
 SET TERM ;^
--- form function_system_domain_parameter | lost: a parameter typed by a system domain is written with the base type | fblangref30-ddl-func-create
+-- form function_system_domain_parameter | kept | fblangref30-ddl-func-create
 SET TERM ^;
 CREATE FUNCTION F_F_SYSDOM (N RDB$FIELD_NAME) RETURNS RDB$MESSAGE AS BEGIN RETURN N; END^
 SET TERM ;^
@@ -551,7 +551,7 @@ DECLARE EXTERNAL FUNCTION F_UDF_RET_REF INTEGER RETURNS INTEGER
 -- form udf_argument_by_value | refused | fblangref30-ddl-extfunc-declare
 DECLARE EXTERNAL FUNCTION F_UDF_ARG_VAL INTEGER BY VALUE RETURNS INTEGER BY VALUE
   ENTRY_POINT 'f_arg_val' MODULE_NAME 'f_udf_module';
--- form udf_null_mechanism | lost: an argument declared NULL loses it | fblangref30-ddl-extfunc-declare
+-- form udf_null_mechanism | kept | fblangref30-ddl-extfunc-declare
 DECLARE EXTERNAL FUNCTION F_UDF_NULL INTEGER NULL, VARCHAR(10) NULL RETURNS INTEGER BY VALUE
   ENTRY_POINT 'f_null' MODULE_NAME 'f_udf_module';
 -- form udf_returns_by_descriptor | kept | fblangref30-ddl-extfunc-declare

@@ -51,15 +51,15 @@ CREATE COLLATION "Sortierung" FOR UTF8 FROM UNICODE CASE INSENSITIVE ACCENT INSE
 CREATE TABLE F_U_SORTED (A VARCHAR(10) COLLATE F_U_CO_NUM, B VARCHAR(10) COLLATE "Sortierung");
 -- form utf8_collation_locale | kept | fblangref30-ddl-collation-specatt
 CREATE COLLATION F_U_CO_DE FOR UTF8 FROM UNICODE 'LOCALE=de_DE';
--- form utf8_default_collation_changed | lost: the character set's changed default collation is not written | fblangref30-ddl-collation-create
+-- form utf8_default_collation_changed | kept | fblangref30-ddl-collation-create
 ALTER CHARACTER SET UTF8 SET DEFAULT COLLATION UNICODE_CI_AI;
 CREATE TABLE F_U_DEFAULT_COLL (A VARCHAR(10), B VARCHAR(10) COLLATE UTF8);
--- form other_set_default_collation_changed | lost: the character set's changed default collation is not written | fblangref30-ddl-collation-create
+-- form other_set_default_collation_changed | kept | fblangref30-ddl-collation-create
 ALTER CHARACTER SET WIN1252 SET DEFAULT COLLATION PXW_INTL;
 CREATE TABLE F_U_OTHER_COLL (A VARCHAR(10) CHARACTER SET WIN1252);
 -- form comment_on_schema | kept | fblangref30-ddl-comment-create
 COMMENT ON SCHEMA IS 'Beschreibung – ü';
--- form udf_descriptor_argument_of_another_set | lost: a string argument by descriptor is written with its CHARACTER SET after BY DESCRIPTOR, which the engine refuses | fblangref30-ddl-extfunc-declare
+-- form udf_descriptor_argument_of_another_set | kept | fblangref30-ddl-extfunc-declare
 DECLARE EXTERNAL FUNCTION F_U_UDF_DESC VARCHAR(10) CHARACTER SET NONE BY DESCRIPTOR,
   CSTRING(20) CHARACTER SET WIN1252 RETURNS INTEGER BY VALUE
   ENTRY_POINT 'f_desc' MODULE_NAME 'f_udf_module';

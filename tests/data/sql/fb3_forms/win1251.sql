@@ -29,6 +29,6 @@ BEGIN
   SUSPEND;
 END^
 SET TERM ;^
--- form win1251_default_collation_changed | lost: the character set's changed default collation is not written | fblangref30-ddl-collation-create
+-- form win1251_default_collation_changed | kept | fblangref30-ddl-collation-create
 ALTER CHARACTER SET WIN1251 SET DEFAULT COLLATION PXW_CYRL;
 CREATE TABLE F_W_DEFAULT_COLL (A VARCHAR(10));
