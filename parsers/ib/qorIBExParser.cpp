@@ -167,6 +167,7 @@ void TIbExParser::ParseObjectText(TDbObj* obj) {
       // A package's header declares its routines; the body defines them.
       if (!pkg->HeaderText.empty()) {
         SetTerminator("^");
+        ownTerminator_ = true;
         SetSource(pkg->HeaderText);
         NextToken();
         inPackageHeader_ = true;
@@ -179,6 +180,7 @@ void TIbExParser::ParseObjectText(TDbObj* obj) {
     default: return notReadable();
   }
   SetTerminator("^");
+  ownTerminator_ = true;
   if (!text.empty()) {
     SetSource(text);
     NextToken();
@@ -259,7 +261,11 @@ void TIbExParser::ReadBody(TDbObj& obj, std::size_t start) {
   if (obj.GetKind() == TDbObject::dboPackage) start = TokenStart();
   const std::string saved = Terminator();
   const bool semicolonScript = saved == ";";
-  if (semicolonScript) SetTerminator("^");
+  const bool savedOwn = ownTerminator_;
+  if (semicolonScript) {
+    SetTerminator("^");
+    ownTerminator_ = true;
+  }
   inPackageHeader_ = ReadingPackageHeader;
   bodyEndsAtSemicolon_ = semicolonScript;
   ParseObjectSource(&obj);
@@ -274,6 +280,7 @@ void TIbExParser::ReadBody(TDbObj& obj, std::size_t start) {
   }
   bodyEndsAtSemicolon_ = false;
   SetTerminator(saved);
+  ownTerminator_ = savedOwn;
   if (semicolonScript && TokenKind() == tk::Semicolon) scan_.Kind = tk::Terminator;
   StoreBodyText(obj, TextFrom(start));
 }

@@ -248,9 +248,9 @@ CREATE TABLE F_CHECKS (LAT DECIMAL(9,6) CHECK (ABS(LAT) <= 90),
   S VARCHAR(10) CHECK (S SIMILAR TO '[a-z]+' ESCAPE '\'),
   T VARCHAR(10) CHECK (T NOT CONTAINING 'x' AND T STARTING WITH 'a' AND T LIKE 'a%'),
   U INTEGER CHECK (U BETWEEN 1 AND 9 AND U IS DISTINCT FROM 5 AND U IN (1, 2, 3, 7, 8, 9)));
--- form check_operators_negated_equal | lost: the body parser does not read the operators ^= and ~= and complains of the check | fblangref30-ddl-tbl-create
+-- form check_operators_negated_equal | kept | fblangref30-ddl-tbl-create
 CREATE TABLE F_CHKO_EQ (V INTEGER CHECK (V != 1 AND V ^= 2 AND V ~= 3));
--- form check_operators_negated_order | lost: the body parser does not read the operators !< ^< ~< !> ^> ~> and complains of the check | fblangref30-ddl-tbl-create
+-- form check_operators_negated_order | kept | fblangref30-ddl-tbl-create
 CREATE TABLE F_CHKO_ORD (V INTEGER CHECK (V !< 0 AND V ^> 100 AND V ~< 200 AND V !> 300 AND V ^< 400 AND V ~> -1));
 -- form check_on_sequence | lost: a check that uses a sequence is created before the sequence, and the engine refuses it | fblangref30-ddl-tbl-create
 CREATE SEQUENCE F_CHKS_SEQ;
