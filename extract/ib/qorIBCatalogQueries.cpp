@@ -453,9 +453,13 @@ std::string TriggerCount(bool ignoreIBE) {
          TriggerFilter(ignoreIBE);
 }
 
-std::string Triggers(bool ignoreIBE) {
-  return " select T.RDB$TRIGGER_NAME, T.RDB$RELATION_NAME, T.RDB$TRIGGER_SOURCE, T.RDB$DESCRIPTION,"
-         " T.RDB$TRIGGER_TYPE, T.RDB$TRIGGER_SEQUENCE, T.RDB$TRIGGER_INACTIVE"
+std::string Triggers(const TIBCatalogCaps& caps, bool ignoreIBE) {
+  return std::string(
+             " select T.RDB$TRIGGER_NAME, T.RDB$RELATION_NAME, T.RDB$TRIGGER_SOURCE,"
+             " T.RDB$DESCRIPTION, T.RDB$TRIGGER_TYPE, T.RDB$TRIGGER_SEQUENCE,"
+             " T.RDB$TRIGGER_INACTIVE, ") +
+         Pick(caps.HasTriggerEngine, "T.RDB$ENGINE_NAME, T.RDB$ENTRYPOINT",
+              "cast(null as char(1)), cast(null as char(1))") +
          " from rdb$triggers T "
          " left join rdb$relations R on R.rdb$relation_name = T.rdb$relation_name" +
          TriggerFilter(ignoreIBE) + " order by T.rdb$trigger_name ";

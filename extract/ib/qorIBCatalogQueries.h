@@ -174,10 +174,13 @@ enum CollationCol {
 // progress events) and the database and DDL triggers. The type is read as
 // a 64-bit value: DDL trigger codes pass 2^31.
 std::string TriggerCount(bool ignoreIBE);
-std::string Triggers(bool ignoreIBE);
+// A trigger of an external module has its engine and entry point (none
+// before Firebird 3) and its source is the module's body text.
+std::string Triggers(const TIBCatalogCaps& caps, bool ignoreIBE);
 // clang-format off
 enum TriggerCol {
-  trName, trRelationName, trSource, trDescription, trType, trSequence, trInactive
+  trName, trRelationName, trSource, trDescription, trType, trSequence, trInactive,
+  trEngineName, trEntryPoint
 };
 // clang-format on
 

@@ -226,6 +226,10 @@ void TIbExParser::ParseObjectSource(TDbObj* obj) {
       [[fallthrough]];
     }
     case TDbObject::dboTrigger:
+      if (IsKw(ibk::External)) {  // a module's trigger: nothing of ours to read
+        while (!AtStatementEnd()) NextToken();
+        break;
+      }
       if (IsKw(ibk::As)) NextToken();
       ParseDeclarations();
       ParseBlock();
@@ -257,7 +261,8 @@ void TIbExParser::ParseObjectSource(TDbObj* obj) {
 
 void TIbExParser::ReadBody(TDbObj& obj, std::size_t start) {
   if (start == kReadPosition) start = CurIndex();
-  if (obj.GetKind() != TDbObject::dboField) NextToken();
+  // Past the AS; a module's EXTERNAL clause is read whole.
+  if (obj.GetKind() != TDbObject::dboField && !IsKw(ibk::External)) NextToken();
   if (obj.GetKind() == TDbObject::dboPackage) start = TokenStart();
   const std::string saved = Terminator();
   const bool semicolonScript = saved == ";";

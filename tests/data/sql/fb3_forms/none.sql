@@ -525,10 +525,12 @@ CREATE TRIGGER F_DDL_MORE INACTIVE BEFORE CREATE FUNCTION OR DROP EXCEPTION OR A
   OR CREATE TRIGGER AS BEGIN END^
 CREATE TRIGGER F_DDL_ACTIVE ACTIVE AFTER CREATE SEQUENCE AS BEGIN END^
 SET TERM ;^
--- form external_trigger | lost: a trigger of an external module is written without its EXTERNAL NAME ... ENGINE clause, and the engine refuses it | fblangref30-ddl-trgr-create-udr
+-- form external_trigger | kept | fblangref30-ddl-trgr-create-udr
 CREATE TABLE F_TRG_UDR_T (A INTEGER);
 CREATE TRIGGER F_TRG_UDR FOR F_TRG_UDR_T BEFORE INSERT
   EXTERNAL NAME 'no_such_module!no_such_trigger' ENGINE UDR;
+CREATE TRIGGER F_TRG_UDR_BODY FOR F_TRG_UDR_T AFTER UPDATE
+  EXTERNAL NAME 'no_such_module!trg!info' ENGINE UDR AS 'the module''s body';
 -- form trigger_without_table | refused | fblangref30-ddl-trgr-create
 SET TERM ^;
 CREATE TRIGGER F_TRG_NOTABLE ACTIVE AFTER INSERT POSITION 0 AS BEGIN END^
