@@ -423,7 +423,7 @@ std::string Exceptions(const std::string& messageCharSet) {
 std::string Collations() {
   return "select c.rdb$collation_name, c.rdb$description, c.rdb$base_collation_name,"
          " CS.RDB$CHARACTER_SET_NAME, c.rdb$collation_attributes, c.rdb$specific_attributes,"
-         " cc.RDB$SPECIFIC_ATTRIBUTES BASE_ATTR"
+         " cc.RDB$SPECIFIC_ATTRIBUTES BASE_ATTR, cc.RDB$COLLATION_NAME BASE_NAME"
          " from rdb$collations c"
          " left join RDB$CHARACTER_SETS CS ON CS.RDB$CHARACTER_SET_ID=C.RDB$CHARACTER_SET_ID"
          " left join RDB$COLLATIONS cc ON cc.RDB$COLLATION_NAME=C.RDB$BASE_COLLATION_NAME"

@@ -160,12 +160,13 @@ std::string Exceptions(const std::string& messageCharSet);
 enum ExceptionCol { exName, exMessage, exDescription };
 
 // User collations; only catalogs with base collations (where CREATE
-// COLLATION exists) have them.
+// COLLATION exists) have them. The base's own row is none for a base the
+// character set's module holds (FROM EXTERNAL).
 std::string Collations();
 // clang-format off
 enum CollationCol {
   coName, coDescription, coBaseCollation, coCharSetName, coAttributes, coSpecificAttributes,
-  coBaseAttributes
+  coBaseAttributes, coBaseInDatabase
 };
 // clang-format on
 

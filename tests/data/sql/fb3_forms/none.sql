@@ -712,7 +712,7 @@ CREATE DOMAIN D_CO_NUMS AS VARCHAR(20) CHARACTER SET UTF8 COLLATE F_CO_NUMS;
 CREATE TABLE F_CO_WARES (ID INTEGER NOT NULL PRIMARY KEY, ARTICUL D_CO_NUMS,
   NAME VARCHAR(20) CHARACTER SET ISO8859_1 COLLATE F_CO_ES_NOPAD_CI,
   ALT VARCHAR(20) CHARACTER SET UTF8 COLLATE F_CO_CI_AI);
--- form collation_from_external | lost: a collation made FROM EXTERNAL is written FROM that name, as if a collation of the database, and the engine refuses it | fblangref30-ddl-collation-createhow
+-- form collation_from_external | kept | fblangref30-ddl-collation-createhow
 CREATE COLLATION F_CO_LAT_UNI FOR ISO8859_1 FROM EXTERNAL ('ISO8859_1_UNICODE');
 -- form collation_accent_insensitive_alone | refused | fblangref30-ddl-collation-create
 CREATE COLLATION F_CO_AI FOR UTF8 FROM UNICODE ACCENT INSENSITIVE;
