@@ -158,7 +158,7 @@ CREATE DOMAIN D_ALL AS VARCHAR(10) CHARACTER SET ISO8859_1 DEFAULT 'x' NOT NULL
   CHECK (VALUE <> '') COLLATE FR_FR;
 CREATE DOMAIN D_NULL_DEFAULT AS INTEGER DEFAULT NULL;
 CREATE DOMAIN D_USER AS VARCHAR(31) DEFAULT CURRENT_USER;
--- form domain_check_with_query | lost: a domain whose check reads a table is created before that table, and the engine refuses it | fblangref30-ddl-domn-create
+-- form domain_check_with_query | kept | fblangref30-ddl-domn-create
 CREATE TABLE F_COUNTRY (CODE CHAR(3) NOT NULL PRIMARY KEY);
 CREATE DOMAIN D_COUNTRYCODE AS CHAR(3)
   CHECK (EXISTS (SELECT * FROM F_COUNTRY WHERE CODE = VALUE));
@@ -252,9 +252,15 @@ CREATE TABLE F_CHECKS (LAT DECIMAL(9,6) CHECK (ABS(LAT) <= 90),
 CREATE TABLE F_CHKO_EQ (V INTEGER CHECK (V != 1 AND V ^= 2 AND V ~= 3));
 -- form check_operators_negated_order | kept | fblangref30-ddl-tbl-create
 CREATE TABLE F_CHKO_ORD (V INTEGER CHECK (V !< 0 AND V ^> 100 AND V ~< 200 AND V !> 300 AND V ^< 400 AND V ~> -1));
--- form check_on_sequence | lost: a check that uses a sequence is created before the sequence, and the engine refuses it | fblangref30-ddl-tbl-create
+-- form check_on_sequence | kept | fblangref30-ddl-tbl-create
 CREATE SEQUENCE F_CHKS_SEQ;
 CREATE TABLE F_CHKS (W BIGINT CHECK (W > GEN_ID(F_CHKS_SEQ, 0) OR W < NEXT VALUE FOR F_CHKS_SEQ));
+-- form check_on_function | kept | fblangref30-ddl-tbl-create
+SET TERM ^;
+CREATE FUNCTION F_CHKF_LIMIT RETURNS INTEGER AS BEGIN RETURN 10; END^
+SET TERM ;^
+CREATE DOMAIN D_CHKF AS INTEGER CHECK (VALUE < F_CHKF_LIMIT());
+CREATE TABLE F_CHKF (V D_CHKF, W INTEGER CHECK (W < F_CHKF_LIMIT()));
 -- form check_values | kept | fblangref30-ddl-tbl-create
 CREATE TABLE F_CHKV (X VARCHAR(10) CHECK (CAST(X AS INTEGER) > 0 AND UPPER(X) = X AND X = (SELECT 'a' FROM RDB$DATABASE)),
   Y DATE CHECK (Y <= CURRENT_DATE AND Y > 'YESTERDAY'));
