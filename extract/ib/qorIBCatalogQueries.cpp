@@ -627,6 +627,22 @@ const std::string_view kDatabaseOwner =
     "SELECT REL.RDB$OWNER_NAME FROM RDB$RELATIONS REL\r\n"
     "WHERE REL.RDB$RELATION_NAME = 'RDB$DATABASE'";
 
+const std::string_view kBlobFilters =
+    "SELECT F.RDB$FUNCTION_NAME FROM RDB$FILTERS F\r\n"
+    "WHERE (F.RDB$SYSTEM_FLAG = 0 OR F.RDB$SYSTEM_FLAG IS NULL)\r\n"
+    "ORDER BY F.RDB$FUNCTION_NAME";
+
+const std::string_view kMappings =
+    "SELECT M.RDB$MAP_NAME FROM RDB$AUTH_MAPPING M\r\n"
+    "WHERE (M.RDB$SYSTEM_FLAG = 0 OR M.RDB$SYSTEM_FLAG IS NULL)\r\n"
+    "ORDER BY M.RDB$MAP_NAME";
+
+const std::string_view kAdminRoleGrantees =
+    "SELECT PRV.RDB$USER FROM RDB$USER_PRIVILEGES PRV\r\n"
+    "WHERE PRV.RDB$RELATION_NAME = 'RDB$ADMIN' AND PRV.RDB$OBJECT_TYPE = 13\r\n"
+    "AND PRV.RDB$PRIVILEGE = 'M' AND PRV.RDB$GRANTOR IS NOT NULL\r\n"
+    "ORDER BY PRV.RDB$USER";
+
 namespace {
 
 constexpr std::string_view kGrantSelect =

@@ -246,4 +246,12 @@ enum GrantCol {
 extern const std::string_view kDatabaseOwner;
 enum DatabaseOwnerCol { doOwnerName };
 
+// ---- Forms the script does not write ----
+// One name a row: the BLOB filters, the mappings (Firebird 3 on, the one
+// ALTER ROLE RDB$ADMIN SET AUTO ADMIN MAPPING makes among them) and the
+// grantees of RDB$ADMIN but the engine's own row (no grantor).
+extern const std::string_view kBlobFilters;
+extern const std::string_view kMappings;
+extern const std::string_view kAdminRoleGrantees;
+
 }  // namespace qor::ibq

@@ -435,5 +435,38 @@ TEST(IBExtractExternalForms, ModuleTriggersAndCollationsComeBackAsDeclared) {
   }
 }
 
+// What the script does not write is named in the log, once per object:
+// BLOB filters, mappings (the automatic admin mapping among them) and the
+// grants of RDB$ADMIN; the engine's own row of RDB$ADMIN is none of them.
+TEST(IBExtractExternalForms, FiltersMappingsAndAdminGrantsAreNamedInTheLog) {
+  const std::string db = test::FreshTestFile("unscripted_forms.fdb");
+  const test::TFirebirdReplayResult built = test::BuildFirebirdDatabase(
+      db,
+      "DECLARE FILTER F_ONE INPUT_TYPE -4 OUTPUT_TYPE 1 ENTRY_POINT 'e' MODULE_NAME 'm';\n"
+      "DECLARE FILTER F_TWO INPUT_TYPE 1 OUTPUT_TYPE -2 ENTRY_POINT 'e2' MODULE_NAME 'm';\n"
+      "CREATE MAPPING M_ONE USING PLUGIN SRP FROM USER SOMEONE TO ROLE RDB$ADMIN;\n"
+      "ALTER ROLE RDB$ADMIN SET AUTO ADMIN MAPPING;\n"
+      "GRANT RDB$ADMIN TO ADMIN_USER;\n");
+  ASSERT_TRUE(built.Ok) << built.Errors;
+  test::ExtractRun run;
+  run.Embedded(db);
+  ASSERT_TRUE(run.extract.ExtractDatabase());
+  auto count = [&](const std::string& text) {
+    return std::count(run.log.begin(), run.log.end(), text);
+  };
+  for (const char* line : {
+           "Filter F_ONE is not scripted: BLOB filters are not read.",
+           "Filter F_TWO is not scripted: BLOB filters are not read.",
+           "Mapping M_ONE is not scripted: mappings are not read.",
+           "Mapping AutoAdminImplementationMapping is not scripted: mappings are not read.",
+           "Grant of RDB$ADMIN to ADMIN_USER is not scripted: grants of the engine's role are "
+           "not read.",
+       })
+    EXPECT_EQ(count(line), 1) << line;
+  EXPECT_FALSE(std::any_of(run.log.begin(), run.log.end(), [](const std::string& l) {
+    return l.find("Grant of RDB$ADMIN to SYSDBA") != std::string::npos;
+  }));
+}
+
 }  // namespace
 }  // namespace qor

@@ -565,7 +565,7 @@ DECLARE EXTERNAL FUNCTION F_UDF_NULL INTEGER NULL, VARCHAR(10) NULL RETURNS INTE
 -- form udf_returns_by_descriptor | kept | fblangref30-ddl-extfunc-declare
 DECLARE EXTERNAL FUNCTION F_UDF_RET_DESC INTEGER BY DESCRIPTOR RETURNS INTEGER BY DESCRIPTOR
   ENTRY_POINT 'f_ret_desc' MODULE_NAME 'f_udf_module';
--- form filters | lost: BLOB filters are not read, so the script declares none | fblangref30-ddl-filter-declare
+-- form filters | lost: BLOB filters are not read (the log names each), so the script declares none | fblangref30-ddl-filter-declare
 DECLARE FILTER F_FILTER_DESC INPUT_TYPE -4 OUTPUT_TYPE 1
   ENTRY_POINT 'desc_filter' MODULE_NAME 'filterlib';
 DECLARE FILTER F_FILTER_TEXT INPUT_TYPE 1 OUTPUT_TYPE -2 ENTRY_POINT 'f2' MODULE_NAME 'filterlib';
@@ -729,11 +729,11 @@ CREATE TABLE "f_lower" ("mixed Case" INTEGER, "with space" VARCHAR(5), "SELECT" 
 CREATE DOMAIN "d lower" AS INTEGER;
 CREATE VIEW "v lower" ("a b") AS SELECT "mixed Case" FROM "f_lower";
 CREATE SEQUENCE "s lower";
--- form mapping | lost: the database's mappings are not read, so the script creates none | fblangref30-security-mapping
+-- form mapping | lost: the database's mappings are not read (the log names each), so the script creates none | fblangref30-security-mapping
 CREATE MAPPING F_MAP USING PLUGIN SRP FROM USER F_MAP_USER TO ROLE RDB$ADMIN;
--- form role_auto_admin_mapping | lost: the database's mappings are not read, so the script creates none | fblangref30-security-autoadminmapping01
+-- form role_auto_admin_mapping | lost: the database's mappings are not read (the log names each), so the script creates none | fblangref30-security-autoadminmapping01
 ALTER ROLE RDB$ADMIN SET AUTO ADMIN MAPPING;
--- form grant_rdb_admin | lost: a grant of the engine's role RDB$ADMIN is not written | fblangref30-security-rdbadmin01
+-- form grant_rdb_admin | lost: a grant of the engine's role RDB$ADMIN is not written (the log names each grantee) | fblangref30-security-rdbadmin01
 GRANT RDB$ADMIN TO F_RA_USER;
 -- form grant_role_keyword | refused | fblangref30-security-rdbadmin01
 GRANT ROLE RDB$ADMIN TO F_RK_USER;
