@@ -91,6 +91,13 @@ class TObjs : public TCustomObjs {
   void WriteIBPackages(bool bodies);
   void WritePackageNotes(const char* why);
   void WriteConstraints();
+  // A check that reads what its section comes before is written at the
+  // first point the script has made all it reads: a domain's (written
+  // without it, then by ALTER DOMAIN ... ADD CHECK) after the tables, the
+  // generators or the routines; a check constraint after the generators or
+  // the routines.
+  enum TLateStage : std::uint8_t { lsNone, lsAfterTables, lsAfterGenerators, lsAfterRoutines };
+  void WriteLateChecks(TLateStage stage);
   void WriteExceptions();
   void WriteGenerators();
   // Views and routines in one dependency order, views in the source's
@@ -125,6 +132,8 @@ class TObjs : public TCustomObjs {
   // break a call cycle; otherwise a routine stubbed this run gets its body
   // by ALTER.
   void WriteBlockObjects(const std::vector<TDbObj*>& objects, bool stubs = false);
+  // One constraint of the constraints section, with its name comments.
+  void WriteConstraint(TCtrData& c);
   // Remembers the keys and indices that a MySQL table's text carries
   // inline, so that their own sections leave them out.
   void MarkInlineKeys(TTblData& table, std::set<const TDbObj*>& marks);
@@ -136,6 +145,8 @@ class TObjs : public TCustomObjs {
   std::set<const TDbObj*> stubbedRoutines_;  // created with an empty body first this run
   bool tableHeader_ = false;                 // the header of a single-table script is being written
   std::set<std::string> fileStems_;          // upper-cased, taken this run
+  // The checks held back this run, each with the point it waits for.
+  std::vector<std::pair<TDbObj*, TLateStage>> lateChecks_;
 };
 
 // Creates or replaces `fileName` with the bytes of `text`, no line break

@@ -633,6 +633,30 @@ std::vector<TDbObj*> InDependencyOrder(List& list) {
 // theirs (key order) before the others.
 bool CreatedBefore(const TDbObj* a, const TDbObj* b) { return a->CatalogOrder < b->CatalogOrder; }
 
+// The first point of the script at which all that `obj` reads exists:
+// tables, then exceptions and generators, then views and routines (PSQL
+// functions among them; external functions come first of all).
+TObjs::TLateStage LateStage(TDbObj& obj) {
+  TObjs::TLateStage stage = TObjs::lsNone;
+  const TDependList& edges = obj.DependsOn();
+  for (int i = 0; i < edges.Count(); ++i) {
+    const TDbObj* used = EdgeHolder(edges.Object(i));
+    if (!used || used == &obj) continue;
+    TObjs::TLateStage at = TObjs::lsNone;
+    switch (used->GetKind()) {
+      case TDbObject::dboTable: at = TObjs::lsAfterTables; break;
+      case TDbObject::dboException:
+      case TDbObject::dboGenerator: at = TObjs::lsAfterGenerators; break;
+      case TDbObject::dboView:
+      case TDbObject::dboProcedure:
+      case TDbObject::dboPackage: at = TObjs::lsAfterRoutines; break;
+      default: break;
+    }
+    stage = std::max(stage, at);
+  }
+  return stage;
+}
+
 }  // namespace
 
 template <class List, class TextFn>
@@ -713,7 +737,18 @@ void TObjs::WriteDomains() {
     WriteBlockSection(Domains);
     return;
   }
-  WriteSection(Domains, CreateText, /*msSettings=*/true, /*blankAfter=*/true);
+  // A check that reads a table, a generator or a routine waits for it.
+  const bool late = ScriptDialect(GetServerType()) == SD::sdInterBase;
+  auto text = [this, late](TDbObj& obj) {
+    auto& dmn = static_cast<TDmnData&>(obj);
+    const TLateStage stage =
+        late && dmn.TypeHolder && !dmn.TypeHolder->CheckText.empty() ? LateStage(dmn) : lsNone;
+    if (stage == lsNone) return dmn.GetCreateSQL();
+    lateChecks_.emplace_back(&dmn, stage);
+    TScopedValue<TRareString> noCheck(dmn.TypeHolder->CheckText, TRareString());
+    return dmn.GetCreateSQL();
+  };
+  WriteSection(Domains, text, /*msSettings=*/true, /*blankAfter=*/true);
 }
 
 void TObjs::MarkInlineKeys(TTblData& table, std::set<const TDbObj*>& marks) {
@@ -883,14 +918,37 @@ void TObjs::WriteConstraints() {
   for (std::size_t t = first; t < std::size(kOrder); ++t)
     for (TCtrData* c : byType[t]) {
       if (inlineKeys_.count(c)) continue;
-      WriteObjectFiles(*c);
-      if (!c->GetName().empty())
-        ScriptLines.push_back("/* " + BlockCommentText(c->GetName()) + " */");
-      if (!c->SystemName.empty())
-        ScriptLines.push_back("/* " + BlockCommentText(c->SystemName) + " */");
-      WriteMSSQLSetOptions(c->QuotedIdentifier, c->AnsiNulls);
-      if (AddStatement(ScriptLines, c->GetCreateSQL(), Terminator)) ScriptLines.emplace_back();
+      // A check that reads a generator or a routine waits for it.
+      if (const TLateStage stage = kOrder[t] == ct::Check ? LateStage(*c) : lsNone;
+          stage > lsAfterTables) {
+        lateChecks_.emplace_back(c, stage);
+        continue;
+      }
+      WriteConstraint(*c);
     }
+}
+
+void TObjs::WriteConstraint(TCtrData& c) {
+  WriteObjectFiles(c);
+  if (!c.GetName().empty()) ScriptLines.push_back("/* " + BlockCommentText(c.GetName()) + " */");
+  if (!c.SystemName.empty()) ScriptLines.push_back("/* " + BlockCommentText(c.SystemName) + " */");
+  WriteMSSQLSetOptions(c.QuotedIdentifier, c.AnsiNulls);
+  if (AddStatement(ScriptLines, c.GetCreateSQL(), Terminator)) ScriptLines.emplace_back();
+}
+
+void TObjs::WriteLateChecks(TLateStage stage) {
+  for (const auto& [obj, at] : lateChecks_) {
+    if (at != stage) continue;
+    if (auto* c = dynamic_cast<TCtrData*>(obj)) {
+      WriteConstraint(*c);
+    } else if (auto* dmn = dynamic_cast<TDmnData*>(obj)) {
+      const std::string check = CheckClauseSQL(dmn->TypeHolder->CheckText.str());
+      if (AddStatement(ScriptLines,
+                       "ALTER DOMAIN " + dmn->QuoteName(dmn->GetName()) + " ADD " + check,
+                       Terminator))
+        ScriptLines.emplace_back();
+    }
+  }
 }
 
 void TObjs::WriteExceptions() {
@@ -1110,8 +1168,10 @@ void TObjs::GenerateScript() {
   WriteCollations();
   blank();
   WriteCharacterSetDefaults();
+  lateChecks_.clear();
   WriteDomains();
   WriteTables();
+  WriteLateChecks(lsAfterTables);
   const std::vector<TIdxData*> viewIndexes = WriteIndexes();
   WritePackages();
   WriteConstraints();
@@ -1119,9 +1179,11 @@ void TObjs::GenerateScript() {
   WriteExceptions();
   blank();
   WriteGenerators();
+  WriteLateChecks(lsAfterGenerators);
   blank();
   WriteViewsAndRoutines(viewIndexes);
   if (dt.packageBodiesAfterRoutines) WriteIBPackages(/*bodies=*/true);
+  WriteLateChecks(lsAfterRoutines);
   WriteTriggers();
   blank();
   WriteEvents();
@@ -1132,6 +1194,7 @@ void TObjs::GenerateScript() {
   WriteFooter(ScriptLines);
   inlineKeys_.clear();
   stubbedRoutines_.clear();
+  lateChecks_.clear();
 }
 
 void TObjs::GenerateTableScript(std::vector<std::string>& dest, std::string_view tableName,

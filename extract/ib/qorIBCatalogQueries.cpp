@@ -435,7 +435,7 @@ const std::string_view kCharacterSetDefaults =
 std::string Collations() {
   return "select c.rdb$collation_name, c.rdb$description, c.rdb$base_collation_name,"
          " CS.RDB$CHARACTER_SET_NAME, c.rdb$collation_attributes, c.rdb$specific_attributes,"
-         " cc.RDB$SPECIFIC_ATTRIBUTES BASE_ATTR"
+         " cc.RDB$SPECIFIC_ATTRIBUTES BASE_ATTR, cc.RDB$COLLATION_NAME BASE_NAME"
          " from rdb$collations c"
          " left join RDB$CHARACTER_SETS CS ON CS.RDB$CHARACTER_SET_ID=C.RDB$CHARACTER_SET_ID"
          " left join RDB$COLLATIONS cc ON cc.RDB$COLLATION_NAME=C.RDB$BASE_COLLATION_NAME"
@@ -465,9 +465,13 @@ std::string TriggerCount(bool ignoreIBE) {
          TriggerFilter(ignoreIBE);
 }
 
-std::string Triggers(bool ignoreIBE) {
-  return " select T.RDB$TRIGGER_NAME, T.RDB$RELATION_NAME, T.RDB$TRIGGER_SOURCE, T.RDB$DESCRIPTION,"
-         " T.RDB$TRIGGER_TYPE, T.RDB$TRIGGER_SEQUENCE, T.RDB$TRIGGER_INACTIVE"
+std::string Triggers(const TIBCatalogCaps& caps, bool ignoreIBE) {
+  return std::string(
+             " select T.RDB$TRIGGER_NAME, T.RDB$RELATION_NAME, T.RDB$TRIGGER_SOURCE,"
+             " T.RDB$DESCRIPTION, T.RDB$TRIGGER_TYPE, T.RDB$TRIGGER_SEQUENCE,"
+             " T.RDB$TRIGGER_INACTIVE, ") +
+         Pick(caps.HasTriggerEngine, "T.RDB$ENGINE_NAME, T.RDB$ENTRYPOINT",
+              "cast(null as char(1)), cast(null as char(1))") +
          " from rdb$triggers T "
          " left join rdb$relations R on R.rdb$relation_name = T.rdb$relation_name" +
          TriggerFilter(ignoreIBE) + " order by T.rdb$trigger_name ";
@@ -634,6 +638,22 @@ const std::string_view kPackagedRoutineDescriptions =
 const std::string_view kDatabaseOwner =
     "SELECT REL.RDB$OWNER_NAME FROM RDB$RELATIONS REL\r\n"
     "WHERE REL.RDB$RELATION_NAME = 'RDB$DATABASE'";
+
+const std::string_view kBlobFilters =
+    "SELECT F.RDB$FUNCTION_NAME FROM RDB$FILTERS F\r\n"
+    "WHERE (F.RDB$SYSTEM_FLAG = 0 OR F.RDB$SYSTEM_FLAG IS NULL)\r\n"
+    "ORDER BY F.RDB$FUNCTION_NAME";
+
+const std::string_view kMappings =
+    "SELECT M.RDB$MAP_NAME FROM RDB$AUTH_MAPPING M\r\n"
+    "WHERE (M.RDB$SYSTEM_FLAG = 0 OR M.RDB$SYSTEM_FLAG IS NULL)\r\n"
+    "ORDER BY M.RDB$MAP_NAME";
+
+const std::string_view kAdminRoleGrantees =
+    "SELECT PRV.RDB$USER FROM RDB$USER_PRIVILEGES PRV\r\n"
+    "WHERE PRV.RDB$RELATION_NAME = 'RDB$ADMIN' AND PRV.RDB$OBJECT_TYPE = 13\r\n"
+    "AND PRV.RDB$PRIVILEGE = 'M' AND PRV.RDB$GRANTOR IS NOT NULL\r\n"
+    "ORDER BY PRV.RDB$USER";
 
 namespace {
 

@@ -165,12 +165,13 @@ std::string Exceptions(const std::string& messageCharSet);
 enum ExceptionCol { exName, exMessage, exDescription };
 
 // User collations; only catalogs with base collations (where CREATE
-// COLLATION exists) have them.
+// COLLATION exists) have them. The base's own row is none for a base the
+// character set's module holds (FROM EXTERNAL).
 std::string Collations();
 // clang-format off
 enum CollationCol {
   coName, coDescription, coBaseCollation, coCharSetName, coAttributes, coSpecificAttributes,
-  coBaseAttributes
+  coBaseAttributes, coBaseInDatabase
 };
 // clang-format on
 
@@ -184,10 +185,13 @@ enum CharacterSetDefaultCol { cdCharSetName, cdCollationName };
 // progress events) and the database and DDL triggers. The type is read as
 // a 64-bit value: DDL trigger codes pass 2^31.
 std::string TriggerCount(bool ignoreIBE);
-std::string Triggers(bool ignoreIBE);
+// A trigger of an external module has its engine and entry point (none
+// before Firebird 3) and its source is the module's body text.
+std::string Triggers(const TIBCatalogCaps& caps, bool ignoreIBE);
 // clang-format off
 enum TriggerCol {
-  trName, trRelationName, trSource, trDescription, trType, trSequence, trInactive
+  trName, trRelationName, trSource, trDescription, trType, trSequence, trInactive,
+  trEngineName, trEntryPoint
 };
 // clang-format on
 
@@ -251,5 +255,13 @@ enum GrantCol {
 // needs no GRANTED BY.
 extern const std::string_view kDatabaseOwner;
 enum DatabaseOwnerCol { doOwnerName };
+
+// ---- Forms the script does not write ----
+// One name a row: the BLOB filters, the mappings (Firebird 3 on, the one
+// ALTER ROLE RDB$ADMIN SET AUTO ADMIN MAPPING makes among them) and the
+// grantees of RDB$ADMIN but the engine's own row (no grantor).
+extern const std::string_view kBlobFilters;
+extern const std::string_view kMappings;
+extern const std::string_view kAdminRoleGrantees;
 
 }  // namespace qor::ibq

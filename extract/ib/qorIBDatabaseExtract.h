@@ -212,6 +212,9 @@ class TIBDBExtract : public TCustomExtract {
   void ReadViewDependencies(TQORQuery& deps, TViwData& view);
   // The first column of the one row of `sql`.
   int CountRows(const std::string& sql);
+  // A log line for each name `sql` reads: `head` + name + `tail`, for a
+  // form the script does not write. A failure costs the lines only.
+  void LogUnscripted(std::string_view sql, const std::string& head, const std::string& tail);
   // Appends the columns `sql` reads for the index :INDEX_NAME (batched:
   // the columns of the index `segmentsOf`) to `list`, each a dependency on
   // that column of `table` when there is one.

@@ -217,6 +217,7 @@ void TIBDBExtract::ReadFunctions() {
     }
   }
   xread::Done(q);
+  LogUnscripted(ibq::kBlobFilters, "Filter ", " is not scripted: BLOB filters are not read.");
 }
 
 // -------------------------------------------------------------------- Domains

@@ -187,6 +187,24 @@ void TIBDBExtract::ReadGrants() {
   }
   xread::Done(q);
   o->RekeyGrants();
+  if (caps_.HasAuthMapping)
+    LogUnscripted(ibq::kMappings, "Mapping ", " is not scripted: mappings are not read.");
+  LogUnscripted(ibq::kAdminRoleGrantees, "Grant of RDB$ADMIN to ",
+                " is not scripted: grants of the engine's role are not read.");
+}
+
+void TIBDBExtract::LogUnscripted(std::string_view sql, const std::string& head,
+                                 const std::string& tail) {
+  TQORQuery& q = *CatalogQuery();
+  try {
+    q.Close();
+    q.GetSQL()->SetText(std::string(sql));
+    q.Open();
+    for (; !q.Eof(); q.Next()) LogLine(head + CatalogName(q, 0) + tail);
+  } catch (const std::exception& e) {
+    LogLine(e.what());
+  }
+  xread::Done(q);
 }
 
 }  // namespace qor

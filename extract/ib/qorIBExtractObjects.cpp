@@ -109,7 +109,11 @@ void TIBDBExtract::ReadCollations() {
       const std::string name = CatalogName(q, ibq::coName);
       c->SetName(name);
       c->SetDescriptionAsStored(Str(q, ibq::coDescription));
-      c->FromCollation = Trimmed(q, ibq::coBaseCollation);
+      // A base the database does not hold is one of the character set's
+      // module (FROM EXTERNAL), which FROM name would look for in vain.
+      const std::string base = Trimmed(q, ibq::coBaseCollation);
+      if (!base.empty() && Trimmed(q, ibq::coBaseInDatabase).empty()) c->ExternalName = base;
+      else c->FromCollation = base;
       c->CharacterSet = Trimmed(q, ibq::coCharSetName);
       const std::int64_t attributes = IntOr0(q, ibq::coAttributes);
       c->PadSpace = (attributes & 1) != 0;
@@ -121,6 +125,11 @@ void TIBDBExtract::ReadCollations() {
       if (AcceptObjName(name, TDbObject::dboCollation)) o->AddObject(c, true);
       if (StopAfterRow()) break;
     }
+    // A collation made from another of the database's is created after it.
+    for (auto& e : o->Collations)
+      if (TCltData* c = e.Value.get(); c && !c->FromCollation.empty())
+        if (TCltData* base = o->Collations.FindObject(c->FromCollation); base && base != c)
+          o->AddDependency(c, base, 0, 0);
   } catch (const std::exception& e) {
     if (!NoteUnreadableRow(e)) {
       LogLine(e.what());

@@ -67,7 +67,7 @@ void TIBDBExtract::ReadTriggers() {
   }
   TQORQuery& q = *CatalogQuery();
   q.Close();
-  q.GetSQL()->SetText(ibq::Triggers(ignoreIBE));
+  q.GetSQL()->SetText(ibq::Triggers(caps_, ignoreIBE));
   q.Open();
   int read = 0;
   for (; !q.Eof(); q.Next()) {
@@ -93,7 +93,18 @@ void TIBDBExtract::ReadTriggers() {
     t->SetName(name);
     t->SetTableName(kind == TIBTriggerKind::DML ? CatalogName(q, ibq::trRelationName) : "DATABASE");
     t->Position = Int32(q, ibq::trSequence);
-    const std::string body = StoredSource(Str(q, ibq::trSource));
+    std::string body = StoredSource(Str(q, ibq::trSource));
+    // A trigger of an external module: its text is the module clause, and
+    // the source the engine keeps is the module's own body literal.
+    if (const std::string engine = Trimmed(q, ibq::trEngineName); !engine.empty()) {
+      const std::string entry = Trimmed(q, ibq::trEntryPoint);
+      const TDatabaseType st = o->GetServerType();
+      std::string clause = "EXTERNAL";
+      if (!entry.empty()) clause += " NAME " + QuoteStringLiteral(entry, st);
+      clause += " ENGINE " + t->QuoteName(engine);
+      if (!body.empty()) clause += " AS " + QuoteStringLiteral(body, st);
+      body = clause;
+    }
     t->SetTextAsStored(body);
     t->SourceText = body;
     t->Active = IntOr0(q, ibq::trInactive) == 0;

@@ -167,6 +167,7 @@ void TIbExParser::ParseObjectText(TDbObj* obj) {
       // A package's header declares its routines; the body defines them.
       if (!pkg->HeaderText.empty()) {
         SetTerminator("^");
+        ownTerminator_ = true;
         SetSource(pkg->HeaderText);
         NextToken();
         inPackageHeader_ = true;
@@ -179,6 +180,7 @@ void TIbExParser::ParseObjectText(TDbObj* obj) {
     default: return notReadable();
   }
   SetTerminator("^");
+  ownTerminator_ = true;
   if (!text.empty()) {
     SetSource(text);
     NextToken();
@@ -224,6 +226,10 @@ void TIbExParser::ParseObjectSource(TDbObj* obj) {
       [[fallthrough]];
     }
     case TDbObject::dboTrigger:
+      if (IsKw(ibk::External)) {  // a module's trigger: nothing of ours to read
+        while (!AtStatementEnd()) NextToken();
+        break;
+      }
       if (IsKw(ibk::As)) NextToken();
       ParseDeclarations();
       ParseBlock();
@@ -255,11 +261,16 @@ void TIbExParser::ParseObjectSource(TDbObj* obj) {
 
 void TIbExParser::ReadBody(TDbObj& obj, std::size_t start) {
   if (start == kReadPosition) start = CurIndex();
-  if (obj.GetKind() != TDbObject::dboField) NextToken();
+  // Past the AS; a module's EXTERNAL clause is read whole.
+  if (obj.GetKind() != TDbObject::dboField && !IsKw(ibk::External)) NextToken();
   if (obj.GetKind() == TDbObject::dboPackage) start = TokenStart();
   const std::string saved = Terminator();
   const bool semicolonScript = saved == ";";
-  if (semicolonScript) SetTerminator("^");
+  const bool savedOwn = ownTerminator_;
+  if (semicolonScript) {
+    SetTerminator("^");
+    ownTerminator_ = true;
+  }
   inPackageHeader_ = ReadingPackageHeader;
   bodyEndsAtSemicolon_ = semicolonScript;
   ParseObjectSource(&obj);
@@ -274,6 +285,7 @@ void TIbExParser::ReadBody(TDbObj& obj, std::size_t start) {
   }
   bodyEndsAtSemicolon_ = false;
   SetTerminator(saved);
+  ownTerminator_ = savedOwn;
   if (semicolonScript && TokenKind() == tk::Semicolon) scan_.Kind = tk::Terminator;
   StoreBodyText(obj, TextFrom(start));
 }

@@ -177,13 +177,24 @@ bool TIbParser::ScanQString() {
 
 bool TIbParser::ScanToken() {
   scan_.TokenStart = CurIndex();
-  if (CheckTerminator()) return true;
   const char c = scan_.Cur;
+  const char d = PeekChar();
+  // The engine's negated comparisons: ^= and ~= beside !=, and "not less"
+  // and "not greater" in each of the three signs. A script's terminator
+  // comes first, as isql ends the statement there.
+  const bool negated =
+      !scan_.AtEnd && (c == '!' || c == '^' || c == '~') && (d == '=' || d == '<' || d == '>');
+  if (!(negated && ownTerminator_) && CheckTerminator()) return true;
+  if (negated) {
+    NextChar();
+    NextChar();
+    scan_.Kind = d == '=' ? tk::NotEqual : d == '<' ? tk::GreaterEqual : tk::LessEqual;
+    return true;
+  }
   if (c == '_' && ScanIntroducer()) return true;
   if ((c == 'q' || c == 'Q') && PeekChar() == '\'' && IBBodyCaps(ServerVersion()).qQuotedStrings)
     return ScanQString();
   const TIBVersionCaps& caps = IBCaps(ServerVersion());
-  const char d = PeekChar();
   if (caps.hexLiterals) {
     if (c == '0' && (d == 'x' || d == 'X')) return ScanHexNumber();
     if ((c == 'x' || c == 'X') && d == '\'') return ScanHexString();
@@ -316,6 +327,7 @@ void TIbParser::ParseScript(const std::vector<std::string>& lines, TObjs* collec
   primaryKeysBuilt_ = false;
   // No terminator is carried over from an earlier script or object text.
   SetTerminator(";");
+  ownTerminator_ = false;
   if (collection) collection->IBServerOptions.SQLDialect = 1;
   TCustomSQLParser::ParseScript(lines, collection);
 }

@@ -84,6 +84,9 @@ class TIbParser : public TCustomSQLParser {
 
  protected:
   bool ScanToken() override;
+  // The terminator is the body parser's own end mark, no script's: a
+  // negated comparison (^=, ^<, ^>) is read before it.
+  bool ownTerminator_ = false;
   void InitResWords() override;
   TTokenKind LookupKeyword() override;
 

@@ -546,14 +546,16 @@ bool TIbParser::ParseCreateTrigger(bool alter) {
     existing->TriggerType = t->TriggerType;
     existing->EventText = t->EventText;
     if (existing->GetTableName() != table) existing->SetTableName(table);
-    if (IsKw(ibk::As)) {
+    if (IsKw(ibk::As) || IsKw(ibk::External)) {
       DropOutgoingEdges(*objs, *existing);
       ReadBody(*existing, TokenStart());
     }
     NotifyObject(kActionAlter, TDbObject::dboTrigger, name);
     return true;
   }
-  if (IsKw(ibk::As)) ReadBody(*t, TokenStart());  // a trigger's text keeps its AS
+  // A trigger's text keeps its AS, or the EXTERNAL clause of a trigger of
+  // an external module.
+  if (IsKw(ibk::As) || IsKw(ibk::External)) ReadBody(*t, TokenStart());
   else if (!ExpectKw(ibk::As)) return false;
   NotifyObject(kActionCreate, TDbObject::dboTrigger, name);
   StoreObject(std::move(t));

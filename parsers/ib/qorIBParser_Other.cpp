@@ -164,10 +164,9 @@ bool TIbParser::ParseCreateCollation() {
       c->FromCollation = base;
       NextToken();
     }
-  } else {
-    Error("Must be: FROM basecoll | FROM EXTERNAL ('extname')");
-    return false;
   }
+  // Without FROM the collation is the character set's module's of its own
+  // name.
   for (;;) {
     if (IsKw(ibk::No)) {
       NextToken();

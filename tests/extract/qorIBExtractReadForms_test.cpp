@@ -368,5 +368,105 @@ TEST(IBExtractCharacterSets, TheNextRunReadsInTheDatabasesOwnSetAgain) {
   EXPECT_NE(o.FindTable("\xCA\xEB\xE8\xE5\xED\xF2\xFB"), nullptr) << "\"Клиенты\" in WIN1251";
 }
 
+// A trigger of an external module keeps its module clause (and the body
+// literal the engine keeps as its source). A collation made FROM EXTERNAL
+// keeps that form; the engine records a base by its name alone, so a base
+// that is also a collation of the database (one created under the module's
+// name) is written before the collation made from it, whatever their
+// names' order. The script replays and our parser reads it back.
+TEST(IBExtractExternalForms, ModuleTriggersAndCollationsComeBackAsDeclared) {
+  const std::string db = test::FreshTestFile("external_forms.fdb");
+  const test::TFirebirdReplayResult built = test::BuildFirebirdDatabase(
+      db,
+      "CREATE COLLATION Z_EXT FOR ISO8859_2 FROM EXTERNAL ('ISO8859_2_UNICODE');\n"
+      "CREATE COLLATION ISO8859_1_UNICODE FOR ISO8859_1;\n"
+      "CREATE COLLATION A_LAT FOR ISO8859_1 FROM EXTERNAL ('ISO8859_1_UNICODE') CASE INSENSITIVE;\n"
+      "CREATE TABLE T (A INTEGER);\n"
+      "CREATE TRIGGER T_UDR FOR T BEFORE INSERT EXTERNAL NAME 'no_module!t' ENGINE UDR;\n"
+      "CREATE TRIGGER T_UDR_BODY FOR T AFTER DELETE\n"
+      "  EXTERNAL NAME 'no_module!t!x' ENGINE UDR AS 'it''s the body';\n");
+  ASSERT_TRUE(built.Ok) << built.Errors;
+  test::ExtractRun run;
+  run.Embedded(db);
+  ASSERT_TRUE(run.extract.ExtractDatabase());
+  EXPECT_TRUE(run.errors.empty()) << run.errors[0];
+  std::vector<std::string> lines;
+  run.Objs().GetScript(lines);
+  std::string script;
+  for (const std::string& l : lines) script += l + "\n";
+  EXPECT_NE(
+      script.find("CREATE COLLATION Z_EXT\r\nFOR ISO8859_2\r\nFROM EXTERNAL('ISO8859_2_UNICODE')"),
+      std::string::npos)
+      << script;
+  const std::size_t base = script.find("CREATE COLLATION ISO8859_1_UNICODE");
+  const std::size_t made =
+      script.find("CREATE COLLATION A_LAT\r\nFOR ISO8859_1\r\nFROM ISO8859_1_UNICODE");
+  ASSERT_NE(made, std::string::npos) << script;
+  EXPECT_LT(base, made);
+  EXPECT_NE(
+      script.find("ACTIVE BEFORE INSERT POSITION 0 \r\nEXTERNAL NAME 'no_module!t' ENGINE UDR"),
+      std::string::npos)
+      << script;
+  EXPECT_NE(script.find("EXTERNAL NAME 'no_module!t!x' ENGINE UDR AS 'it''s the body'"),
+            std::string::npos)
+      << script;
+  const test::TFirebirdReplayResult replay =
+      test::RunFirebirdScript(test::WithoutDatabaseHeader(script));
+  EXPECT_TRUE(replay.Ok) << replay.Errors;
+  // Our own parser takes the script back, the triggers' texts as written.
+  TObjs back;
+  back.SetServerType(TDatabaseType::dbInterBase);
+  back.IBServerOptions.SQLServerVersion = TIBSQLServerVersionType::st_Firebird_30;
+  back.IBServerOptions.SQLDialect = 3;
+  TIbExParser parser(nullptr);
+  std::vector<std::string> errors;
+  parser.OnErrorMessage = [&](TObject*, const std::string& t) { errors.push_back(t); };
+  parser.ParseScript({script}, &back);
+  parser.AfterParse();
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  for (const char* name : {"T_UDR", "T_UDR_BODY"}) {
+    SCOPED_TRACE(name);
+    TTrgData* read = run.Objs().Triggers.FindObject(name);
+    TTrgData* again = back.Triggers.FindObject(name);
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetText(), read->GetText());
+    EXPECT_EQ(again->GetCreateSQL(), read->GetCreateSQL());
+  }
+}
+
+// What the script does not write is named in the log, once per object:
+// BLOB filters, mappings (the automatic admin mapping among them) and the
+// grants of RDB$ADMIN; the engine's own row of RDB$ADMIN is none of them.
+TEST(IBExtractExternalForms, FiltersMappingsAndAdminGrantsAreNamedInTheLog) {
+  const std::string db = test::FreshTestFile("unscripted_forms.fdb");
+  const test::TFirebirdReplayResult built = test::BuildFirebirdDatabase(
+      db,
+      "DECLARE FILTER F_ONE INPUT_TYPE -4 OUTPUT_TYPE 1 ENTRY_POINT 'e' MODULE_NAME 'm';\n"
+      "DECLARE FILTER F_TWO INPUT_TYPE 1 OUTPUT_TYPE -2 ENTRY_POINT 'e2' MODULE_NAME 'm';\n"
+      "CREATE MAPPING M_ONE USING PLUGIN SRP FROM USER SOMEONE TO ROLE RDB$ADMIN;\n"
+      "ALTER ROLE RDB$ADMIN SET AUTO ADMIN MAPPING;\n"
+      "GRANT RDB$ADMIN TO ADMIN_USER;\n");
+  ASSERT_TRUE(built.Ok) << built.Errors;
+  test::ExtractRun run;
+  run.Embedded(db);
+  ASSERT_TRUE(run.extract.ExtractDatabase());
+  auto count = [&](const std::string& text) {
+    return std::count(run.log.begin(), run.log.end(), text);
+  };
+  for (const char* line : {
+           "Filter F_ONE is not scripted: BLOB filters are not read.",
+           "Filter F_TWO is not scripted: BLOB filters are not read.",
+           "Mapping M_ONE is not scripted: mappings are not read.",
+           "Mapping AutoAdminImplementationMapping is not scripted: mappings are not read.",
+           "Grant of RDB$ADMIN to ADMIN_USER is not scripted: grants of the engine's role are "
+           "not read.",
+       })
+    EXPECT_EQ(count(line), 1) << line;
+  EXPECT_FALSE(std::any_of(run.log.begin(), run.log.end(), [](const std::string& l) {
+    return l.find("Grant of RDB$ADMIN to SYSDBA") != std::string::npos;
+  }));
+}
+
 }  // namespace
 }  // namespace qor

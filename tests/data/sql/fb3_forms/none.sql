@@ -158,7 +158,7 @@ CREATE DOMAIN D_ALL AS VARCHAR(10) CHARACTER SET ISO8859_1 DEFAULT 'x' NOT NULL
   CHECK (VALUE <> '') COLLATE FR_FR;
 CREATE DOMAIN D_NULL_DEFAULT AS INTEGER DEFAULT NULL;
 CREATE DOMAIN D_USER AS VARCHAR(31) DEFAULT CURRENT_USER;
--- form domain_check_with_query | lost: a domain whose check reads a table is created before that table, and the engine refuses it | fblangref30-ddl-domn-create
+-- form domain_check_with_query | kept | fblangref30-ddl-domn-create
 CREATE TABLE F_COUNTRY (CODE CHAR(3) NOT NULL PRIMARY KEY);
 CREATE DOMAIN D_COUNTRYCODE AS CHAR(3)
   CHECK (EXISTS (SELECT * FROM F_COUNTRY WHERE CODE = VALUE));
@@ -248,13 +248,19 @@ CREATE TABLE F_CHECKS (LAT DECIMAL(9,6) CHECK (ABS(LAT) <= 90),
   S VARCHAR(10) CHECK (S SIMILAR TO '[a-z]+' ESCAPE '\'),
   T VARCHAR(10) CHECK (T NOT CONTAINING 'x' AND T STARTING WITH 'a' AND T LIKE 'a%'),
   U INTEGER CHECK (U BETWEEN 1 AND 9 AND U IS DISTINCT FROM 5 AND U IN (1, 2, 3, 7, 8, 9)));
--- form check_operators_negated_equal | lost: the body parser does not read the operators ^= and ~= and complains of the check | fblangref30-ddl-tbl-create
+-- form check_operators_negated_equal | kept | fblangref30-ddl-tbl-create
 CREATE TABLE F_CHKO_EQ (V INTEGER CHECK (V != 1 AND V ^= 2 AND V ~= 3));
--- form check_operators_negated_order | lost: the body parser does not read the operators !< ^< ~< !> ^> ~> and complains of the check | fblangref30-ddl-tbl-create
+-- form check_operators_negated_order | kept | fblangref30-ddl-tbl-create
 CREATE TABLE F_CHKO_ORD (V INTEGER CHECK (V !< 0 AND V ^> 100 AND V ~< 200 AND V !> 300 AND V ^< 400 AND V ~> -1));
--- form check_on_sequence | lost: a check that uses a sequence is created before the sequence, and the engine refuses it | fblangref30-ddl-tbl-create
+-- form check_on_sequence | kept | fblangref30-ddl-tbl-create
 CREATE SEQUENCE F_CHKS_SEQ;
 CREATE TABLE F_CHKS (W BIGINT CHECK (W > GEN_ID(F_CHKS_SEQ, 0) OR W < NEXT VALUE FOR F_CHKS_SEQ));
+-- form check_on_function | kept | fblangref30-ddl-tbl-create
+SET TERM ^;
+CREATE FUNCTION F_CHKF_LIMIT RETURNS INTEGER AS BEGIN RETURN 10; END^
+SET TERM ;^
+CREATE DOMAIN D_CHKF AS INTEGER CHECK (VALUE < F_CHKF_LIMIT());
+CREATE TABLE F_CHKF (V D_CHKF, W INTEGER CHECK (W < F_CHKF_LIMIT()));
 -- form check_values | kept | fblangref30-ddl-tbl-create
 CREATE TABLE F_CHKV (X VARCHAR(10) CHECK (CAST(X AS INTEGER) > 0 AND UPPER(X) = X AND X = (SELECT 'a' FROM RDB$DATABASE)),
   Y DATE CHECK (Y <= CURRENT_DATE AND Y > 'YESTERDAY'));
@@ -525,10 +531,12 @@ CREATE TRIGGER F_DDL_MORE INACTIVE BEFORE CREATE FUNCTION OR DROP EXCEPTION OR A
   OR CREATE TRIGGER AS BEGIN END^
 CREATE TRIGGER F_DDL_ACTIVE ACTIVE AFTER CREATE SEQUENCE AS BEGIN END^
 SET TERM ;^
--- form external_trigger | lost: a trigger of an external module is written without its EXTERNAL NAME ... ENGINE clause, and the engine refuses it | fblangref30-ddl-trgr-create-udr
+-- form external_trigger | kept | fblangref30-ddl-trgr-create-udr
 CREATE TABLE F_TRG_UDR_T (A INTEGER);
 CREATE TRIGGER F_TRG_UDR FOR F_TRG_UDR_T BEFORE INSERT
   EXTERNAL NAME 'no_such_module!no_such_trigger' ENGINE UDR;
+CREATE TRIGGER F_TRG_UDR_BODY FOR F_TRG_UDR_T AFTER UPDATE
+  EXTERNAL NAME 'no_such_module!trg!info' ENGINE UDR AS 'the module''s body';
 -- form trigger_without_table | refused | fblangref30-ddl-trgr-create
 SET TERM ^;
 CREATE TRIGGER F_TRG_NOTABLE ACTIVE AFTER INSERT POSITION 0 AS BEGIN END^
@@ -557,7 +565,7 @@ DECLARE EXTERNAL FUNCTION F_UDF_NULL INTEGER NULL, VARCHAR(10) NULL RETURNS INTE
 -- form udf_returns_by_descriptor | kept | fblangref30-ddl-extfunc-declare
 DECLARE EXTERNAL FUNCTION F_UDF_RET_DESC INTEGER BY DESCRIPTOR RETURNS INTEGER BY DESCRIPTOR
   ENTRY_POINT 'f_ret_desc' MODULE_NAME 'f_udf_module';
--- form filters | lost: BLOB filters are not read, so the script declares none | fblangref30-ddl-filter-declare
+-- form filters | lost: BLOB filters are not read (the log names each), so the script declares none | fblangref30-ddl-filter-declare
 DECLARE FILTER F_FILTER_DESC INPUT_TYPE -4 OUTPUT_TYPE 1
   ENTRY_POINT 'desc_filter' MODULE_NAME 'filterlib';
 DECLARE FILTER F_FILTER_TEXT INPUT_TYPE 1 OUTPUT_TYPE -2 ENTRY_POINT 'f2' MODULE_NAME 'filterlib';
@@ -710,7 +718,7 @@ CREATE DOMAIN D_CO_NUMS AS VARCHAR(20) CHARACTER SET UTF8 COLLATE F_CO_NUMS;
 CREATE TABLE F_CO_WARES (ID INTEGER NOT NULL PRIMARY KEY, ARTICUL D_CO_NUMS,
   NAME VARCHAR(20) CHARACTER SET ISO8859_1 COLLATE F_CO_ES_NOPAD_CI,
   ALT VARCHAR(20) CHARACTER SET UTF8 COLLATE F_CO_CI_AI);
--- form collation_from_external | lost: a collation made FROM EXTERNAL is written FROM that name, as if a collation of the database, and the engine refuses it | fblangref30-ddl-collation-createhow
+-- form collation_from_external | kept | fblangref30-ddl-collation-createhow
 CREATE COLLATION F_CO_LAT_UNI FOR ISO8859_1 FROM EXTERNAL ('ISO8859_1_UNICODE');
 -- form collation_accent_insensitive_alone | refused | fblangref30-ddl-collation-create
 CREATE COLLATION F_CO_AI FOR UTF8 FROM UNICODE ACCENT INSENSITIVE;
@@ -721,11 +729,11 @@ CREATE TABLE "f_lower" ("mixed Case" INTEGER, "with space" VARCHAR(5), "SELECT" 
 CREATE DOMAIN "d lower" AS INTEGER;
 CREATE VIEW "v lower" ("a b") AS SELECT "mixed Case" FROM "f_lower";
 CREATE SEQUENCE "s lower";
--- form mapping | lost: the database's mappings are not read, so the script creates none | fblangref30-security-mapping
+-- form mapping | lost: the database's mappings are not read (the log names each), so the script creates none | fblangref30-security-mapping
 CREATE MAPPING F_MAP USING PLUGIN SRP FROM USER F_MAP_USER TO ROLE RDB$ADMIN;
--- form role_auto_admin_mapping | lost: the database's mappings are not read, so the script creates none | fblangref30-security-autoadminmapping01
+-- form role_auto_admin_mapping | lost: the database's mappings are not read (the log names each), so the script creates none | fblangref30-security-autoadminmapping01
 ALTER ROLE RDB$ADMIN SET AUTO ADMIN MAPPING;
--- form grant_rdb_admin | lost: a grant of the engine's role RDB$ADMIN is not written | fblangref30-security-rdbadmin01
+-- form grant_rdb_admin | lost: a grant of the engine's role RDB$ADMIN is not written (the log names each grantee) | fblangref30-security-rdbadmin01
 GRANT RDB$ADMIN TO F_RA_USER;
 -- form grant_role_keyword | refused | fblangref30-security-rdbadmin01
 GRANT ROLE RDB$ADMIN TO F_RK_USER;
