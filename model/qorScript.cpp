@@ -1005,7 +1005,20 @@ void TObjs::WriteBlockObjects(const std::vector<TDbObj*>& objects, bool stubs) {
   if (db2Block) ScriptLines.emplace_back(kDB2PlainTerminator);
 }
 
-void TObjs::WriteTriggers() { WriteBlockSection(Triggers); }
+void TObjs::WriteTriggers() {
+  if (ScriptDialect(GetServerType()) != SD::sdMySQL) {
+    WriteBlockSection(Triggers);
+    return;
+  }
+  // The server numbers the triggers of one table, timing and event in the
+  // order they are created, and runs them in that order.
+  std::vector<TDbObj*> roots;
+  AppendObjects(Triggers, roots);
+  std::stable_sort(roots.begin(), roots.end(), [](const TDbObj* a, const TDbObj* b) {
+    return static_cast<const TTrgData*>(a)->Position < static_cast<const TTrgData*>(b)->Position;
+  });
+  WriteBlockObjects(DependencyOrder(roots));
+}
 
 void TObjs::WriteEvents() {
   WriteSection(Events, ScriptText, /*msSettings=*/true, /*blankAfter=*/false);

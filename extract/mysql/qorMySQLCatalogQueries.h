@@ -63,4 +63,10 @@ enum class TriggersCol {
 };
 // clang-format on
 
+// The order in which the triggers of one table, timing and event run
+// (1, 2 ...; 0 on a server before FOLLOWS and PRECEDES), which SHOW
+// TRIGGERS does not give.
+extern const std::string_view kTriggerOrder;
+enum class TriggerOrderCol { Trigger, ActionOrder };
+
 }  // namespace qor::myq

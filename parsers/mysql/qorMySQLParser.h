@@ -144,6 +144,8 @@ class TMySQLParser : public TCustomSQLParser {
                        std::vector<std::pair<TFldData*, std::unique_ptr<TFldData>>>& modified);
   void ParseCreateView(TViwData* view);
   void ParseCreateTrigger(TTrgData* trigger);
+  bool PlaceTrigger(TTrgData& trigger, const std::string& other, bool precedes);
+  std::string OwnSequenceCall();
   void ParseCreateRoutine(TPrcData* routine);
   // MariaDB's CREATE SEQUENCE, after CREATE [OR REPLACE]; `sequence` is
   // the extractor's object, none for a script's statement.

@@ -185,10 +185,11 @@ BEGIN
 END//
 DELIMITER ;
 CREATE TRIGGER trig_forms__bd BEFORE DELETE ON trig_forms__t FOR EACH ROW SET @gone = OLD.a;
--- row trig_order db=programs doc=server-usage/triggers-events/triggers/create-trigger.md#follows-precedes loss=the order of triggers of one table, timing and event is not read
+-- row trig_order db=programs doc=server-usage/triggers-events/triggers/create-trigger.md#follows-precedes
 CREATE TABLE trig_order__t (a int);
 CREATE TRIGGER trig_order__b BEFORE INSERT ON trig_order__t FOR EACH ROW SET @x = 2;
 CREATE TRIGGER trig_order__a BEFORE INSERT ON trig_order__t FOR EACH ROW FOLLOWS trig_order__b SET @x = 1;
+CREATE TRIGGER trig_order__c BEFORE INSERT ON trig_order__t FOR EACH ROW PRECEDES trig_order__b SET @x = 3;
 -- row seq_plain db=sequences doc=reference/sql-structure/sequences/create-sequence.md
 CREATE SEQUENCE seq_plain;
 -- row seq_options db=sequences doc=reference/sql-structure/sequences/create-sequence.md
