@@ -421,7 +421,8 @@ bool TMySQLParser::PlaceTrigger(TTrgData& trigger, const std::string& other, boo
 // ----------------------------------------------------------------- routines
 
 void TMySQLParser::ParseCreateRoutine(TPrcData* given) {
-  if (IsWord("AGGREGATE")) NextToken();
+  const bool aggregate = IsWord("AGGREGATE");
+  if (aggregate) NextToken();
   const bool isFunction = IsWord("FUNCTION");
   if (!isFunction && !IsWord("PROCEDURE")) {
     ExpectWord("PROCEDURE");
@@ -459,6 +460,7 @@ void TMySQLParser::ParseCreateRoutine(TPrcData* given) {
     // The text defines the parameters anew.
     routine->ClearParams();
   }
+  routine->Aggregate = aggregate;
   TakeSession(*routine);
 
   if (Expect(tk::LParen)) {

@@ -391,6 +391,7 @@ class TDumper {
   void Routine(TPrcData& p) {
     TAttrs a;
     a.Word(p.IsFunction ? "function" : "procedure")
+        .Word("aggregate", p.Aggregate)
         .Word("deterministic", p.Deterministic)
         .Word("table-result", p.TableResult)
         .Text("language", p.Language)

@@ -163,7 +163,7 @@ BEGIN
   RETURN i;
 END//
 DELIMITER ;
--- row func_aggregate db=programs doc=reference/sql-statements/data-definition/create/create-function.md loss=an aggregate function is written without AGGREGATE
+-- row func_aggregate db=programs doc=reference/sql-statements/data-definition/create/create-function.md
 DELIMITER //
 CREATE AGGREGATE FUNCTION func_aggregate(x int) RETURNS int
 BEGIN
