@@ -380,6 +380,8 @@ void TMySQLParser::CopyColumnDefinition(const TFldData& from, TFldData& to) {
   to.GeneratedExpr = from.GeneratedExpr;
   to.RowPeriod = from.RowPeriod;
   to.Invisible = from.Invisible;
+  to.WithoutVersioning = from.WithoutVersioning;
+  to.Compressed = from.Compressed;
   to.SetDescriptionAsStored(from.GetDescription());
 }
 
@@ -629,8 +631,6 @@ void TMySQLParser::ParseColumnAttributes(TFldData& column, TTblData* table, bool
   f->Nullable = true;
   // ON UPDATE is kept after the default, whichever comes first.
   std::string onUpdate;
-  bool invisible = false;
-  std::int32_t invisibleLine = 0, invisibleColumn = 0;
   for (;;) {
     const std::size_t before = TokenStart();
     const TTokenKind a = TokenKind();
@@ -757,10 +757,22 @@ void TMySQLParser::ParseColumnAttributes(TFldData& column, TTblData* table, bool
       f->Persisted = true;
       NextToken();
     } else if (IsWord("INVISIBLE")) {
-      invisible = true;
-      invisibleLine = tokenLine_;
-      invisibleColumn = tokenColumn_;
+      f->Invisible = true;
       NextToken();
+    } else if (IsWord("WITHOUT") && NextWordIs("SYSTEM")) {
+      NextToken();
+      NextToken();
+      if (!ExpectWord("VERSIONING")) break;
+      f->WithoutVersioning = true;
+      NextToken();
+    } else if (IsWord("COMPRESSED")) {
+      // COMPRESSED[=zlib]: zlib is the only method.
+      f->Compressed = true;
+      NextToken();
+      if (TokenKind() == tk::Equal) {
+        NextToken();
+        if (!AtStatementEnd()) NextToken();
+      }
     } else if (IsWord("COLUMN_FORMAT") || IsWord("STORAGE")) {
       NextToken();
       if (!AtStatementEnd()) NextToken();
@@ -779,13 +791,6 @@ void TMySQLParser::ParseColumnAttributes(TFldData& column, TTblData* table, bool
   if (!onUpdate.empty())
     f->DefaultValue = (f->DefaultValue.empty() ? std::string("NULL") : f->DefaultValue) +
                       " ON UPDATE " + onUpdate;
-  // The server prints INVISIBLE on the row-start and row-end columns it
-  // makes; the model has no place for it on another column: said, not
-  // lost silently.
-  if (f->RowPeriod) f->Invisible = invisible;
-  else if (invisible)
-    Messages().AddMsg("Column " + f->GetName() + ": INVISIBLE is not kept.", ScriptName,
-                      invisibleColumn, invisibleLine, kMsgNote);
 }
 
 std::string TMySQLParser::ParseDefaultValue() {

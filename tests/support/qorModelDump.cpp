@@ -177,6 +177,8 @@ class TDumper {
                      : f.RowPeriod == 'E' ? "end"
                                           : "")
         .Word("invisible", f.Invisible)
+        .Word("without-system-versioning", f.WithoutVersioning)
+        .Word("compressed", f.Compressed)
         .Quoted("default", f.DefaultValue)
         .Text("check-name", f.CheckName)
         .Quoted("check", f.CheckText);

@@ -123,8 +123,7 @@ TEST(MariaDbMySQLExtract, TheSchemaExtractsWholeReplaysAndExtractsToTheSameScrip
   // What the model has no place for is noted, nothing else.
   EXPECT_EQ(test::DumpMessages(*first.extract.GetMsgManager()),
             "note 6:66 Table audit_log: option not kept: PAGE_CHECKSUM=1\n"
-            "note 6:82 Table audit_log: option not kept: TRANSACTIONAL=1\n"
-            "note 18:24 Column secret: INVISIBLE is not kept.\n");
+            "note 6:82 Table audit_log: option not kept: TRANSACTIONAL=1\n");
   EXPECT_FALSE(first.connection.Connected());
 
   TObjs& o = first.Objs();

@@ -124,6 +124,22 @@ TEST(MySQLExecutableComments, AreReadAsTheSQLTheyHoldForTheServerVersion) {
   }
 }
 
+// MariaDB prints a column's COMPRESSED in its own form, after the type and
+// before a character set: read as the attribute, written back plain.
+TEST(MySQLExecutableComments, MariaDBsCompressedColumnIsKept) {
+  TParsed parsed(
+      "CREATE TABLE t (a text /*M!100301 COMPRESSED*/ DEFAULT NULL,\n"
+      "  b varchar(5) /*M!100301 COMPRESSED*/ CHARACTER SET latin1 NOT NULL, c text);",
+      V::st_MariaDB_10x);
+  ASSERT_EQ(test::DumpMessages(parsed.parser.Messages()), "");
+  TTblData* t = parsed.objs.FindTable("t");
+  ASSERT_NE(t, nullptr);
+  std::string columns;
+  for (auto& e : t->Fields) columns += e.Value->GetColumnSQL() + "; ";
+  EXPECT_EQ(columns,
+            "TEXT COMPRESSED; VARCHAR(5) COMPRESSED CHARACTER SET latin1 NOT NULL; TEXT; ");
+}
+
 TEST(MySQLExecutableComments, AnUnterminatedOneIsAnError) {
   TParsed parsed("CREATE TABLE t (a int);\n/*!50001 CREATE VIEW v AS SELECT 1", V::st_MySQL_5x);
   EXPECT_EQ(Objects(parsed.objs), "table t; ");

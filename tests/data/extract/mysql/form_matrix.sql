@@ -38,9 +38,9 @@ CREATE TABLE geometry_types (a geometry, b point NOT NULL, c linestring, d polyg
 CREATE TABLE col_attributes (id int NOT NULL AUTO_INCREMENT PRIMARY KEY COMMENT 'the key', a int DEFAULT (1 + 1), b varchar(10) DEFAULT concat('a', 'b'), c int NULL);
 -- row col_generated db=types doc=reference/sql-statements/data-definition/create/generated-columns.md
 CREATE TABLE col_generated (a int, b int AS (a * 2) VIRTUAL, c int GENERATED ALWAYS AS (a + 1) PERSISTENT, d varchar(9) AS (concat('x', a)) STORED);
--- row col_invisible db=types doc=reference/sql-statements/data-definition/create/create-table.md#invisible-column-option loss=invisible columns are noted and written visible
+-- row col_invisible db=types doc=reference/sql-statements/data-definition/create/create-table.md#invisible-column-option
 CREATE TABLE col_invisible (a int, b int INVISIBLE);
--- row col_compressed db=types doc=reference/sql-statements/data-definition/create/create-table.md#compressed loss=a column's COMPRESSED is not kept
+-- row col_compressed db=types doc=reference/sql-statements/data-definition/create/create-table.md#compressed loss=the server prints COMPRESSED in a MariaDB-only comment, which the extractor reads as MySQL does (as a comment)
 CREATE TABLE col_compressed (a text COMPRESSED, b varchar(100) COMPRESSED);
 -- row col_check db=types doc=reference/sql-statements/data-definition/create/create-table.md#constraint-expressions
 CREATE TABLE col_check (a int CHECK (a > 0), b int, CONSTRAINT col_check__ab CHECK (a > b), CHECK (b < 100));
@@ -201,7 +201,7 @@ CREATE SEQUENCE seq_engine ENGINE=Aria;
 CREATE TABLE ver_implicit (a int) WITH SYSTEM VERSIONING;
 -- row ver_explicit db=temporal doc=reference/sql-structure/temporal-tables/system-versioned-tables.md
 CREATE TABLE ver_explicit (a int, s timestamp(6) GENERATED ALWAYS AS ROW START, e timestamp(6) GENERATED ALWAYS AS ROW END, PERIOD FOR SYSTEM_TIME (s, e)) WITH SYSTEM VERSIONING;
--- row ver_column db=temporal doc=reference/sql-structure/temporal-tables/system-versioned-tables.md loss=a column's WITHOUT SYSTEM VERSIONING is not kept
+-- row ver_column db=temporal doc=reference/sql-structure/temporal-tables/system-versioned-tables.md
 CREATE TABLE ver_column (a int, b int WITHOUT SYSTEM VERSIONING) WITH SYSTEM VERSIONING;
 -- row app_period db=temporal doc=reference/sql-structure/temporal-tables/application-time-periods.md
 CREATE TABLE app_period (id int, s date, e date, PERIOD FOR p (s, e), UNIQUE KEY app_period__u (id, p WITHOUT OVERLAPS));
