@@ -2,7 +2,10 @@
 // checks and options, CREATE INDEX and ALTER TABLE.
 #include "parsers/mysql/qorMySQLParser.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <string_view>
 
 #include "base/qorMsgMngr.h"
 #include "model/qorClasses.h"
@@ -1196,6 +1199,13 @@ std::string TMySQLParser::ReadOptionValue() {
   return v;
 }
 
+namespace {
+// The engines' options the model keeps by name, as the server prints them.
+constexpr std::string_view kEngineOptions[] = {
+    "STATS_PERSISTENT", "STATS_AUTO_RECALC", "STATS_SAMPLE_PAGES",    "PAGE_CHECKSUM",
+    "TRANSACTIONAL",    "PAGE_COMPRESSED",   "PAGE_COMPRESSION_LEVEL"};
+}  // namespace
+
 void TMySQLParser::ParseTableOptions(TTblData& table) {
   TMySQLTableOptions& o = table.MySQLOptions;
   auto toInt = [](const std::string& v) {
@@ -1276,19 +1286,27 @@ void TMySQLParser::ParseTableOptions(TTblData& table) {
       o.Clauses = ReadRawBody();
       return;
     } else if (word == "UNION") {
-      // A merge table's union: not in the model.
-      const std::size_t start = TokenStart();
-      const std::int32_t line = tokenLine_, column = tokenColumn_;
-      SkipStatement();
-      std::string text = ReplaceAll(
-          NormalizeLineBreaks(TrimCtl(GetText(start, PrevTokenEnd() - start))), "\r\n", " ");
-      if (text.size() > 60) text = text.substr(0, 57) + "...";
-      Messages().AddMsg("Table " + table.GetName() + ": not kept: " + text, ScriptName, column,
-                        line, kMsgNote);
-      return;
+      // A MERGE table's tables: UNION [=] (t1, t2 ...), or () for none.
+      NextToken();
+      if (TokenKind() == tk::Equal) NextToken();
+      if (!Expect(tk::LParen)) return;
+      NextToken();
+      o.Union.clear();
+      while (TokenKind() != tk::RParen) {
+        std::string name;
+        if (!ReadName(name)) return;
+        o.Union.push_back(name);
+        if (TokenKind() == tk::Comma) NextToken();
+        else if (!Expect(tk::RParen)) return;
+      }
+      NextToken();
+    } else if (std::find(std::begin(kEngineOptions), std::end(kEngineOptions), word) !=
+               std::end(kEngineOptions)) {
+      NextToken();
+      o.SetEngineOption(word, ReadOptionValue());
     } else if (k == tk::Ident && !word.empty()) {
-      // Options the model has no place for (STATS_PERSISTENT=0,
-      // PAGE_CHECKSUM=1 ...): said, not lost silently.
+      // Options the model has no place for (ENCRYPTED=YES ...): said, not
+      // lost silently.
       const std::string name = RawTokenText();
       const std::int32_t line = tokenLine_, column = tokenColumn_;
       NextToken();

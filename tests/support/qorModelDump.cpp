@@ -258,6 +258,10 @@ class TDumper {
         .Quoted("data-directory", m.DataDirectory)
         .Quoted("index-directory", m.IndexDirectory)
         .Text("insert-method", m.InsertMethod);
+    std::string merged;
+    for (const std::string& n : m.Union) merged += (merged.empty() ? "" : ",") + n;
+    my.Text("union", merged);
+    for (const auto& [name, value] : m.EngineOptions) my.Text(LowerAscii(name), value);
     Line("mysql", my.Str());
     Line("mysql-clauses", OneLine(m.Clauses));
     for (const TTblData::TPeriod& p : t.Periods)

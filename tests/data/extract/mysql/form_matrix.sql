@@ -79,7 +79,7 @@ CREATE TABLE fk_no_engine (a int, CONSTRAINT fk_no_engine__f FOREIGN KEY (a) REF
 CREATE TABLE opt_engines__myisam (a int) ENGINE=MyISAM;
 CREATE TABLE opt_engines__memory (a int) ENGINE=MEMORY;
 CREATE TABLE opt_engines__csv (a int NOT NULL) ENGINE=CSV;
--- row opt_aria db=options doc=reference/sql-statements/data-definition/create/create-table.md#page_checksum loss=Aria's PAGE_CHECKSUM and TRANSACTIONAL are noted, not kept
+-- row opt_aria db=options doc=reference/sql-statements/data-definition/create/create-table.md#page_checksum
 CREATE TABLE opt_aria (a int) ENGINE=Aria PAGE_CHECKSUM=1 TRANSACTIONAL=1;
 -- row opt_charset db=options doc=reference/sql-statements/data-definition/create/create-table.md#default-character-setcharset
 CREATE TABLE opt_charset (a varchar(5), b varchar(5) CHARACTER SET utf8mb4) DEFAULT CHARSET=latin1 COLLATE=latin1_general_ci;
@@ -91,9 +91,9 @@ CREATE TABLE opt_counter (id int NOT NULL AUTO_INCREMENT PRIMARY KEY) AUTO_INCRE
 CREATE TABLE opt_myisam (a int, b char(10)) ENGINE=MyISAM CHECKSUM=1 DELAY_KEY_WRITE=1 PACK_KEYS=1 MAX_ROWS=1000 MIN_ROWS=10 AVG_ROW_LENGTH=20 ROW_FORMAT=FIXED;
 -- row opt_innodb db=options doc=reference/sql-statements/data-definition/create/create-table.md#table-options
 CREATE TABLE opt_innodb (a int) ENGINE=InnoDB ROW_FORMAT=COMPRESSED KEY_BLOCK_SIZE=8;
--- row opt_stats db=options doc=reference/sql-statements/data-definition/create/create-table.md#stats_persistent loss=STATS_* options are noted, not kept
+-- row opt_stats db=options doc=reference/sql-statements/data-definition/create/create-table.md#stats_persistent
 CREATE TABLE opt_stats (a int) STATS_PERSISTENT=1 STATS_AUTO_RECALC=0 STATS_SAMPLE_PAGES=20;
--- row opt_page_compressed db=options doc=reference/sql-statements/data-definition/create/create-table.md#page_compressed loss=PAGE_COMPRESSED is noted, not kept
+-- row opt_page_compressed db=options doc=reference/sql-statements/data-definition/create/create-table.md#page_compressed
 CREATE TABLE opt_page_compressed (a int) PAGE_COMPRESSED=1 PAGE_COMPRESSION_LEVEL=3;
 -- row opt_partition db=options doc=reference/sql-statements/data-definition/create/create-table.md#partitions
 CREATE TABLE opt_partition (id int NOT NULL, y int NOT NULL, PRIMARY KEY (id, y)) PARTITION BY RANGE (y) (PARTITION p0 VALUES LESS THAN (2000), PARTITION p1 VALUES LESS THAN MAXVALUE);
@@ -102,7 +102,7 @@ CREATE TABLE opt_partition_hash (id int NOT NULL, PRIMARY KEY (id)) PARTITION BY
 -- row opt_partition_list_key db=options doc=reference/sql-statements/data-definition/create/create-table.md#partitions
 CREATE TABLE opt_partition_list_key (id int NOT NULL, r int NOT NULL, PRIMARY KEY (id, r)) PARTITION BY LIST (r) (PARTITION pa VALUES IN (1, 2), PARTITION pb VALUES IN (3));
 CREATE TABLE opt_partition_list_key__k (id int NOT NULL PRIMARY KEY) PARTITION BY KEY (id) PARTITIONS 2;
--- row opt_merge db=options doc=reference/sql-statements/data-definition/create/create-table.md#union loss=a MERGE table's UNION is noted, not kept
+-- row opt_merge db=options doc=reference/sql-statements/data-definition/create/create-table.md#union
 CREATE TABLE opt_merge__a (a int) ENGINE=MyISAM;
 CREATE TABLE opt_merge (a int) ENGINE=MRG_MyISAM UNION=(opt_merge__a) INSERT_METHOD=LAST;
 -- row view_plain db=programs doc=server-usage/views/create-view.md
