@@ -1107,6 +1107,13 @@ void TObjs::GenerateScript() {
   WriteCollations();
   blank();
   WriteDomains();
+  // A MariaDB column's default may take a sequence's next value, and a
+  // sequence needs no other object: the sequences come first.
+  const bool sequencesFirst = ScriptDialect(GetServerType()) == SD::sdMySQL;
+  if (sequencesFirst) {
+    WriteGenerators();
+    blank();
+  }
   WriteTables();
   const std::vector<TIdxData*> viewIndexes = WriteIndexes();
   WritePackages();
@@ -1114,8 +1121,10 @@ void TObjs::GenerateScript() {
   WriteFullTextIndexes(viewIndexes);
   WriteExceptions();
   blank();
-  WriteGenerators();
-  blank();
+  if (!sequencesFirst) {
+    WriteGenerators();
+    blank();
+  }
   WriteViewsAndRoutines(viewIndexes);
   if (dt.packageBodiesAfterRoutines) WriteIBPackages(/*bodies=*/true);
   WriteTriggers();

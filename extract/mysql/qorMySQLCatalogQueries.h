@@ -20,6 +20,8 @@ extern const std::string_view kSession;
 // The tables and views of the current database with their kind.
 extern const std::string_view kFullTables;
 enum class FullTablesCol { Name, TableType };
+// The first column's name: this and the database's.
+inline constexpr std::string_view kFullTablesNamePrefix = "Tables_in_";
 // The TableType of a view, and of a MariaDB sequence.
 inline constexpr std::string_view kViewType = "VIEW";
 inline constexpr std::string_view kSequenceType = "SEQUENCE";

@@ -272,6 +272,11 @@ void TMySQLDBExtract::ExtractTables() {
 
   SetExactSQL(q, myq::kFullTables);
   q.Open();
+  // The answer names the database in its first column's name; a default
+  // that names it is written without it.
+  if (const std::string column = Col(q, myq::FullTablesCol::Name).FieldName();
+      StartsWith(column, myq::kFullTablesNamePrefix))
+    parser_->ConnectionOptions.DatabaseName = column.substr(myq::kFullTablesNamePrefix.size());
   for (; !q.Eof(); q.Next()) {
     // The server is asked in its own spelling; the model may fold it.
     const std::string serverName = Str(q, myq::FullTablesCol::Name);

@@ -858,6 +858,9 @@ std::string TMySQLParser::ParseDefaultValue() {
       NextToken();
       return v;
     }
+    if (word == "NEXTVAL" && CurChar() == '(') {
+      if (std::string own = OwnSequenceCall(); !own.empty()) return own;
+    }
     if (CurChar() == '(') return word + ReadParenthesised();
     NextToken();
     return word;
@@ -869,6 +872,32 @@ std::string TMySQLParser::ParseDefaultValue() {
   }
   Error("DEFAUT " + CurTokenName() + " error...");
   if (!AtStatementEnd() && TokenKind() != tk::Comma && TokenKind() != tk::RParen) NextToken();
+  return {};
+}
+
+// NEXTVAL(db.s) where db is the script's own database: NEXTVAL(s), so that
+// the script run in another database takes its own sequence (the server
+// prints the database in it). Empty, and nothing read, for any other call.
+std::string TMySQLParser::OwnSequenceCall() {
+  const std::string& database = ConnectionOptions.DatabaseName;
+  if (database.empty()) return {};
+  TLookahead saved(*this);
+  NextToken();
+  NextToken();
+  const bool qualified = TokenKind() == tk::Ident && IdentText() == database;
+  if (qualified) NextToken();
+  if (qualified && TokenKind() == tk::Dot) {
+    NextToken();
+    if (IsNameToken()) {
+      const std::string sequence = RawTokenText();
+      NextToken();
+      if (TokenKind() == tk::RParen) {
+        NextToken();
+        return "NEXTVAL(" + sequence + ")";
+      }
+    }
+  }
+  saved.Undo();
   return {};
 }
 

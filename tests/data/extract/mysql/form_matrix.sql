@@ -44,7 +44,7 @@ CREATE TABLE col_invisible (a int, b int INVISIBLE);
 CREATE TABLE col_compressed (a text COMPRESSED, b varchar(100) COMPRESSED);
 -- row col_check db=types doc=reference/sql-statements/data-definition/create/create-table.md#constraint-expressions
 CREATE TABLE col_check (a int CHECK (a > 0), b int, CONSTRAINT col_check__ab CHECK (a > b), CHECK (b < 100));
--- row col_nextval db=types doc=reference/sql-structure/sequences/create-sequence.md loss=a default NEXTVAL names the source database
+-- row col_nextval db=types doc=reference/sql-structure/sequences/create-sequence.md
 CREATE SEQUENCE col_nextval__s;
 CREATE TABLE col_nextval (a int DEFAULT nextval(col_nextval__s));
 -- row pk_unique db=keys doc=reference/sql-statements/data-definition/create/create-table.md#index-definitions
