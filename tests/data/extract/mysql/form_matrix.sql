@@ -40,7 +40,7 @@ CREATE TABLE col_attributes (id int NOT NULL AUTO_INCREMENT PRIMARY KEY COMMENT 
 CREATE TABLE col_generated (a int, b int AS (a * 2) VIRTUAL, c int GENERATED ALWAYS AS (a + 1) PERSISTENT, d varchar(9) AS (concat('x', a)) STORED);
 -- row col_invisible db=types doc=reference/sql-statements/data-definition/create/create-table.md#invisible-column-option
 CREATE TABLE col_invisible (a int, b int INVISIBLE);
--- row col_compressed db=types doc=reference/sql-statements/data-definition/create/create-table.md#compressed loss=the server prints COMPRESSED in a MariaDB-only comment, which the extractor reads as MySQL does (as a comment)
+-- row col_compressed db=types doc=reference/sql-statements/data-definition/create/create-table.md#compressed
 CREATE TABLE col_compressed (a text COMPRESSED, b varchar(100) COMPRESSED);
 -- row col_check db=types doc=reference/sql-statements/data-definition/create/create-table.md#constraint-expressions
 CREATE TABLE col_check (a int CHECK (a > 0), b int, CONSTRAINT col_check__ab CHECK (a > b), CHECK (b < 100));
