@@ -220,6 +220,15 @@ void TMySQLTableOptions::Assign(const TPersistent& Source) {
   *this = *s;
 }
 
+void TMySQLTableOptions::SetEngineOption(const std::string& name, const std::string& value) {
+  for (auto& o : EngineOptions)
+    if (o.first == name) {
+      o.second = value;
+      return;
+    }
+  EngineOptions.emplace_back(name, value);
+}
+
 std::string TMySQLTableOptions::GetOptionsSQL() const {
   std::string s;
   const auto text = [&s](std::string_view keyword, const std::string& value) {
@@ -249,6 +258,13 @@ std::string TMySQLTableOptions::GetOptionsSQL() const {
   text("PACK_KEYS=", PackKeys);
   quoted("PASSWORD=", Password);
   text("ROW_FORMAT=", RowFormat);
+  if (!Union.empty()) {
+    std::string names;
+    for (const std::string& n : Union)
+      names += (names.empty() ? "`" : ",`") + ReplaceAll(n, "`", "``") + "`";
+    s.append(CRLF).append("UNION=(").append(names).append(")");
+  }
+  for (const auto& [name, value] : EngineOptions) text(name + "=", value);
   text("", Clauses);
   return s;
 }

@@ -268,6 +268,15 @@ class TMySQLTableOptions : public TPersistent {
   std::string PackKeys;            // PACK_KEYS=
   std::string Password;            // PASSWORD='...'
   std::string RowFormat;           // ROW_FORMAT=
+  // UNION=(...): the tables of a MERGE table, by name.
+  std::vector<std::string> Union;
+  // The engines' options the server prints after the others, as NAME and
+  // value in the order given: STATS_PERSISTENT, STATS_AUTO_RECALC,
+  // STATS_SAMPLE_PAGES, PAGE_CHECKSUM, TRANSACTIONAL, PAGE_COMPRESSED,
+  // PAGE_COMPRESSION_LEVEL.
+  std::vector<std::pair<std::string, std::string>> EngineOptions;
+  // Sets an engine option, replacing one of that name.
+  void SetEngineOption(const std::string& name, const std::string& value);
   // PARTITION BY ..., WITH SYSTEM VERSIONING: the clauses after the
   // options, as the table's text gives them.
   std::string Clauses;

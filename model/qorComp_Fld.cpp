@@ -619,12 +619,14 @@ std::string TFldData::MySQLColumnSQL() {
   std::string s = MySQLTypeSQL();
   // A generated column takes neither a default nor NOT NULL; without its
   // expression it would come back as a plain column.
+  const std::string tail = std::string(Invisible ? " INVISIBLE" : "") +
+                           (WithoutVersioning ? " WITHOUT SYSTEM VERSIONING" : "");
   if (!GeneratedExpr.empty())
-    return s + " GENERATED ALWAYS AS " + GeneratedExpr + (Persisted ? " STORED" : " VIRTUAL");
+    return s + " GENERATED ALWAYS AS " + GeneratedExpr + (Persisted ? " STORED" : " VIRTUAL") +
+           tail;
   // A system-versioning column: its values are the server's.
   if (RowPeriod == 'S' || RowPeriod == 'E')
-    return s + " GENERATED ALWAYS AS ROW " + (RowPeriod == 'S' ? "START" : "END") +
-           (Invisible ? " INVISIBLE" : "");
+    return s + " GENERATED ALWAYS AS ROW " + (RowPeriod == 'S' ? "START" : "END") + tail;
   if (!Nullable) s += " NOT NULL";
   const std::string def = GetDefaultText();
   if (!def.empty()) {
@@ -640,7 +642,7 @@ std::string TFldData::MySQLColumnSQL() {
     }
   }
   if (AutoIncrement) s += " AUTO_INCREMENT";
-  return s;
+  return s + tail;
 }
 
 std::string TFldData::MySQLTypeSQL() const {
@@ -657,6 +659,8 @@ std::string TFldData::MySQLTypeSQL() const {
   } else if (Precision != 0) {
     s += Paren(Precision);
   }
+  // Where the server prints it: after the type, before its character set.
+  if (Compressed) s += " COMPRESSED";
   if (!CharSet.empty()) s += " CHARACTER SET " + CharSet;
   if (!Collation.empty()) s += " COLLATE " + Collation;
   if (Unsigned) s += " UNSIGNED";

@@ -184,9 +184,14 @@ class TFldData : public TDbObj {
   bool RowGuidCol = false;
   bool Persisted = false;
   // A MySQL system-versioning column: 'S' GENERATED ALWAYS AS ROW START,
-  // 'E' AS ROW END; such a column keeps its INVISIBLE.
+  // 'E' AS ROW END.
   char RowPeriod = '\0';
+  // MySQL: left out of SELECT * (INVISIBLE); a column of a system-versioned
+  // table whose changes make no history row (WITHOUT SYSTEM VERSIONING);
+  // stored compressed (COMPRESSED).
   bool Invisible = false;
+  bool WithoutVersioning = false;
+  bool Compressed = false;
   // A MySQL key part that names an application-time period.
   bool WithoutOverlaps = false;
   TRareString XmlSchema;

@@ -292,8 +292,8 @@ std::string TPrcData::RoutineText() {
 std::string TPrcData::GetCreateSQL() {
   switch (ScriptDialect(GetServerType())) {
     case SD::sdInterBase:
+    case SD::sdMySQL: return (Aggregate ? "CREATE AGGREGATE " : "CREATE ") + RoutineText();
     case SD::sdASA:
-    case SD::sdMySQL:
     case SD::sdPostgreSQL: return "CREATE " + RoutineText();
     case SD::sdMSSQL:
     case SD::sdASE:

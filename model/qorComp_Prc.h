@@ -81,6 +81,8 @@ class TPrcData : public TDbObj {
   bool TableResult = false;
   std::int32_t GroupNumber = 0;
   bool IsFunction = false;
+  // A MySQL function that reads a group of rows (CREATE AGGREGATE FUNCTION).
+  bool Aggregate = false;
   // A Firebird function that shares its name with a procedure: its key
   // takes "()" as a MySQL function's does (the collection sets it).
   bool KeyedApart = false;

@@ -1079,7 +1079,20 @@ void TObjs::WriteBlockObjects(const std::vector<TDbObj*>& objects, bool stubs) {
   if (db2Block) ScriptLines.emplace_back(kDB2PlainTerminator);
 }
 
-void TObjs::WriteTriggers() { WriteBlockSection(Triggers); }
+void TObjs::WriteTriggers() {
+  if (ScriptDialect(GetServerType()) != SD::sdMySQL) {
+    WriteBlockSection(Triggers);
+    return;
+  }
+  // The server numbers the triggers of one table, timing and event in the
+  // order they are created, and runs them in that order.
+  std::vector<TDbObj*> roots;
+  AppendObjects(Triggers, roots);
+  std::stable_sort(roots.begin(), roots.end(), [](const TDbObj* a, const TDbObj* b) {
+    return static_cast<const TTrgData*>(a)->Position < static_cast<const TTrgData*>(b)->Position;
+  });
+  WriteBlockObjects(DependencyOrder(roots));
+}
 
 void TObjs::WriteEvents() {
   WriteSection(Events, ScriptText, /*msSettings=*/true, /*blankAfter=*/false);
@@ -1170,6 +1183,13 @@ void TObjs::GenerateScript() {
   WriteCharacterSetDefaults();
   lateChecks_.clear();
   WriteDomains();
+  // A MariaDB column's default may take a sequence's next value, and a
+  // sequence needs no other object: the sequences come first.
+  const bool sequencesFirst = ScriptDialect(GetServerType()) == SD::sdMySQL;
+  if (sequencesFirst) {
+    WriteGenerators();
+    blank();
+  }
   WriteTables();
   WriteLateChecks(lsAfterTables);
   const std::vector<TIdxData*> viewIndexes = WriteIndexes();
@@ -1178,9 +1198,9 @@ void TObjs::GenerateScript() {
   WriteFullTextIndexes(viewIndexes);
   WriteExceptions();
   blank();
-  WriteGenerators();
+  if (!sequencesFirst) WriteGenerators();
   WriteLateChecks(lsAfterGenerators);
-  blank();
+  if (!sequencesFirst) blank();
   WriteViewsAndRoutines(viewIndexes);
   if (dt.packageBodiesAfterRoutines) WriteIBPackages(/*bodies=*/true);
   WriteLateChecks(lsAfterRoutines);

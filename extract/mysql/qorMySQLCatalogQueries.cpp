@@ -36,4 +36,9 @@ const std::string_view kRoutines =
 
 const std::string_view kTriggers = "SHOW TRIGGERS";
 
+const std::string_view kTriggerOrder =
+    "SELECT t.TRIGGER_NAME, t.ACTION_ORDER\r\n"
+    "FROM information_schema.TRIGGERS t\r\n"
+    "WHERE t.TRIGGER_SCHEMA=DATABASE()";
+
 }  // namespace qor::myq

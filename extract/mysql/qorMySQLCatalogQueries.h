@@ -20,6 +20,8 @@ extern const std::string_view kSession;
 // The tables and views of the current database with their kind.
 extern const std::string_view kFullTables;
 enum class FullTablesCol { Name, TableType };
+// The first column's name: this and the database's.
+inline constexpr std::string_view kFullTablesNamePrefix = "Tables_in_";
 // The TableType of a view, and of a MariaDB sequence.
 inline constexpr std::string_view kViewType = "VIEW";
 inline constexpr std::string_view kSequenceType = "SEQUENCE";
@@ -62,5 +64,11 @@ enum class TriggersCol {
   CollationConnection, DatabaseCollation
 };
 // clang-format on
+
+// The order in which the triggers of one table, timing and event run
+// (1, 2 ...; 0 on a server before FOLLOWS and PRECEDES), which SHOW
+// TRIGGERS does not give.
+extern const std::string_view kTriggerOrder;
+enum class TriggerOrderCol { Trigger, ActionOrder };
 
 }  // namespace qor::myq

@@ -19,6 +19,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -269,6 +272,11 @@ void TMySQLDBExtract::ExtractTables() {
 
   SetExactSQL(q, myq::kFullTables);
   q.Open();
+  // The answer names the database in its first column's name; a default
+  // that names it is written without it.
+  if (const std::string column = Col(q, myq::FullTablesCol::Name).FieldName();
+      StartsWith(column, myq::kFullTablesNamePrefix))
+    parser_->ConnectionOptions.DatabaseName = column.substr(myq::kFullTablesNamePrefix.size());
   for (; !q.Eof(); q.Next()) {
     // The server is asked in its own spelling; the model may fold it.
     const std::string serverName = Str(q, myq::FullTablesCol::Name);
@@ -427,6 +435,16 @@ void TMySQLDBExtract::ExtractTriggers() {
   if (!MySQLCaps(objs.MySQLServerOptions.SQLServerVersion).triggers) return;
   LogLine("Extracting triggers...");
   TQORQuery& q = *CatalogQuery();
+  // The server runs the triggers of one table, timing and event in this
+  // order, and numbers them in the order they are created: the script
+  // creates them so.
+  std::map<std::string, std::int32_t> order;
+  SetExactSQL(q, myq::kTriggerOrder);
+  q.Open();
+  for (; !q.Eof(); q.Next())
+    order[Str(q, myq::TriggerOrderCol::Trigger)] =
+        xread::Narrow32(Col(q, myq::TriggerOrderCol::ActionOrder).AsLargeInt(), "ACTION_ORDER");
+  Done(q);
   using TC = myq::TriggersCol;
   SetExactSQL(q, myq::kTriggers);
   q.Open();
@@ -435,6 +453,8 @@ void TMySQLDBExtract::ExtractTriggers() {
     // Names as stored: a trigger's may begin with a blank or hold a line
     // break, a table's hold one.
     trigger->SetName(Str(q, TC::Trigger));
+    if (const auto at = order.find(trigger->GetName()); at != order.end())
+      trigger->Position = at->second;
     const std::string event = TrimCtl(Str(q, TC::Event));
     if (event == "INSERT") trigger->Events |= teInsert;
     else if (event == "UPDATE") trigger->Events |= teUpdate;

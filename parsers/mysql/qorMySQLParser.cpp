@@ -5,7 +5,9 @@
 #include "parsers/mysql/qorMySQLParser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "base/qorMsgMngr.h"
 #include "base/qorMySQLVersions.h"
@@ -22,6 +24,7 @@
 #include "model/qorExtractorHost.h"
 #include "keywords/qorMySQLKeywords.h"
 #include "parsers/qorObjectMessages.h"
+#include "platform/qorScopedValue.h"
 #include "platform/qorStrings.h"
 
 namespace qor {
@@ -585,6 +588,7 @@ std::string TMySQLParser::ReadBody() {
 // ---------------------------------------------------- executable comments
 
 std::uint32_t TMySQLParser::ExecVersionLimit() const {
+  if (serverPrinted_) return std::numeric_limits<std::uint32_t>::max();
   const TMySQLServerVersionType v =
       Objs() ? Objs()->MySQLServerOptions.SQLServerVersion : serverOptions_->SQLServerVersion;
   using V = TMySQLServerVersionType;
@@ -599,6 +603,7 @@ std::uint32_t TMySQLParser::ExecVersionLimit() const {
 }
 
 bool TMySQLParser::MariaDBVersion() const {
+  if (serverPrinted_) return true;
   const TMySQLServerVersionType v =
       Objs() ? Objs()->MySQLServerOptions.SQLServerVersion : serverOptions_->SQLServerVersion;
   return MySQLCaps(v).mariaDbComments;
@@ -1437,6 +1442,7 @@ void TMySQLParser::ParseObjectSource(TDbObj* obj) {
   const bool routine = kind == TDbObject::dboProcedure;
   if (!routine) {
     // A routine's text goes through ParseText, which finds them.
+    TScopedValue<bool> printed(serverPrinted_, kind == TDbObject::dboTable);
     FindExecComments();
     NextToken();
     StatementStart = TokenStart();

@@ -144,6 +144,8 @@ class TMySQLParser : public TCustomSQLParser {
                        std::vector<std::pair<TFldData*, std::unique_ptr<TFldData>>>& modified);
   void ParseCreateView(TViwData* view);
   void ParseCreateTrigger(TTrgData* trigger);
+  bool PlaceTrigger(TTrgData& trigger, const std::string& other, bool precedes);
+  std::string OwnSequenceCall();
   void ParseCreateRoutine(TPrcData* routine);
   // MariaDB's CREATE SEQUENCE, after CREATE [OR REPLACE]; `sequence` is
   // the extractor's object, none for a script's statement.
@@ -412,6 +414,10 @@ class TMySQLParser : public TCustomSQLParser {
   };
   TDelimiterSeen delimiterSeen_;
   TDbObj* reparsed_ = nullptr;  // the object whose stored text is parsed; not owned
+  // A table's text as SHOW CREATE TABLE printed it: the server prints only
+  // executable comments it runs itself (MariaDB's COMPRESSED in /*M! */),
+  // so all of them are read, whatever the server version option says.
+  bool serverPrinted_ = false;
   std::size_t prevTokenEnd_ = 0;
   std::size_t tokenEnd_ = 0;
   std::int32_t tokenLine_ = 1;    // 1-based line of the current token

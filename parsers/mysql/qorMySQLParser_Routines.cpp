@@ -12,10 +12,13 @@
 #include "model/qorDBStructure.h"
 #include "platform/qorStrings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace qor {
 
@@ -359,10 +362,18 @@ void TMySQLParser::ParseCreateTrigger(TTrgData* given) {
       if (ExpectWord("ROW")) NextToken();
       trigger->ForEachRow = true;
     }
-    if (IsWord("FOLLOWS") || IsWord("PRECEDES")) {
+    std::string other;
+    const bool precedes = IsWord("PRECEDES");
+    if (precedes || IsWord("FOLLOWS")) {
       NextToken();
-      std::string other;
-      ReadName(other);
+      if (!ReadName(other)) return;
+    }
+    // A stored text whose order the catalog gave keeps it.
+    if ((!given || given->Position == 0) && !PlaceTrigger(*trigger, other, precedes)) {
+      Error("Referenced trigger '" + other +
+            "' for the given action time and event type does not exist");
+      SkipStatement();
+      return;
     }
   }
   if (!trigger) {
@@ -381,10 +392,37 @@ void TMySQLParser::ParseCreateTrigger(TTrgData* given) {
   if (owned) HandOn(std::move(owned));
 }
 
+// The server numbers the triggers of one table, timing and event in the
+// order they run: a new one last, FOLLOWS after the one named, PRECEDES
+// before it; those after it move up one. False when the one named is not
+// of that table, timing and event.
+bool TMySQLParser::PlaceTrigger(TTrgData& trigger, const std::string& other, bool precedes) {
+  std::vector<TTrgData*> group;
+  if (TObjs* objs = Objs())
+    for (auto& e : objs->Triggers)
+      if (TTrgData* t = e.Value.get(); t && t != &trigger &&
+                                       t->GetTableName() == trigger.GetTableName() &&
+                                       t->Timing == trigger.Timing && t->Events == trigger.Events)
+        group.push_back(t);
+  std::int32_t position = 1;
+  for (const TTrgData* t : group) position = std::max(position, t->Position + 1);
+  if (!other.empty()) {
+    const auto named = std::find_if(group.begin(), group.end(),
+                                    [&](const TTrgData* t) { return t->GetName() == other; });
+    if (named == group.end()) return false;
+    position = (*named)->Position + (precedes ? 0 : 1);
+  }
+  for (TTrgData* t : group)
+    if (t->Position >= position) ++t->Position;
+  trigger.Position = position;
+  return true;
+}
+
 // ----------------------------------------------------------------- routines
 
 void TMySQLParser::ParseCreateRoutine(TPrcData* given) {
-  if (IsWord("AGGREGATE")) NextToken();
+  const bool aggregate = IsWord("AGGREGATE");
+  if (aggregate) NextToken();
   const bool isFunction = IsWord("FUNCTION");
   if (!isFunction && !IsWord("PROCEDURE")) {
     ExpectWord("PROCEDURE");
@@ -422,6 +460,7 @@ void TMySQLParser::ParseCreateRoutine(TPrcData* given) {
     // The text defines the parameters anew.
     routine->ClearParams();
   }
+  routine->Aggregate = aggregate;
   TakeSession(*routine);
 
   if (Expect(tk::LParen)) {

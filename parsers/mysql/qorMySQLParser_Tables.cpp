@@ -2,7 +2,10 @@
 // checks and options, CREATE INDEX and ALTER TABLE.
 #include "parsers/mysql/qorMySQLParser.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <string_view>
 
 #include "base/qorMsgMngr.h"
 #include "model/qorClasses.h"
@@ -380,6 +383,8 @@ void TMySQLParser::CopyColumnDefinition(const TFldData& from, TFldData& to) {
   to.GeneratedExpr = from.GeneratedExpr;
   to.RowPeriod = from.RowPeriod;
   to.Invisible = from.Invisible;
+  to.WithoutVersioning = from.WithoutVersioning;
+  to.Compressed = from.Compressed;
   to.SetDescriptionAsStored(from.GetDescription());
 }
 
@@ -629,8 +634,6 @@ void TMySQLParser::ParseColumnAttributes(TFldData& column, TTblData* table, bool
   f->Nullable = true;
   // ON UPDATE is kept after the default, whichever comes first.
   std::string onUpdate;
-  bool invisible = false;
-  std::int32_t invisibleLine = 0, invisibleColumn = 0;
   for (;;) {
     const std::size_t before = TokenStart();
     const TTokenKind a = TokenKind();
@@ -757,10 +760,22 @@ void TMySQLParser::ParseColumnAttributes(TFldData& column, TTblData* table, bool
       f->Persisted = true;
       NextToken();
     } else if (IsWord("INVISIBLE")) {
-      invisible = true;
-      invisibleLine = tokenLine_;
-      invisibleColumn = tokenColumn_;
+      f->Invisible = true;
       NextToken();
+    } else if (IsWord("WITHOUT") && NextWordIs("SYSTEM")) {
+      NextToken();
+      NextToken();
+      if (!ExpectWord("VERSIONING")) break;
+      f->WithoutVersioning = true;
+      NextToken();
+    } else if (IsWord("COMPRESSED")) {
+      // COMPRESSED[=zlib]: zlib is the only method.
+      f->Compressed = true;
+      NextToken();
+      if (TokenKind() == tk::Equal) {
+        NextToken();
+        if (!AtStatementEnd()) NextToken();
+      }
     } else if (IsWord("COLUMN_FORMAT") || IsWord("STORAGE")) {
       NextToken();
       if (!AtStatementEnd()) NextToken();
@@ -779,13 +794,6 @@ void TMySQLParser::ParseColumnAttributes(TFldData& column, TTblData* table, bool
   if (!onUpdate.empty())
     f->DefaultValue = (f->DefaultValue.empty() ? std::string("NULL") : f->DefaultValue) +
                       " ON UPDATE " + onUpdate;
-  // The server prints INVISIBLE on the row-start and row-end columns it
-  // makes; the model has no place for it on another column: said, not
-  // lost silently.
-  if (f->RowPeriod) f->Invisible = invisible;
-  else if (invisible)
-    Messages().AddMsg("Column " + f->GetName() + ": INVISIBLE is not kept.", ScriptName,
-                      invisibleColumn, invisibleLine, kMsgNote);
 }
 
 std::string TMySQLParser::ParseDefaultValue() {
@@ -850,6 +858,9 @@ std::string TMySQLParser::ParseDefaultValue() {
       NextToken();
       return v;
     }
+    if (word == "NEXTVAL" && CurChar() == '(') {
+      if (std::string own = OwnSequenceCall(); !own.empty()) return own;
+    }
     if (CurChar() == '(') return word + ReadParenthesised();
     NextToken();
     return word;
@@ -861,6 +872,32 @@ std::string TMySQLParser::ParseDefaultValue() {
   }
   Error("DEFAUT " + CurTokenName() + " error...");
   if (!AtStatementEnd() && TokenKind() != tk::Comma && TokenKind() != tk::RParen) NextToken();
+  return {};
+}
+
+// NEXTVAL(db.s) where db is the script's own database: NEXTVAL(s), so that
+// the script run in another database takes its own sequence (the server
+// prints the database in it). Empty, and nothing read, for any other call.
+std::string TMySQLParser::OwnSequenceCall() {
+  const std::string& database = ConnectionOptions.DatabaseName;
+  if (database.empty()) return {};
+  TLookahead saved(*this);
+  NextToken();
+  NextToken();
+  const bool qualified = TokenKind() == tk::Ident && IdentText() == database;
+  if (qualified) NextToken();
+  if (qualified && TokenKind() == tk::Dot) {
+    NextToken();
+    if (IsNameToken()) {
+      const std::string sequence = RawTokenText();
+      NextToken();
+      if (TokenKind() == tk::RParen) {
+        NextToken();
+        return "NEXTVAL(" + sequence + ")";
+      }
+    }
+  }
+  saved.Undo();
   return {};
 }
 
@@ -1191,6 +1228,13 @@ std::string TMySQLParser::ReadOptionValue() {
   return v;
 }
 
+namespace {
+// The engines' options the model keeps by name, as the server prints them.
+constexpr std::string_view kEngineOptions[] = {
+    "STATS_PERSISTENT", "STATS_AUTO_RECALC", "STATS_SAMPLE_PAGES",    "PAGE_CHECKSUM",
+    "TRANSACTIONAL",    "PAGE_COMPRESSED",   "PAGE_COMPRESSION_LEVEL"};
+}  // namespace
+
 void TMySQLParser::ParseTableOptions(TTblData& table) {
   TMySQLTableOptions& o = table.MySQLOptions;
   auto toInt = [](const std::string& v) {
@@ -1271,19 +1315,27 @@ void TMySQLParser::ParseTableOptions(TTblData& table) {
       o.Clauses = ReadRawBody();
       return;
     } else if (word == "UNION") {
-      // A merge table's union: not in the model.
-      const std::size_t start = TokenStart();
-      const std::int32_t line = tokenLine_, column = tokenColumn_;
-      SkipStatement();
-      std::string text = ReplaceAll(
-          NormalizeLineBreaks(TrimCtl(GetText(start, PrevTokenEnd() - start))), "\r\n", " ");
-      if (text.size() > 60) text = text.substr(0, 57) + "...";
-      Messages().AddMsg("Table " + table.GetName() + ": not kept: " + text, ScriptName, column,
-                        line, kMsgNote);
-      return;
+      // A MERGE table's tables: UNION [=] (t1, t2 ...), or () for none.
+      NextToken();
+      if (TokenKind() == tk::Equal) NextToken();
+      if (!Expect(tk::LParen)) return;
+      NextToken();
+      o.Union.clear();
+      while (TokenKind() != tk::RParen) {
+        std::string name;
+        if (!ReadName(name)) return;
+        o.Union.push_back(name);
+        if (TokenKind() == tk::Comma) NextToken();
+        else if (!Expect(tk::RParen)) return;
+      }
+      NextToken();
+    } else if (std::find(std::begin(kEngineOptions), std::end(kEngineOptions), word) !=
+               std::end(kEngineOptions)) {
+      NextToken();
+      o.SetEngineOption(word, ReadOptionValue());
     } else if (k == tk::Ident && !word.empty()) {
-      // Options the model has no place for (STATS_PERSISTENT=0,
-      // PAGE_CHECKSUM=1 ...): said, not lost silently.
+      // Options the model has no place for (ENCRYPTED=YES ...): said, not
+      // lost silently.
       const std::string name = RawTokenText();
       const std::int32_t line = tokenLine_, column = tokenColumn_;
       NextToken();

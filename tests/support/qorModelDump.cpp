@@ -180,6 +180,8 @@ class TDumper {
                      : f.RowPeriod == 'E' ? "end"
                                           : "")
         .Word("invisible", f.Invisible)
+        .Word("without-system-versioning", f.WithoutVersioning)
+        .Word("compressed", f.Compressed)
         .Quoted("default", f.DefaultValue)
         .Text("check-name", f.CheckName)
         .Quoted("check", f.CheckText);
@@ -259,6 +261,10 @@ class TDumper {
         .Quoted("data-directory", m.DataDirectory)
         .Quoted("index-directory", m.IndexDirectory)
         .Text("insert-method", m.InsertMethod);
+    std::string merged;
+    for (const std::string& n : m.Union) merged += (merged.empty() ? "" : ",") + n;
+    my.Text("union", merged);
+    for (const auto& [name, value] : m.EngineOptions) my.Text(LowerAscii(name), value);
     Line("mysql", my.Str());
     Line("mysql-clauses", OneLine(m.Clauses));
     for (const TTblData::TPeriod& p : t.Periods)
@@ -394,6 +400,7 @@ class TDumper {
   void Routine(TPrcData& p) {
     TAttrs a;
     a.Word(p.IsFunction ? "function" : "procedure")
+        .Word("aggregate", p.Aggregate)
         .Word("deterministic", p.Deterministic)
         .Word("table-result", p.TableResult)
         .Text("language", p.Language)

@@ -245,7 +245,8 @@ TEST(MySQLExtract, BeforeVersion5NoRoutineOrTriggerIsRead) {
   EXPECT_EQ(run.Objs().Triggers.Count(), 0);
   EXPECT_EQ(run.progress.size(), 11u);
   std::vector<std::string> unused = run.replay->UnusedStatements();
-  EXPECT_EQ(unused.size(), 3u);  // the routines, one SHOW CREATE FUNCTION, SHOW TRIGGERS
+  // The routines, one SHOW CREATE FUNCTION, the triggers' order, SHOW TRIGGERS.
+  EXPECT_EQ(unused.size(), 4u);
 }
 
 }  // namespace

@@ -120,11 +120,9 @@ TEST(MariaDbMySQLExtract, TheSchemaExtractsWholeReplaysAndExtractsToTheSameScrip
   LiveRun first(ConnectionString(source.Name()));
   ASSERT_TRUE(first.extract.ExtractDatabase()) << JoinLines(first.errors);
   EXPECT_THAT(first.errors, IsEmpty());
-  // What the model has no place for is noted, nothing else.
-  EXPECT_EQ(test::DumpMessages(*first.extract.GetMsgManager()),
-            "note 6:66 Table audit_log: option not kept: PAGE_CHECKSUM=1\n"
-            "note 6:82 Table audit_log: option not kept: TRANSACTIONAL=1\n"
-            "note 18:24 Column secret: INVISIBLE is not kept.\n");
+  // The model has a place for every form the schema holds (Aria's
+  // options, an invisible column among them): nothing is noted.
+  EXPECT_EQ(test::DumpMessages(*first.extract.GetMsgManager()), "");
   EXPECT_FALSE(first.connection.Connected());
 
   TObjs& o = first.Objs();

@@ -124,6 +124,48 @@ TEST(MySQLExecutableComments, AreReadAsTheSQLTheyHoldForTheServerVersion) {
   }
 }
 
+// MariaDB prints a column's COMPRESSED in its own form, after the type and
+// before a character set: read as the attribute, written back plain.
+TEST(MySQLExecutableComments, MariaDBsCompressedColumnIsKept) {
+  TParsed parsed(
+      "CREATE TABLE t (a text /*M!100301 COMPRESSED*/ DEFAULT NULL,\n"
+      "  b varchar(5) /*M!100301 COMPRESSED*/ CHARACTER SET latin1 NOT NULL, c text);",
+      V::st_MariaDB_10x);
+  ASSERT_EQ(test::DumpMessages(parsed.parser.Messages()), "");
+  TTblData* t = parsed.objs.FindTable("t");
+  ASSERT_NE(t, nullptr);
+  std::string columns;
+  for (auto& e : t->Fields) columns += e.Value->GetColumnSQL() + "; ";
+  EXPECT_EQ(columns,
+            "TEXT COMPRESSED; VARCHAR(5) COMPRESSED CHARACTER SET latin1 NOT NULL; TEXT; ");
+}
+
+// A table's stored text is what the server printed: it prints only the
+// executable comments it runs itself, so the extractor's path reads them
+// all whatever the version option says; a script under that option does
+// not.
+TEST(MySQLExecutableComments, AServerPrintedTableTextReadsThemAll) {
+  const std::string text =
+      "CREATE TABLE `t` (\n  `a` text /*M!100301 COMPRESSED*/ DEFAULT NULL\n) ENGINE=InnoDB";
+  TObjs objs;
+  objs.SetServerType(TDatabaseType::dbMySQL);
+  objs.MySQLServerOptions.SQLServerVersion = V::st_MySQL_5x;
+  TMySQLParser parser(nullptr);
+  parser.OnErrorMessage = [](TObject*, const std::string&) {};
+  parser.SetObjs(&objs);
+  TTblData table(&objs);
+  table.ObjectSource = text;
+  parser.ParseObjectSource(&table);
+  ASSERT_EQ(test::DumpMessages(parser.Messages()), "");
+  ASSERT_EQ(table.Fields.Count(), 1);
+  EXPECT_TRUE(table.Fields.Object(0)->Compressed);
+
+  TParsed script(text + ";", V::st_MySQL_5x);
+  TTblData* t = script.objs.FindTable("t");
+  ASSERT_NE(t, nullptr);
+  EXPECT_FALSE(t->Fields.Object(0)->Compressed);
+}
+
 TEST(MySQLExecutableComments, AnUnterminatedOneIsAnError) {
   TParsed parsed("CREATE TABLE t (a int);\n/*!50001 CREATE VIEW v AS SELECT 1", V::st_MySQL_5x);
   EXPECT_EQ(Objects(parsed.objs), "table t; ");

@@ -18,6 +18,7 @@
 
 #include "base/qorMsgMngr.h"
 #include "model/qorComp_Prc.h"
+#include "model/qorComp_Trg.h"
 #include "model/qorDBStructure.h"
 #include "platform/qorStrings.h"
 #include "tests/model/qorScriptFixture.h"
@@ -99,6 +100,10 @@ TEST(MySQLRoundTrip, OurGoldenScriptParsesBackIntoTheShopModel) {
     if (TCtrData* c = e.Value.get(); c && c->GetConstraintType() == ct::Default)
       source.GetObjs()->FindField(c->GetTableName(), c->Columns.Name(0))->DefaultValue =
           c->ColumnDefaultText();
+  // The server numbers a trigger among those of its table, timing and
+  // event from 1; the fixture's trigger has no number.
+  for (auto& e : source.GetObjs()->Triggers)
+    if (e.Value && e.Value->Position == 0) e.Value->Position = 1;
 
   TDBStructure target;
   TObjs& objs = *target.GetObjs();

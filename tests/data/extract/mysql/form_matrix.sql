@@ -38,13 +38,13 @@ CREATE TABLE geometry_types (a geometry, b point NOT NULL, c linestring, d polyg
 CREATE TABLE col_attributes (id int NOT NULL AUTO_INCREMENT PRIMARY KEY COMMENT 'the key', a int DEFAULT (1 + 1), b varchar(10) DEFAULT concat('a', 'b'), c int NULL);
 -- row col_generated db=types doc=reference/sql-statements/data-definition/create/generated-columns.md
 CREATE TABLE col_generated (a int, b int AS (a * 2) VIRTUAL, c int GENERATED ALWAYS AS (a + 1) PERSISTENT, d varchar(9) AS (concat('x', a)) STORED);
--- row col_invisible db=types doc=reference/sql-statements/data-definition/create/create-table.md#invisible-column-option loss=invisible columns are noted and written visible
+-- row col_invisible db=types doc=reference/sql-statements/data-definition/create/create-table.md#invisible-column-option
 CREATE TABLE col_invisible (a int, b int INVISIBLE);
--- row col_compressed db=types doc=reference/sql-statements/data-definition/create/create-table.md#compressed loss=a column's COMPRESSED is not kept
+-- row col_compressed db=types doc=reference/sql-statements/data-definition/create/create-table.md#compressed
 CREATE TABLE col_compressed (a text COMPRESSED, b varchar(100) COMPRESSED);
 -- row col_check db=types doc=reference/sql-statements/data-definition/create/create-table.md#constraint-expressions
 CREATE TABLE col_check (a int CHECK (a > 0), b int, CONSTRAINT col_check__ab CHECK (a > b), CHECK (b < 100));
--- row col_nextval db=types doc=reference/sql-structure/sequences/create-sequence.md loss=a default NEXTVAL names the source database
+-- row col_nextval db=types doc=reference/sql-structure/sequences/create-sequence.md
 CREATE SEQUENCE col_nextval__s;
 CREATE TABLE col_nextval (a int DEFAULT nextval(col_nextval__s));
 -- row pk_unique db=keys doc=reference/sql-statements/data-definition/create/create-table.md#index-definitions
@@ -79,7 +79,7 @@ CREATE TABLE fk_no_engine (a int, CONSTRAINT fk_no_engine__f FOREIGN KEY (a) REF
 CREATE TABLE opt_engines__myisam (a int) ENGINE=MyISAM;
 CREATE TABLE opt_engines__memory (a int) ENGINE=MEMORY;
 CREATE TABLE opt_engines__csv (a int NOT NULL) ENGINE=CSV;
--- row opt_aria db=options doc=reference/sql-statements/data-definition/create/create-table.md#page_checksum loss=Aria's PAGE_CHECKSUM and TRANSACTIONAL are noted, not kept
+-- row opt_aria db=options doc=reference/sql-statements/data-definition/create/create-table.md#page_checksum
 CREATE TABLE opt_aria (a int) ENGINE=Aria PAGE_CHECKSUM=1 TRANSACTIONAL=1;
 -- row opt_charset db=options doc=reference/sql-statements/data-definition/create/create-table.md#default-character-setcharset
 CREATE TABLE opt_charset (a varchar(5), b varchar(5) CHARACTER SET utf8mb4) DEFAULT CHARSET=latin1 COLLATE=latin1_general_ci;
@@ -91,9 +91,9 @@ CREATE TABLE opt_counter (id int NOT NULL AUTO_INCREMENT PRIMARY KEY) AUTO_INCRE
 CREATE TABLE opt_myisam (a int, b char(10)) ENGINE=MyISAM CHECKSUM=1 DELAY_KEY_WRITE=1 PACK_KEYS=1 MAX_ROWS=1000 MIN_ROWS=10 AVG_ROW_LENGTH=20 ROW_FORMAT=FIXED;
 -- row opt_innodb db=options doc=reference/sql-statements/data-definition/create/create-table.md#table-options
 CREATE TABLE opt_innodb (a int) ENGINE=InnoDB ROW_FORMAT=COMPRESSED KEY_BLOCK_SIZE=8;
--- row opt_stats db=options doc=reference/sql-statements/data-definition/create/create-table.md#stats_persistent loss=STATS_* options are noted, not kept
+-- row opt_stats db=options doc=reference/sql-statements/data-definition/create/create-table.md#stats_persistent
 CREATE TABLE opt_stats (a int) STATS_PERSISTENT=1 STATS_AUTO_RECALC=0 STATS_SAMPLE_PAGES=20;
--- row opt_page_compressed db=options doc=reference/sql-statements/data-definition/create/create-table.md#page_compressed loss=PAGE_COMPRESSED is noted, not kept
+-- row opt_page_compressed db=options doc=reference/sql-statements/data-definition/create/create-table.md#page_compressed
 CREATE TABLE opt_page_compressed (a int) PAGE_COMPRESSED=1 PAGE_COMPRESSION_LEVEL=3;
 -- row opt_partition db=options doc=reference/sql-statements/data-definition/create/create-table.md#partitions
 CREATE TABLE opt_partition (id int NOT NULL, y int NOT NULL, PRIMARY KEY (id, y)) PARTITION BY RANGE (y) (PARTITION p0 VALUES LESS THAN (2000), PARTITION p1 VALUES LESS THAN MAXVALUE);
@@ -102,7 +102,7 @@ CREATE TABLE opt_partition_hash (id int NOT NULL, PRIMARY KEY (id)) PARTITION BY
 -- row opt_partition_list_key db=options doc=reference/sql-statements/data-definition/create/create-table.md#partitions
 CREATE TABLE opt_partition_list_key (id int NOT NULL, r int NOT NULL, PRIMARY KEY (id, r)) PARTITION BY LIST (r) (PARTITION pa VALUES IN (1, 2), PARTITION pb VALUES IN (3));
 CREATE TABLE opt_partition_list_key__k (id int NOT NULL PRIMARY KEY) PARTITION BY KEY (id) PARTITIONS 2;
--- row opt_merge db=options doc=reference/sql-statements/data-definition/create/create-table.md#union loss=a MERGE table's UNION is noted, not kept
+-- row opt_merge db=options doc=reference/sql-statements/data-definition/create/create-table.md#union
 CREATE TABLE opt_merge__a (a int) ENGINE=MyISAM;
 CREATE TABLE opt_merge (a int) ENGINE=MRG_MyISAM UNION=(opt_merge__a) INSERT_METHOD=LAST;
 -- row view_plain db=programs doc=server-usage/views/create-view.md
@@ -163,7 +163,7 @@ BEGIN
   RETURN i;
 END//
 DELIMITER ;
--- row func_aggregate db=programs doc=reference/sql-statements/data-definition/create/create-function.md loss=an aggregate function is written without AGGREGATE
+-- row func_aggregate db=programs doc=reference/sql-statements/data-definition/create/create-function.md
 DELIMITER //
 CREATE AGGREGATE FUNCTION func_aggregate(x int) RETURNS int
 BEGIN
@@ -185,10 +185,11 @@ BEGIN
 END//
 DELIMITER ;
 CREATE TRIGGER trig_forms__bd BEFORE DELETE ON trig_forms__t FOR EACH ROW SET @gone = OLD.a;
--- row trig_order db=programs doc=server-usage/triggers-events/triggers/create-trigger.md#follows-precedes loss=the order of triggers of one table, timing and event is not read
+-- row trig_order db=programs doc=server-usage/triggers-events/triggers/create-trigger.md#follows-precedes
 CREATE TABLE trig_order__t (a int);
 CREATE TRIGGER trig_order__b BEFORE INSERT ON trig_order__t FOR EACH ROW SET @x = 2;
 CREATE TRIGGER trig_order__a BEFORE INSERT ON trig_order__t FOR EACH ROW FOLLOWS trig_order__b SET @x = 1;
+CREATE TRIGGER trig_order__c BEFORE INSERT ON trig_order__t FOR EACH ROW PRECEDES trig_order__b SET @x = 3;
 -- row seq_plain db=sequences doc=reference/sql-structure/sequences/create-sequence.md
 CREATE SEQUENCE seq_plain;
 -- row seq_options db=sequences doc=reference/sql-structure/sequences/create-sequence.md
@@ -200,7 +201,7 @@ CREATE SEQUENCE seq_engine ENGINE=Aria;
 CREATE TABLE ver_implicit (a int) WITH SYSTEM VERSIONING;
 -- row ver_explicit db=temporal doc=reference/sql-structure/temporal-tables/system-versioned-tables.md
 CREATE TABLE ver_explicit (a int, s timestamp(6) GENERATED ALWAYS AS ROW START, e timestamp(6) GENERATED ALWAYS AS ROW END, PERIOD FOR SYSTEM_TIME (s, e)) WITH SYSTEM VERSIONING;
--- row ver_column db=temporal doc=reference/sql-structure/temporal-tables/system-versioned-tables.md loss=a column's WITHOUT SYSTEM VERSIONING is not kept
+-- row ver_column db=temporal doc=reference/sql-structure/temporal-tables/system-versioned-tables.md
 CREATE TABLE ver_column (a int, b int WITHOUT SYSTEM VERSIONING) WITH SYSTEM VERSIONING;
 -- row app_period db=temporal doc=reference/sql-structure/temporal-tables/application-time-periods.md
 CREATE TABLE app_period (id int, s date, e date, PERIOD FOR p (s, e), UNIQUE KEY app_period__u (id, p WITHOUT OVERLAPS));

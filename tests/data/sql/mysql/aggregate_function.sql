@@ -1,0 +1,23 @@
+-- An aggregate function reads its group row by row (FETCH GROUP NEXT ROW):
+-- AGGREGATE is kept, after a DEFINER as SHOW CREATE FUNCTION prints it too.
+DELIMITER //
+CREATE AGGREGATE FUNCTION agg_sum(x int) RETURNS int
+BEGIN
+  DECLARE s int DEFAULT 0;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND RETURN s;
+  LOOP
+    FETCH GROUP NEXT ROW;
+    SET s = s + x;
+  END LOOP;
+END//
+CREATE DEFINER=`root`@`localhost` AGGREGATE FUNCTION `agg_count`(x int) RETURNS int
+BEGIN
+  DECLARE n int DEFAULT 0;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND RETURN n;
+  LOOP
+    FETCH GROUP NEXT ROW;
+    SET n = n + 1;
+  END LOOP;
+END//
+CREATE FUNCTION plain(x int) RETURNS int RETURN x//
+DELIMITER ;
