@@ -1,4 +1,4 @@
--- Grants with columns and schemas; denies are kept, revokes read only. A
+-- Grants with columns and schemas; denies are kept, revokes take out. A
 -- privilege the model has no member for is noted, and the others of its
 -- statement kept.
 CREATE TABLE dbo.Orders (Id int, Amount money)
