@@ -772,7 +772,8 @@ void TMSSQLParser::ParseObjectName(TDbObject kind, bool defaultOwner) {
     }
   }
   ownerWritten_ = !NameOwner.empty();
-  if (NameOwner.empty() && defaultOwner) NameOwner = "dbo";
+  if (NameOwner.empty() && defaultOwner)
+    NameOwner = schemaElementsOwner_.empty() ? std::string("dbo") : schemaElementsOwner_;
   if (!CaseSensitive()) {
     for (std::string* p : {&NameServer, &NameDatabase, &NameOwner, &NameObject, &NameSubObject})
       *p = UpperLocale(*p);

@@ -687,6 +687,9 @@ class TMSSQLParser : public TCustomSQLParser {
   std::int32_t tokenColumn_ = 1;  // 1-based column of the current token
   bool identQuoted_ = false;      // the current identifier was bracketed or quoted
   bool ownerWritten_ = false;     // the last dotted name had an owner part
+  // The schema a CREATE SCHEMA statement creates while its elements are
+  // read: the owner of a name written without one there.
+  std::string schemaElementsOwner_;
   // Where the first error of the current batch-level statement arose.
   std::size_t errorAt_ = std::string::npos;
   std::int32_t errorLine_ = 0, errorColumn_ = 0;

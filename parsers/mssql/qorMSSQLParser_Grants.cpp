@@ -251,8 +251,11 @@ void TMSSQLParser::ParseGrant(TGrantVerb verb) {
       g->GrantKind = TCmpObjType::coObjGrant;
       if (classWord.empty() || classWord == "OBJECT") {
         const bool written = ownerWritten_;
-        TDbObj* obj =
-            FindGrantObject(written ? NameOwner : std::string("DBO"), NameObject, written);
+        // Inside CREATE SCHEMA a bare name is the new schema's.
+        const std::string owner = written                        ? NameOwner
+                                  : schemaElementsOwner_.empty() ? std::string("DBO")
+                                                                 : schemaElementsOwner_;
+        TDbObj* obj = FindGrantObject(owner, NameObject, written);
         if (!obj && !written) obj = FindGrantObject({}, NameObject, false);
         if (obj) {
           g->ObjectKind = obj->GetObjType();

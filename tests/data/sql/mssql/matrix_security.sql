@@ -4,8 +4,9 @@
 -- MicrosoftDocs/sql-docs, page named above each row; no server runs here).
 -- qor: version=2016
 -- create-schema-transact-sql.md: AUTHORIZATION, and the elements a
--- CREATE SCHEMA holds. Today's loss: the elements are made in dbo, not in
--- the new schema (README).
+-- CREATE SCHEMA holds, made in the new schema ("Objects created by the
+-- CREATE SCHEMA statement are created inside the schema that is being
+-- created"); the grant's bare name is the new schema's view.
 CREATE SCHEMA Sales AUTHORIZATION dbo
 GO
 CREATE SCHEMA Hr
