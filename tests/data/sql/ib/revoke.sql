@@ -3,6 +3,8 @@
 -- reference, REVOKE): a privilege of several, a column of a column grant
 -- and every column with a privilege revoked whole, ALL, GRANT OPTION FOR
 -- (the privilege stays), a role membership and ADMIN OPTION FOR it.
+-- Firebird 3 runs this script and its own extract of the database must
+-- hold the grants kept here (IbRevoke test).
 SET SQL DIALECT 3;
 CREATE TABLE T (A INTEGER, B INTEGER);
 CREATE ROLE R_CLERK;
@@ -32,6 +34,6 @@ GRANT EXECUTE ON PROCEDURE P TO KIM;
 GRANT R_CLERK TO KIM;
 REVOKE ALL ON ALL FROM KIM;
 -- Columns named of a privilege granted on the whole table: the grant
--- stays whole, with a note.
+-- stays whole, as Firebird 3 keeps it (IbRevoke test), with a note.
 GRANT UPDATE ON T TO EVE;
 REVOKE UPDATE (A) ON T FROM EVE;
