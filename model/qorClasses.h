@@ -377,6 +377,24 @@ class TCustomObjs : public TObject {
   TGntData* AddGrant(std::unique_ptr<TGntData>& grant);
   // Re-sorts the grants under their current keys.
   void RekeyGrants();
+  // A script's REVOKE: the privileges of `revoke` (or the role of a role
+  // membership) go from the grants and denies to its grantee on its
+  // object; with `optionOnly` (GRANT OPTION FOR) only the right to pass a
+  // privilege on goes, and the privilege stays where it was granted with
+  // that right. Columns named take only those columns of the column
+  // grants; no columns take the privilege from the column grants too. A
+  // grant left with nothing goes.
+  enum class TRevokeResult {
+    Nothing,
+    Revoked,
+    // Columns were named of a privilege granted on the whole object: that
+    // grant stays whole.
+    WholeGrantKept
+  };
+  TRevokeResult RevokeGrant(const TGntData& revoke, bool optionOnly);
+  // Every grant, deny and role membership to `grantee` goes (Firebird's
+  // REVOKE ALL ON ALL).
+  void RevokeAllFrom(const std::string& grantee);
 
   // ---- Keys declared inside a table ----
   // The primary and unique keys and the indices that name table `table`

@@ -579,6 +579,129 @@ void TCustomObjs::RekeyGrants() {
   Grants.SetSorted(true);
 }
 
+namespace {
+
+// What a grant of ALL gives on an object of `kind`, so that a REVOKE of
+// one privilege leaves the others; none where the kind is not known.
+TPrivileges AllPrivilegesOn(TDbObject kind) {
+  using P = TPrivilege;
+  switch (kind) {
+    case TDbObject::dboTable:
+    case TDbObject::dboView:
+      return {P::prSelect, P::prInsert, P::prUpdate, P::prDelete, P::prReferences};
+    case TDbObject::dboProcedure: return {P::prExecute};
+    default: return {};
+  }
+}
+
+// A role membership: the role is the grant's object.
+bool IsMembership(const TGntData& g) { return g.ObjectKind == TDbObject::dboRole; }
+
+// Whether the REVOKE `r` speaks of grant `g`: its grantee, its object (or
+// role), the same kind of privilege.
+bool RevokeMeets(const TGntData& g, const TGntData& r) {
+  if (IsMembership(g) != IsMembership(r)) return false;
+  if (g.ObjectKind != r.ObjectKind && g.ObjectKind != TDbObject::dboUnknown &&
+      r.ObjectKind != TDbObject::dboUnknown)
+    return false;
+  return g.Grantee == r.Grantee && g.ObjectName == r.ObjectName &&
+         g.SecurableClass == r.SecurableClass && g.GetParentName() == r.GetParentName() &&
+         g.DDLKind == r.DDLKind && g.StatementText.empty();
+}
+
+}  // namespace
+
+TCustomObjs::TRevokeResult TCustomObjs::RevokeGrant(const TGntData& revoke, bool optionOnly) {
+  // The grants met are taken out of the list, changed, and put back
+  // through AddGrant, which merges what has become equal.
+  std::vector<std::unique_ptr<TGntData>> changed;
+  bool any = false, wholeKept = false;
+  for (int i = Grants.Count() - 1; i >= 0; --i) {
+    TGntData* g = Grants.Object(i);
+    if (!g || !RevokeMeets(*g, revoke)) continue;
+    // GRANT OPTION FOR takes nothing a deny holds.
+    if (optionOnly && g->Deny) continue;
+    if (IsMembership(*g)) {
+      any = true;
+      DetachObject(g);
+      if (optionOnly && g->GrantOption) {
+        g->GrantOption = 0;
+        changed.push_back(Grants.Extract(i));
+      } else {
+        Grants.Delete(i);
+      }
+      continue;
+    }
+    const bool whole = !revoke.Columns.empty() && g->Columns.empty();
+    // ALL of a kind not known cannot be told apart: a revoke of any of it
+    // takes it whole, rather than leave more than the script does.
+    const TPrivileges all{TPrivilege::prAll};
+    TPrivileges held = g->Privileges;
+    if (held.Contains(TPrivilege::prAll) && !revoke.Privileges.Contains(TPrivilege::prAll)) {
+      const TPrivileges each = AllPrivilegesOn(g->ObjectKind);
+      if (!each.Empty()) held = (held - all) | each;
+    }
+    const TPrivileges taken =
+        revoke.Privileges.Contains(TPrivilege::prAll) ||
+                (held.Contains(TPrivilege::prAll) && !revoke.Privileges.Empty())
+            ? held
+            : held & revoke.Privileges;
+    if (taken.Empty()) continue;
+    // Columns named leave the grant of the whole object as it is.
+    if (whole) {
+      wholeKept = true;
+      continue;
+    }
+    std::vector<std::string> columnsLeft, columnsTaken;
+    for (const std::string& c : g->Columns) {
+      const bool named =
+          revoke.Columns.empty() ||
+          std::find(revoke.Columns.begin(), revoke.Columns.end(), c) != revoke.Columns.end();
+      (named ? columnsTaken : columnsLeft).push_back(c);
+    }
+    if (!g->Columns.empty() && columnsTaken.empty()) continue;
+    any = true;
+    DetachObject(g);
+    std::unique_ptr<TGntData> kept = Grants.Extract(i);
+    auto split = [&](TPrivileges privileges, std::vector<std::string> columns, bool option) {
+      if (privileges.Empty() || (!kept->Columns.empty() && columns.empty())) return;
+      auto part = std::make_unique<TGntData>(this);
+      part->StatementText = kept->StatementText;
+      part->Grantee = kept->Grantee;
+      part->GranteeKind = kept->GranteeKind;
+      part->ObjectName = kept->ObjectName;
+      part->ObjectKind = kept->ObjectKind;
+      part->SecurableClass = kept->SecurableClass;
+      part->Deny = kept->Deny;
+      part->GrantKind = kept->GrantKind;
+      part->DDLKind = kept->DDLKind;
+      part->Grantor = kept->Grantor;
+      part->SetParentName(kept->GetParentName());
+      part->Privileges = privileges;
+      part->Columns = std::move(columns);
+      part->GrantOption = option ? kept->GrantOption : 0;
+      changed.push_back(std::move(part));
+    };
+    // What the revoke does not name stays as it was; of what it names, a
+    // grant option's revoke leaves the privilege without the option.
+    split(held - taken, kept->Columns, true);
+    if (!columnsLeft.empty()) split(taken, columnsLeft, true);
+    if (optionOnly && kept->GrantOption) split(taken, columnsTaken, false);
+  }
+  for (std::unique_ptr<TGntData>& g : changed) AddGrant(g);
+  if (wholeKept) return TRevokeResult::WholeGrantKept;
+  return any ? TRevokeResult::Revoked : TRevokeResult::Nothing;
+}
+
+void TCustomObjs::RevokeAllFrom(const std::string& grantee) {
+  for (int i = Grants.Count() - 1; i >= 0; --i) {
+    TGntData* g = Grants.Object(i);
+    if (!g || g->Grantee != grantee || !g->StatementText.empty()) continue;
+    DetachObject(g);
+    Grants.Delete(i);
+  }
+}
+
 // ------------------------------------------------------ Keys of a table
 
 void TCustomObjs::InlineKeysOf(const std::string& table, std::vector<TCtrData*>& keys,

@@ -603,6 +603,7 @@ std::string TFldData::MSSQLColumnSQL() {
     s += " IDENTITY";
     if (IdentityIncrement != 0)
       s += " (" + IntToStr(IdentitySeed) + ", " + IntToStr(IdentityIncrement) + ")";
+    if (IdentityNotForReplication) s += " NOT FOR REPLICATION";
   }
   if (RowGuidCol) s += " ROWGUIDCOL";
   // Only a persisted computed column may be declared NOT NULL; the others

@@ -179,6 +179,9 @@ class TFldData : public TDbObj {
   // 64-bit: an MS SQL BIGINT identity starts and steps past 2^31.
   std::int64_t IdentitySeed = 0;
   std::int64_t IdentityIncrement = 0;
+  // MS SQL: the identity is not advanced by a replication agent's inserts
+  // (IDENTITY ... NOT FOR REPLICATION).
+  bool IdentityNotForReplication = false;
   char GeneratedKind = '\0';  // 'A' always, 'D' by default
   TRareString GeneratedExpr;
   bool RowGuidCol = false;

@@ -225,6 +225,9 @@ class TIbParser : public TCustomSQLParser {
   bool ParseSqlSecurity(const std::string& name, bool drop);
   bool ParseComment();
   bool ParseGrant();
+  // GRANT, or REVOKE [GRANT | ADMIN OPTION FOR] ... FROM, whose privileges
+  // leave the model.
+  bool ParseGrantStatement(bool revoke);
   // GRANT read in parts (qorIBParser_Grants.cpp): what is granted, on
   // what, to whom, with which options; then one grant per grantee and per
   // column list.
@@ -244,7 +247,8 @@ class TIbParser : public TCustomSQLParser {
   bool ParseGrantees(TGrantParts& g);
   // WITH GRANT / ADMIN OPTION, GRANTED BY / AS grantor, in any order.
   bool ParseGrantOptions(TGrantParts& g);
-  void AddGrants(const TGrantParts& g);
+  // With `revoke` the grants are taken out (`optionOnly`: their option).
+  void AddGrants(const TGrantParts& g, bool revoke, bool optionOnly);
   // The kind word of a DDL privilege (TABLE, CHARACTER SET, DATABASE ...);
   // the token after it is current.
   bool ParseDDLKind(TDDLKind& kind);

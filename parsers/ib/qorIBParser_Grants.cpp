@@ -2,7 +2,8 @@
 // privileges with column lists, ALL [PRIVILEGES], USAGE on sequences and
 // exceptions, object kinds on both sides, role memberships, the DDL
 // privileges of Firebird 3 (CREATE, ALTER ANY, DROP ANY of a kind), WITH
-// GRANT or ADMIN OPTION and GRANTED BY.
+// GRANT or ADMIN OPTION and GRANTED BY; REVOKE of the same forms takes
+// what it names out of the model.
 #include "parsers/ib/qorIBParser.h"
 
 #include "base/qorDBOptions.h"
@@ -67,10 +68,26 @@ struct TIbParser::TGrantParts {
   std::vector<TCmpObjType> grantKinds;
   int option = 0;
   std::string grantor;
+  // REVOKE ALL ON ALL: every privilege and role of the grantees.
+  bool everything = false;
 };
 
-bool TIbParser::ParseGrant() {
+bool TIbParser::ParseGrant() { return ParseGrantStatement(/*revoke=*/false); }
+
+bool TIbParser::ParseRevoke() { return ParseGrantStatement(/*revoke=*/true); }
+
+bool TIbParser::ParseGrantStatement(bool revoke) {
   NextToken();
+  // REVOKE GRANT OPTION FOR, ADMIN OPTION FOR: the right to pass on goes.
+  bool optionOnly = false;
+  if (revoke && (IsKw(ibk::Grant) || IsKw(ibk::Admin))) {
+    NextToken();
+    if (!ExpectKw(ibk::Option)) return false;
+    NextToken();
+    if (!ExpectKw(ibk::For)) return false;
+    NextToken();
+    optionOnly = true;
+  }
   TGrantParts g;
   if (!ParseGrantPrivileges(g)) return false;
   if (!g.ddl.Empty() || (g.all && g.roles.empty() && !IsKw(ibk::On))) {
@@ -78,11 +95,15 @@ bool TIbParser::ParseGrant() {
   }
   if (g.ddlKind != TDDLKind::None) g.objectKind = TDbObject::dboUnknown;
   else if (g.roles.empty() && !ParseGrantObject(g)) return false;
-  if (!ExpectKw(ibk::To)) return false;
+  if (g.everything && !revoke) {
+    Error("Must be: REVOKE ALL ON ALL");
+    return false;
+  }
+  if (!ExpectKw(revoke ? ibk::From : ibk::To)) return false;
   NextToken();
   if (!ParseGrantees(g) || !ParseGrantOptions(g)) return false;
-  AddGrants(g);
-  NotifyObject(kActionCreate, TDbObject::dboGrant, g.object);
+  AddGrants(g, revoke, optionOnly);
+  NotifyObject(revoke ? kActionDrop : kActionCreate, TDbObject::dboGrant, g.object);
   return true;
 }
 
@@ -182,6 +203,12 @@ bool TIbParser::ParseGrantDDLKind(TGrantParts& g) {
 bool TIbParser::ParseGrantObject(TGrantParts& g) {
   if (!ExpectKw(ibk::On)) return false;
   NextToken();
+  if (g.all && IsKw(ibk::All)) {
+    g.everything = true;
+    g.objectKind = TDbObject::dboUnknown;
+    NextToken();
+    return true;
+  }
   TDbObject kind = TDbObject::dboUnknown;
   if (IsKw(ibk::Table)) kind = TDbObject::dboTable;
   else if (IsKw(ibk::View)) kind = TDbObject::dboView;
@@ -264,7 +291,7 @@ bool TIbParser::ParseGrantOptions(TGrantParts& g) {
   }
 }
 
-void TIbParser::AddGrants(const TGrantParts& g) {
+void TIbParser::AddGrants(const TGrantParts& g, bool revoke, bool optionOnly) {
   TObjs* objs = Objs();
   const TIBServerOptions* o = GetServerOptions();
   const bool ignoreIbe = o && o->IBCompareOptions.IgnoreIBEObjects;
@@ -283,11 +310,23 @@ void TIbParser::AddGrants(const TGrantParts& g) {
     grant->GrantOption = g.option;
     grant->DDLKind = g.ddlKind;
     grant->Grantor = g.grantor;
+    if (revoke) {
+      DoLog("Revoke: " + grant->GetDropSQL());
+      if (objs && objs->RevokeGrant(*grant, optionOnly) == TObjs::TRevokeResult::WholeGrantKept)
+        Note("REVOKE of columns: the grant on the whole of " + obj + " to " + grant->Grantee +
+             " stays");
+      return;
+    }
     DoLog("Grant: " + grant->GetCreateSQL());
     if (ignoreIbe && UpperAscii(obj.substr(0, 4)) == "IBE$") return;
     if (objs) objs->AddGrant(grant);
   };
   for (std::size_t i = 0; i < g.grantees.size(); ++i) {
+    if (g.everything) {
+      DoLog("Revoke: ALL ON ALL FROM " + g.grantees[i].first);
+      if (objs) objs->RevokeAllFrom(g.grantees[i].first);
+      continue;
+    }
     if (g.ddlKind != TDDLKind::None) {
       if (!g.ddl.Empty()) add({}, TDbObject::dboUnknown, g.ddl, {}, i);
       continue;
@@ -301,13 +340,6 @@ void TIbParser::AddGrants(const TGrantParts& g) {
       if (!it.columns.empty())
         add(g.object, g.objectKind, TPrivileges{it.privilege}, it.columns, i);
   }
-}
-
-bool TIbParser::ParseRevoke() {
-  // The grants of the collection stay as they are.
-  SkipTo(KindSet({tk::Terminator}));
-  NotifyObject(kActionDrop, TDbObject::dboGrant, {});
-  return true;
 }
 
 }  // namespace qor

@@ -772,7 +772,8 @@ void TMSSQLParser::ParseObjectName(TDbObject kind, bool defaultOwner) {
     }
   }
   ownerWritten_ = !NameOwner.empty();
-  if (NameOwner.empty() && defaultOwner) NameOwner = "dbo";
+  if (NameOwner.empty() && defaultOwner)
+    NameOwner = schemaElementsOwner_.empty() ? std::string("dbo") : schemaElementsOwner_;
   if (!CaseSensitive()) {
     for (std::string* p : {&NameServer, &NameDatabase, &NameOwner, &NameObject, &NameSubObject})
       *p = UpperLocale(*p);
@@ -946,9 +947,9 @@ const TMSSQLParser::TStatementRule* TMSSQLParser::FindStatementRule() const {
       {msk::Create,     {}, [](P& p, TDbObj* c) { p.ParseCreate(c); }},
       {msk::Alter,      {}, [](P& p, TDbObj* c) { p.ParseAlter(c); }},
       {msk::Drop,       {}, [](P& p, TDbObj* c) { p.ParseDrop(c); }},
-      {msk::Grant,      {}, [](P& p, TDbObj*) { p.ParseGrant(); }},
-      {msk::Revoke,     {}, [](P& p, TDbObj*) { p.ParseRevoke(); }},
-      {msk::Deny,       {}, [](P& p, TDbObj*) { p.ParseDeny(); }},
+      {msk::Grant,      {}, [](P& p, TDbObj*) { p.ParseGrant(P::TGrantVerb::Grant); }},
+      {msk::Revoke,     {}, [](P& p, TDbObj*) { p.ParseGrant(P::TGrantVerb::Revoke); }},
+      {msk::Deny,       {}, [](P& p, TDbObj*) { p.ParseGrant(P::TGrantVerb::Deny); }},
       {msk::Exec,       {}, [](P& p, TDbObj* c) { p.ParseExecute(c); }},
       {msk::Truncate,   {}, [](P& p, TDbObj* c) { p.ParseTruncate(c); }},
       {msk::Dump,       {}, [](P& p, TDbObj*) { p.ParseSaveOrDump(/*dump=*/true); }},

@@ -611,22 +611,17 @@ class TMSSQLParser : public TCustomSQLParser {
   std::string ReadRuleBody();
 
   // ---- Grants and system procedures (_Grants.cpp) ----
-  // GRANT, or with `deny` a DENY (kept as such: it is never a grant).
-  void ParseGrant(bool deny = false);
-  void ParseRevoke();
-  void ParseDeny();
-  // REVOKE and DENY: ON [class::] name [(columns)]; the grantees; CASCADE
-  // and AS grantor.
-  void ParseSecurable();
+  // GRANT, DENY (kept as such: it is never a grant) and REVOKE (what it
+  // names leaves the model).
+  enum class TGrantVerb { Grant, Deny, Revoke };
+  void ParseGrant(TGrantVerb verb);
   // The class before "::" of a securable ("SCHEMA", "XML SCHEMA COLLECTION"
   // ...), upper-cased and read with its "::"; empty and nothing read when
   // the name has no class.
   std::string ReadSecurableClass();
-  void ParseGrantees();
   // Names separated by "," (a privilege's columns), folded; none when no
   // name stands here.
   void ParseNameList(std::vector<std::string>& names);
-  void ParseGranteeTail();
   // The privileges of GRANT, DENY and REVOKE. A permission the model has no
   // member for is read and its text put in `notKept` (when given); `ok` is
   // false after a word that begins no permission.
@@ -641,7 +636,8 @@ class TMSSQLParser : public TCustomSQLParser {
   void ParseBindRule(bool parenthesised, bool isDefault);
   void ParseDbOption();
   void ParseAddExtendedProperty();
-  void ParseAddRoleMember();  // _Roles.cpp
+  // sp_addrolemember, or with `drop` sp_droprolemember (_Roles.cpp).
+  void ParseAddRoleMember(bool drop);
   // sp_addrole, sp_addapprole, sp_grantdbaccess and sp_addlogin, as our own
   // script writes roles, users and logins (_Roles.cpp).
   void ParseAddRole(bool appRole);
@@ -691,6 +687,9 @@ class TMSSQLParser : public TCustomSQLParser {
   std::int32_t tokenColumn_ = 1;  // 1-based column of the current token
   bool identQuoted_ = false;      // the current identifier was bracketed or quoted
   bool ownerWritten_ = false;     // the last dotted name had an owner part
+  // The schema a CREATE SCHEMA statement creates while its elements are
+  // read: the owner of a name written without one there.
+  std::string schemaElementsOwner_;
   // Where the first error of the current batch-level statement arose.
   std::size_t errorAt_ = std::string::npos;
   std::int32_t errorLine_ = 0, errorColumn_ = 0;

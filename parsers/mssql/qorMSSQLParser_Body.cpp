@@ -309,7 +309,8 @@ void TMSSQLParser::ParseProcedureCall(TDbObj* context, bool viaExec) {
   if (proc == "sp_bindefault") return ParseBindRule(false, true);
   if (proc == "sp_dboption") return ParseDbOption();
   if (proc == "sp_addextendedproperty") return ParseAddExtendedProperty();
-  if (proc == "sp_addrolemember") return ParseAddRoleMember();
+  if (proc == "sp_addrolemember" || proc == "sp_droprolemember")
+    return ParseAddRoleMember(proc == "sp_droprolemember");
   if (proc == "sp_addrole" || proc == "sp_addapprole") return ParseAddRole(proc == "sp_addapprole");
   if (proc == "sp_grantdbaccess") return ParseGrantDbAccess();
   if (proc == "sp_addlogin") return ParseAddLogin();

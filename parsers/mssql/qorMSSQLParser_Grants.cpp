@@ -1,4 +1,4 @@
-// GRANT (REVOKE and DENY are read), and the system procedures that describe
+// GRANT, DENY and REVOKE, and the system procedures that describe
 // schema objects: sp_addtype, sp_bindrule / sp_bindefault, sp_dboption and
 // sp_addextendedproperty.
 #include "parsers/mssql/qorMSSQLParser.h"
@@ -197,19 +197,29 @@ TPrivileges TMSSQLParser::ParsePrivileges(std::vector<std::string>* columns, boo
   return set;
 }
 
-void TMSSQLParser::ParseGrant(bool deny) {
-  NextToken();  // GRANT or DENY
+void TMSSQLParser::ParseGrant(TGrantVerb verb) {
+  NextToken();  // GRANT, DENY or REVOKE
+  const bool deny = verb == TGrantVerb::Deny, revoke = verb == TGrantVerb::Revoke;
   auto g = std::make_unique<TGntData>(Objs());
   g->Deny = deny;
-  SetStatement(TDbObject::dboGrant, {}, kActionCreate);
-  // A role membership as our own script writes it: GRANT role TO user.
+  SetStatement(TDbObject::dboGrant, {}, revoke ? kActionDrop : kActionCreate);
+  // REVOKE GRANT OPTION FOR: the right to pass the privilege on goes.
+  bool optionOnly = false;
+  if (revoke && scan_.Kind == msk::Grant) {
+    NextToken();
+    if (scan_.Kind == msk::Option) NextToken();
+    if (scan_.Kind == msk::For) NextToken();
+    optionOnly = true;
+  }
+  // A role membership as our own script writes it: GRANT role TO user
+  // (REVOKE role FROM user).
   const bool roleGrant = [&] {
     if (deny || scan_.Kind != tk::Ident) return false;
     // GRANT SHOWPLAN TO u grants a permission, unless a role has the name.
     if (IsPermissionWord() && !(Objs() && Objs()->FindRole(FoldName(IdentText())))) return false;
     TParseContext saved(this);
     NextToken();
-    const bool to = scan_.Kind == msk::To;
+    const bool to = scan_.Kind == (revoke ? msk::From : msk::To);
     TParseContext::Restore(*this, saved);
     return to;
   }();
@@ -241,8 +251,11 @@ void TMSSQLParser::ParseGrant(bool deny) {
       g->GrantKind = TCmpObjType::coObjGrant;
       if (classWord.empty() || classWord == "OBJECT") {
         const bool written = ownerWritten_;
-        TDbObj* obj =
-            FindGrantObject(written ? NameOwner : std::string("DBO"), NameObject, written);
+        // Inside CREATE SCHEMA a bare name is the new schema's.
+        const std::string owner = written                        ? NameOwner
+                                  : schemaElementsOwner_.empty() ? std::string("DBO")
+                                                                 : schemaElementsOwner_;
+        TDbObj* obj = FindGrantObject(owner, NameObject, written);
         if (!obj && !written) obj = FindGrantObject({}, NameObject, false);
         if (obj) {
           g->ObjectKind = obj->GetObjType();
@@ -265,7 +278,8 @@ void TMSSQLParser::ParseGrant(bool deny) {
     }
   }
   std::vector<std::string> grantees;
-  if (ExpectAndNext(msk::To)) {
+  // REVOKE takes TO as well as FROM.
+  if (ExpectAndNext(revoke && scan_.Kind != msk::To ? msk::From : msk::To)) {
     ParseCommaList([&] {
       if (scan_.Kind == msk::Public) grantees.push_back("PUBLIC");
       else if (scan_.Kind == tk::Ident) grantees.push_back(FoldName(IdentText()));
@@ -277,13 +291,13 @@ void TMSSQLParser::ParseGrant(bool deny) {
       return true;
     });
   }
-  if (scan_.Kind == msk::With && !deny) {
+  if (scan_.Kind == msk::With && verb == TGrantVerb::Grant) {
     NextToken();
     if (scan_.Kind == msk::Grant) NextToken();
     if (scan_.Kind == msk::Option) NextToken();
     g->GrantOption = 1;
   }
-  if (scan_.Kind == msk::Cascade && deny) NextToken();
+  if (scan_.Kind == msk::Cascade && verb != TGrantVerb::Grant) NextToken();
   // The database's CONNECT: each user goes into the object name, and the
   // principal of AS (the grantor), when there is one, into the grantee.
   const bool connectOnly = !deny && g->Privileges == TPrivileges{TPrivilege::prConnect} &&
@@ -311,39 +325,16 @@ void TMSSQLParser::ParseGrant(bool deny) {
     one->Grantee = connectOnly ? grantor : grantees[i];
     if (objs->FindRole(one->Grantee)) one->GranteeKind = TDbObject::dboRole;
     else if (objs->FindUser(one->Grantee)) one->GranteeKind = TDbObject::dboUser;
+    if (revoke) {
+      if (LogWanted()) DoLog("Revoke: " + one->GetDropSQL());
+      if (objs->RevokeGrant(*one, optionOnly) == TObjs::TRevokeResult::WholeGrantKept)
+        NoteMsg("REVOKE of columns: the grant on the whole of " + one->ObjectName + " to " +
+                one->Grantee + " stays");
+      continue;
+    }
     if (LogWanted()) DoLog("Grant: " + one->GetCreateSQL());
     objs->AddGrant(one);  // a merged grant is freed with `one`
   }
-}
-
-void TMSSQLParser::ParseRevoke() {
-  NextToken();
-  SetStatement(TDbObject::dboGrant, {}, kActionDrop);
-  if (scan_.Kind == msk::Grant) {
-    // REVOKE GRANT OPTION FOR ...
-    NextToken();
-    if (scan_.Kind == msk::Option) NextToken();
-    if (scan_.Kind == msk::For) NextToken();
-  }
-  bool ok;
-  std::vector<std::string> columns;
-  if (scan_.Kind == tk::Ident && !IsPermissionWord()) {
-    NextToken();  // a role
-  } else {
-    ParsePrivileges(&columns, ok, nullptr);
-    if (!ok) {
-      SkipStatementRest();
-      return;
-    }
-  }
-  ParseSecurable();
-  if (scan_.Kind == msk::From || scan_.Kind == msk::To) {
-    NextToken();
-    ParseGrantees();
-  } else {
-    Expect(msk::From);
-  }
-  ParseGranteeTail();
 }
 
 std::string TMSSQLParser::ReadSecurableClass() {
@@ -362,23 +353,6 @@ std::string TMSSQLParser::ReadSecurableClass() {
   return {};
 }
 
-void TMSSQLParser::ParseSecurable() {
-  if (scan_.Kind != msk::On) return;
-  NextToken();
-  // ON SCHEMA::s, ON OBJECT::t
-  ReadSecurableClass();
-  ParseObjectName(TDbObject::dboTable, false);
-  if (scan_.Kind == tk::LParen) SkipBalanced();
-}
-
-void TMSSQLParser::ParseGrantees() {
-  ParseCommaList([&] {
-    if (scan_.Kind != tk::Ident && scan_.Kind != msk::Public) return false;
-    NextToken();
-    return true;
-  });
-}
-
 void TMSSQLParser::ParseNameList(std::vector<std::string>& names) {
   ParseCommaList([&] {
     if (scan_.Kind != tk::Ident) return false;
@@ -387,16 +361,6 @@ void TMSSQLParser::ParseNameList(std::vector<std::string>& names) {
     return true;
   });
 }
-
-void TMSSQLParser::ParseGranteeTail() {
-  if (scan_.Kind == msk::Cascade) NextToken();
-  if (scan_.Kind == msk::As) {
-    NextToken();
-    NextToken();
-  }
-}
-
-void TMSSQLParser::ParseDeny() { ParseGrant(/*deny=*/true); }
 
 // -------------------------------------------------------- system procedures
 

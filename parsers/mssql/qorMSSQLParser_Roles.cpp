@@ -1,6 +1,7 @@
 // Roles, users, logins and role membership as our own MS SQL script writes
 // them: exec sp_addrole, sp_addapprole, sp_grantdbaccess, sp_addlogin and
-// sp_addrolemember role, member. T-SQL has no GRANT role TO member.
+// sp_addrolemember role, member (sp_droprolemember takes it back). T-SQL
+// has no GRANT role TO member.
 #include "parsers/mssql/qorMSSQLParser.h"
 
 #include "model/qorComp_Rol.h"
@@ -10,7 +11,8 @@
 
 namespace qor {
 
-void TMSSQLParser::ParseAddRoleMember() {
+void TMSSQLParser::ParseAddRoleMember(bool drop) {
+  const char* what = drop ? "sp_droprolemember" : "sp_addrolemember";
   const auto args = ReadArguments({"@rolename", "@membername"});
   std::string role, member;
   for (const TArg& a : args) {
@@ -18,10 +20,10 @@ void TMSSQLParser::ParseAddRoleMember() {
     else if (a.Name == "@membername") member = FoldName(a.Value);
   }
   if (role.empty() || member.empty()) {
-    Error("Missing: sp_addrolemember role or member name");
+    Error(std::string("Missing: ") + what + " role or member name");
     return;
   }
-  SetStatement(TDbObject::dboGrant, {}, kActionCreate);
+  SetStatement(TDbObject::dboGrant, {}, drop ? kActionDrop : kActionCreate);
   TObjs* objs = Objs();
   if (!objs) return;
   auto g = std::make_unique<TGntData>(objs);
@@ -31,6 +33,11 @@ void TMSSQLParser::ParseAddRoleMember() {
   g->Grantee = member;
   if (objs->FindRole(member)) g->GranteeKind = TDbObject::dboRole;
   else if (objs->FindUser(member)) g->GranteeKind = TDbObject::dboUser;
+  if (drop) {
+    if (LogWanted()) DoLog(std::string(what) + ": " + g->GetDropSQL());
+    objs->RevokeGrant(*g, /*optionOnly=*/false);
+    return;
+  }
   if (LogWanted()) DoLog("Grant: " + g->GetCreateSQL());
   objs->AddGrant(g);  // a merged grant is freed with `g`
 }

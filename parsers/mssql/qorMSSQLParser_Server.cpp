@@ -12,6 +12,7 @@
 #include "model/qorComp_Prc.h"
 #include "model/qorComp_Tbl.h"
 #include "model/qorDBStructure.h"
+#include "platform/qorScopedValue.h"
 #include "platform/qorStrings.h"
 
 namespace qor {
@@ -181,6 +182,8 @@ void TMSSQLParser::ParseCreateSchema() {
     if (scan_.Kind == tk::Ident) owner = FoldName(IdentText());
     ExpectAndNext(tk::Ident);
   }
+  // The elements are made in the schema, when it is named.
+  TScopedValue<std::string> elementsOwner(schemaElementsOwner_, name);
   if (name.empty()) name = owner;
   if (owner.empty()) owner = name;
   if (name.empty()) {

@@ -441,8 +441,9 @@ void TMSSQLParser::ParseColumnOptions(TFldData& column, bool add) {
         } else if (scan_.Kind == msk::For) {
           // NOT FOR REPLICATION of an identity column.
           NextToken();
-          // The column has no field for it: read and dropped.
-          if (scan_.Kind == msk::Replication) NextToken();
+          ExpectAndNext(msk::Replication);
+          if (column.Identity) column.IdentityNotForReplication = true;
+          else NoteMsg("NOT FOR REPLICATION of a column without IDENTITY: not kept");
         } else {
           Expect(msk::Null);
         }
@@ -550,11 +551,11 @@ void TMSSQLParser::ParseColumnOptions(TFldData& column, bool add) {
           continue;
         }
         if (IsPlainWord("MASKED") || IsPlainWord("ENCRYPTED")) {
+          // MASKED WITH (...), ENCRYPTED WITH (...): the options after it
+          // (NULL, NOT NULL ...) are the column's own.
           const std::size_t start = TokenStart();
-          while (scan_.Kind != tk::Comma && scan_.Kind != tk::RParen && !AtStatementEnd()) {
-            if (scan_.Kind == tk::LParen) SkipBalanced();
-            else NextToken();
-          }
+          NextToken();
+          if (ExpectAndNext(msk::With) && Expect(tk::LParen)) SkipBalanced();
           NoteMsg("Column option not read: " + TextFrom(start));
           continue;
         }
@@ -1245,9 +1246,14 @@ TMSSQLParser::TAlterStep TMSSQLParser::AlterColumn(TAlteredTable& altered) {
     const bool adds = scan_.Kind == msk::Add;
     NextToken();
     const bool masked = IsPlainWord("MASKED");
+    bool replication = false;
     while (scan_.Kind == tk::Ident || scan_.Kind == msk::Rowguidcol || scan_.Kind == msk::Not ||
-           scan_.Kind == msk::For || scan_.Kind == msk::Replication)
+           scan_.Kind == msk::For || scan_.Kind == msk::Replication) {
+      replication = replication || scan_.Kind == msk::Replication;
       NextToken();
+    }
+    // The identity's NOT FOR REPLICATION is kept.
+    if (replication && target && target->Identity) target->IdentityNotForReplication = adds;
     // ADD MASKED WITH (FUNCTION = '...'): a mask, which the model has
     // no place for, as in CREATE TABLE.
     if (masked && scan_.Kind == msk::With && NextCharIs('(')) {

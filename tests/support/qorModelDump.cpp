@@ -155,7 +155,8 @@ class TDumper {
         .Word("auto-increment", f.AutoIncrement)
         .Word("identity", f.Identity)
         .Int("identity-seed", f.IdentitySeed)
-        .Int("identity-increment", f.IdentityIncrement);
+        .Int("identity-increment", f.IdentityIncrement)
+        .Word("identity-not-for-replication", f.IdentityNotForReplication);
     if (!f.EnumValues.empty()) {
       std::string v;
       for (const std::string& e : f.EnumValues) v += (v.empty() ? "" : ",") + e;

@@ -63,6 +63,39 @@ void ExpectCorpusCase(const TCorpusCase& c, bool bodies) {
   }
 }
 
+// The grants of a dump, each with its lines.
+std::string GrantsOf(const std::string& dump) {
+  std::istringstream in(dump);
+  std::string out;
+  bool inGrant = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line[0] != ' ') inGrant = line.rfind("grant ", 0) == 0;
+    if (inGrant) out += line + "\n";
+  }
+  return out;
+}
+
+// Firebird 3 judges what REVOKE leaves: the grants of its own extract of
+// the database the corpus script built are the grants we keep of the
+// script.
+TEST(IbRevoke, LeavesTheGrantsFirebirdKeeps) {
+  if (FindIsql().empty()) GTEST_SKIP() << "isql-fb is not installed";
+  const std::string script = ReadTextFile(QOR_TEST_DATA_DIR "/sql/ib/revoke.sql");
+  ASSERT_FALSE(script.empty());
+  TFirebirdReplayOptions options;
+  options.Extract = true;
+  const TFirebirdReplayResult built = RunFirebirdScript(script, options);
+  ASSERT_TRUE(built.Ok) << built.Errors;
+  TIbParse ours(TIBSQLServerVersionType::st_Firebird_30),
+      engine(ours.objs.IBServerOptions.SQLServerVersion);
+  ours.Run(script);
+  engine.Run(built.Extract);
+  ASSERT_EQ(engine.Errors(), 0) << engine.FirstError() << "\n" << built.Extract;
+  const std::string kept = GrantsOf(DumpModel(engine.objs));
+  EXPECT_NE(kept.find("GRANT UPDATE (A) ON T TO USER ANN"), std::string::npos) << built.Extract;
+  EXPECT_EQ(GrantsOf(DumpModel(ours.objs)), kept) << built.Extract;
+}
+
 class IbCorpus : public ::testing::TestWithParam<TCorpusCase> {};
 class IbBodyCorpus : public ::testing::TestWithParam<TCorpusCase> {};
 

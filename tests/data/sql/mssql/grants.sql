@@ -1,4 +1,4 @@
--- Grants with columns and schemas; denies are kept, revokes read only. A
+-- Grants with columns and schemas; denies are kept, revokes take out. A
 -- privilege the model has no member for is noted, and the others of its
 -- statement kept.
 CREATE TABLE dbo.Orders (Id int, Amount money)
@@ -52,4 +52,16 @@ GO
 DENY TAKE OWNERSHIP, UPDATE ON dbo.Orders TO Clerk
 GO
 REVOKE ALTER ON dbo.Orders FROM Clerk
+GO
+-- REVOKE of one privilege out of ALL on an object the script does not
+-- make: what ALL gave there is not known, and the grant goes whole rather
+-- than stay wider than the script leaves it.
+GRANT ALL ON dbo.Elsewhere TO Erin
+GO
+REVOKE SELECT ON dbo.Elsewhere FROM Erin
+GO
+-- GRANT OPTION FOR leaves a deny as it is.
+DENY UPDATE ON dbo.Orders TO Frank
+GO
+REVOKE GRANT OPTION FOR UPDATE ON dbo.Orders FROM Frank
 GO

@@ -4,8 +4,9 @@
 -- MicrosoftDocs/sql-docs, page named above each row; no server runs here).
 -- qor: version=2016
 -- create-schema-transact-sql.md: AUTHORIZATION, and the elements a
--- CREATE SCHEMA holds. Today's loss: the elements are made in dbo, not in
--- the new schema (README).
+-- CREATE SCHEMA holds, made in the new schema ("Objects created by the
+-- CREATE SCHEMA statement are created inside the schema that is being
+-- created"); the grant's bare name is the new schema's view.
 CREATE SCHEMA Sales AUTHORIZATION dbo
 GO
 CREATE SCHEMA Hr
@@ -54,11 +55,40 @@ GRANT REFERENCES ON Sales.Orders TO Reporting
 GO
 DENY DELETE ON Sales.Orders TO Reporting
 GO
--- Today's loss: REVOKE changes nothing of the model, so the privileges
--- it takes back stay (README).
+-- REVOKE takes out what it names: GRANT OPTION FOR leaves the privilege
+-- without the option; a privilege of several; ALL (the five of a table)
+-- out of a table's ALL but one revoked; columns out of a column grant;
+-- a DENY is revoked as a grant is (revoke-transact-sql.md: "removes a
+-- previously granted or denied permission"); TO in place of FROM; a
+-- database permission; a revoke of what was never granted changes nothing.
 REVOKE GRANT OPTION FOR UPDATE ON Sales.Orders FROM alice CASCADE
 GO
 REVOKE INSERT ON Sales.Orders FROM Clerks
+GO
+GRANT ALL ON Sales.Orders TO Auditor
+GO
+REVOKE DELETE ON OBJECT::Sales.Orders TO Auditor
+GO
+GRANT SELECT (id, total) ON Sales.Orders TO bob
+GO
+REVOKE SELECT ON Sales.Orders (total) FROM bob
+GO
+GRANT UPDATE ON Sales.Orders TO carol
+GO
+DENY SELECT ON Sales.Orders TO carol
+GO
+REVOKE SELECT, UPDATE ON Sales.Orders FROM carol AS dbo
+GO
+GRANT CREATE TABLE TO carol
+GO
+REVOKE CREATE TABLE FROM carol
+GO
+REVOKE EXECUTE ON Sales.Orders FROM Clerks
+GO
+-- sp-droprolemember-transact-sql.md: the membership goes.
+EXEC sp_addrolemember 'Clerks', 'bob'
+GO
+EXEC sp_droprolemember @rolename = 'Clerks', @membername = 'bob'
 GO
 -- grant-schema-permissions-transact-sql.md: a schema securable.
 GRANT SELECT ON SCHEMA::Sales TO Clerks
@@ -69,4 +99,11 @@ GO
 -- grant-transact-sql.md: a privilege the model has no member for, beside
 -- one it has (README).
 GRANT ALTER, SELECT ON Sales.Orders TO Reporting
+GO
+-- revoke-object-permissions-transact-sql.md: columns named of a privilege
+-- granted on the whole table; the reference does not say what the server
+-- keeps, and the grant stays whole with a note (README).
+GRANT SELECT ON Sales.Orders TO dave
+GO
+REVOKE SELECT (total) ON Sales.Orders FROM dave
 GO

@@ -67,10 +67,30 @@ CREATE TABLE dbo.Inline (
   INDEX IX_Inline_Filtered UNIQUE NONCLUSTERED (c) WHERE c IS NOT NULL
 )
 GO
--- create-table-transact-sql.md: MASKED WITH (FUNCTION = ...) before NOT
--- NULL. Today's loss: the mask is noted, and the NOT NULL after it is
--- lost with it (README).
-CREATE TABLE dbo.Masked (m varchar(10) MASKED WITH (FUNCTION = 'default()') NOT NULL, after_mask int NOT NULL)
+-- create-table-transact-sql.md: MASKED WITH (FUNCTION = ...) and
+-- ENCRYPTED WITH (...) before NULL / NOT NULL: the option is noted (the
+-- model has no place for it), the nullability after it kept.
+CREATE TABLE dbo.Masked (
+  m varchar(10) MASKED WITH (FUNCTION = 'default()') NOT NULL,
+  after_mask int NOT NULL,
+  e char(11) COLLATE Latin1_General_BIN2 ENCRYPTED WITH (COLUMN_ENCRYPTION_KEY = CEK1, ENCRYPTION_TYPE = DETERMINISTIC, ALGORITHM = 'AEAD_AES_256_CBC_HMAC_SHA_256') NOT NULL,
+  n varchar(20) MASKED WITH (FUNCTION = 'partial(1, "xx", 0)') NULL
+)
+GO
+-- create-table-transact-sql.md: IDENTITY NOT FOR REPLICATION, without
+-- seed and increment; alter-table-transact-sql.md: ALTER COLUMN ... DROP
+-- and ADD NOT FOR REPLICATION.
+CREATE TABLE dbo.Replicated (
+  a int IDENTITY NOT FOR REPLICATION,
+  b int NOT NULL,
+  c bigint IDENTITY(1, 1) NOT FOR REPLICATION NOT NULL
+)
+GO
+ALTER TABLE dbo.Replicated ALTER COLUMN a DROP NOT FOR REPLICATION
+GO
+ALTER TABLE dbo.Replicated ALTER COLUMN a ADD NOT FOR REPLICATION
+GO
+ALTER TABLE dbo.Replicated ALTER COLUMN c DROP NOT FOR REPLICATION
 GO
 -- alter-table-transact-sql.md: ADD column, ADD constraint, ADD several.
 CREATE TABLE dbo.Altered (id int NOT NULL, old_col int, gone int, typed smallint)
