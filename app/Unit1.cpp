@@ -415,12 +415,10 @@ bool TForm1::ExtractDatabase() {
   extracted_ = false;
   // From here on the texts are this database's.
   textKind_ = type;
-  if (!RunExtractor(*extractor)) return false;
+  if (!extractor->ExtractDatabase()) return false;
   extracted_ = true;
   return true;
 }
-
-bool TForm1::RunExtractor(TCustomExtract& Extractor) { return Extractor.ExtractDatabase(); }
 
 void TForm1::BtnTessarindClick() {
   RunCommand(BtnTessarind, [this] {

@@ -165,7 +165,6 @@ class TForm1 : public QWidget {
   void SetInputsEnabled(bool Enabled);
   // The extraction proper, between the guards of BtnExtractDbClick.
   bool ExtractDatabase();
-  bool RunExtractor(TCustomExtract& Extractor);
   // Runs a command with its guard: no exception leaves it, and the inputs
   // come back whatever happened.
   template <class Fn>

@@ -90,6 +90,10 @@ void TCustomExtract::SetDBStructure(TCustomDBStructure* value) {
     };
 }
 
+TObjs* TCustomExtract::Collection() const {
+  return structure_ ? dynamic_cast<TObjs*>(structure_->Objs()) : nullptr;
+}
+
 void TCustomExtract::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
   if (operation != TOperation::opRemove || !component) return;

@@ -24,6 +24,7 @@
 namespace qor {
 
 class TCustomDBStructure;
+class TObjs;
 class TDbObj;
 class TQORCustomConnection;
 class TQORQuery;
@@ -146,6 +147,8 @@ class TCustomExtract : public TComponent, public TExtractorHost {
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
+  // The structure's collection; none without a structure.
+  TObjs* Collection() const;
   void SetDatabaseType(TDatabaseType value) { databaseType_ = value; }
 
   TQORCustomConnection* connection_ = nullptr;

@@ -110,10 +110,6 @@ void TIBDBExtract::LogLine(const std::string& text) {
   DoLogNextLine(shown);
 }
 
-TObjs* TIBDBExtract::Collection() const {
-  return DBStructure() ? dynamic_cast<TObjs*>(DBStructure()->Objs()) : nullptr;
-}
-
 std::unique_ptr<TQORQuery> TIBDBExtract::NewQuery() {
   TQORCustomConnection* c = RunConnection();
   std::unique_ptr<TQORQuery> q = c ? c->CreateQuery() : nullptr;

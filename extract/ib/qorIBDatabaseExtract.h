@@ -160,7 +160,6 @@ class TIBDBExtract : public TCustomExtract {
   // The steps in their order (qorIBDatabaseExtract.cpp).
   static const TExtractStep<TIBDBExtract> kSteps[];
 
-  TObjs* Collection() const;
   std::unique_ptr<TQORQuery> NewQuery();
   // Window messages when their time has come, then whether a stop was
   // requested (tested on every row).

@@ -107,10 +107,6 @@ void TMSSQLDBExtract::LogLine(const std::string& text) {
   if (OnLogNextLine) OnLogNextLine(this, text);
 }
 
-TObjs* TMSSQLDBExtract::GetObjs() const {
-  return DBStructure() ? dynamic_cast<TObjs*>(DBStructure()->Objs()) : nullptr;
-}
-
 std::unique_ptr<TQORQuery> TMSSQLDBExtract::NewQuery() {
   TQORCustomConnection* c = RunConnection() ? RunConnection() : connection_;
   std::unique_ptr<TQORQuery> q = c ? c->CreateQuery() : nullptr;
@@ -151,7 +147,7 @@ bool TMSSQLDBExtract::ExtractDatabase() {
 }
 
 void TMSSQLDBExtract::PrepareExtraction() {
-  if (!GetObjs())
+  if (!Collection())
     throw EQorError("TMSSQLDBExtract.ExtractDatabase(): DBStructure holds no collection.");
 }
 
@@ -200,7 +196,7 @@ std::optional<TMSSQLServerVersionType> TMSSQLDBExtract::VersionOfProduct(
 
 void TMSSQLDBExtract::ApplyReportedVersion(const std::string& productVersion) {
   const std::optional<MSV> reported = VersionOfProduct(productVersion);
-  TMSSQLServerOptions& ms = GetObjs()->MSSQLServerOptions;
+  TMSSQLServerOptions& ms = Collection()->MSSQLServerOptions;
   if (!reported || KeepServerVersion ||
       MSSQLCaps(*reported).major <= MSSQLCaps(ms.SQLServerVersion).major)
     return;
@@ -213,7 +209,7 @@ void TMSSQLDBExtract::ApplyReportedVersion(const std::string& productVersion) {
 }
 
 void TMSSQLDBExtract::ReadDatabaseProperties() {
-  TObjs* o = GetObjs();
+  TObjs* o = Collection();
   TQORCustomConnection* c = RunConnection();
   TQORQuery& q = *CatalogQuery();
   TConnectionOptions& co = o->ConnectionOptions;
@@ -290,7 +286,7 @@ void TMSSQLDBExtract::MapDataType(TFldData& column, const std::string& typeName,
     break;
   }
   if (!known) {
-    if (TObjs* o = GetObjs(); o && o->FindDomain(typeName)) {
+    if (TObjs* o = Collection(); o && o->FindDomain(typeName)) {
       column.DataType = dt::UserType;
       column.DomainName = typeName;
     }
@@ -391,7 +387,7 @@ void TMSSQLDBExtract::ReadCommentsText(TDbObj* obj) {
 
 TDbObj* TMSSQLDBExtract::FindObjectById(std::int32_t id) const {
   if (id == 0) return nullptr;
-  TObjs* o = GetObjs();
+  TObjs* o = Collection();
   if (!o) return nullptr;
   if (TDbObj* x = FindObjectInList(o->Rules, id)) return x;
   if (TDbObj* x = FindObjectInList(o->Defaults, id)) return x;

@@ -56,9 +56,6 @@ class TMSSQLDBExtract : public TCustomExtract {
   // The step total.
   static constexpr int kStepMax = 16;
 
-  // The structure's collection; none without a structure.
-  TObjs* GetObjs() const;
-
   // ---- Version rules ----
   // The collection's SQLServerVersion; st_MSSQL2000 without a structure.
   TMSSQLServerVersionType GetServerVersion() const;

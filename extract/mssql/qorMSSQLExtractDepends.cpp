@@ -64,7 +64,7 @@ class TIdIndex {
 
 void TMSSQLDBExtract::ExtractDependencies() {
   LogLine("Extracting dependencies...");
-  TObjs* o = GetObjs();
+  TObjs* o = Collection();
   const TIdIndex index(*o);
   TQORQuery& q = *CatalogQuery();
   SetSQL(q, msq::kDependencies);
@@ -79,7 +79,7 @@ void TMSSQLDBExtract::ExtractDependencies() {
 
 void TMSSQLDBExtract::ParseBodies() {
   LogLine("Parsing bodies...");
-  TObjs* o = GetObjs();
+  TObjs* o = Collection();
   auto parser = std::make_unique<TMSSQLParser>(this);
   parser->SetObjs(o);
   // A stored text the parser cannot read reaches the host as a log line;

@@ -24,7 +24,7 @@ using namespace msread;
 // ----------------------------------------------------------- Key columns
 
 void TMSSQLDBExtract::AddKeyColumn(TFieldList& list, const std::string& name, bool descending) {
-  auto f = std::make_unique<TFldData>(GetObjs(), nullptr);
+  auto f = std::make_unique<TFldData>(Collection(), nullptr);
   f->SetName(name);
   // The order is known, so the entry is a column: the body parser leaves
   // it as it is instead of reading it as a stored column list.
@@ -91,7 +91,7 @@ void TMSSQLDBExtract::ReadIndexColumns(TQORQuery& cols, std::int64_t objectId, s
 
 void TMSSQLDBExtract::ExtractIndexes() {
   LogLine("Extracting indexes...");
-  TObjs* o = GetObjs();
+  TObjs* o = Collection();
   TQORQuery& q = *CatalogQuery();
   const msq::TCatalogForm form = Form();
   const bool ignoreFileGroup = o->MSSQLServerOptions.MSSQLCompareOptions.IgnoreFileGroup;

@@ -88,7 +88,7 @@ bool TMSSQLDBExtract::ReadKeyColumns(TQORQuery& cols, TCtrData& ctr, const std::
 // ------------------------------------------------------ Primary keys, uniques
 
 void TMSSQLDBExtract::ReadKeyConstraints(bool primary) {
-  TObjs* o = GetObjs();
+  TObjs* o = Collection();
   TQORQuery& q = *CatalogQuery();
   const msq::TCatalogForm form = Form();
   std::unique_ptr<TQORQuery> cols = NewQuery();
@@ -166,7 +166,7 @@ void TMSSQLDBExtract::ExtractUniques() {
 
 void TMSSQLDBExtract::ExtractForeignKeys() {
   LogLine("Extracting foreign keys...");
-  TObjs* o = GetObjs();
+  TObjs* o = Collection();
   TQORQuery& q = *CatalogQuery();
   const msq::TCatalogForm form = Form();
   std::unique_ptr<TQORQuery> cols = NewQuery();
@@ -212,7 +212,7 @@ void TMSSQLDBExtract::ExtractForeignKeys() {
 
 void TMSSQLDBExtract::ExtractChecks() {
   LogLine("Extracting check constraints...");
-  TObjs* o = GetObjs();
+  TObjs* o = Collection();
   TQORQuery& q = *CatalogQuery();
   const msq::TCatalogForm form = Form();
   using C = msq::CheckCol;
@@ -237,7 +237,7 @@ void TMSSQLDBExtract::ExtractChecks() {
 
 void TMSSQLDBExtract::ExtractDefaultConstraints() {
   LogLine("Extracting default constraints...");
-  TObjs* o = GetObjs();
+  TObjs* o = Collection();
   TQORQuery& q = *CatalogQuery();
   const msq::TCatalogForm form = Form();
   using C = msq::DefaultConstraintCol;

@@ -37,7 +37,7 @@ void NoteUnreadableText(TMSSQLDBExtract& extract, const char* kind, TDbObj& obj)
 
 void TMSSQLDBExtract::ExtractViews() {
   LogLine("Extracting views...");
-  TObjs* o = GetObjs();
+  TObjs* o = Collection();
   TQORQuery& q = *CatalogQuery();
   const msq::TCatalogForm form = Form();
   using C = msq::ViewCol;
@@ -72,7 +72,7 @@ void TMSSQLDBExtract::ExtractViews() {
 
 void TMSSQLDBExtract::ExtractProcedures() {
   LogLine("Extracting procedures...");
-  TObjs* o = GetObjs();
+  TObjs* o = Collection();
   TQORQuery& q = *CatalogQuery();
   const msq::TCatalogForm form = Form();
   using C = msq::RoutineCol;
@@ -120,7 +120,7 @@ void TMSSQLDBExtract::ExtractProcedures() {
 
 void TMSSQLDBExtract::ExtractTriggers() {
   LogLine("Extracting triggers...");
-  TObjs* o = GetObjs();
+  TObjs* o = Collection();
   TQORQuery& q = *CatalogQuery();
   const msq::TCatalogForm form = Form();
   using C = msq::TriggerCol;

@@ -86,7 +86,7 @@ TColumnBits DecodeColumnBits(const std::string& bytes) {
 // -------------------------------------------------------------- Roles, users
 
 void TMSSQLDBExtract::ExtractRoles() {
-  TObjs* o = GetObjs();
+  TObjs* o = Collection();
   TQORQuery& q = *CatalogQuery();
   LogLine("Extracting roles...");
   {
@@ -158,7 +158,7 @@ std::optional<TPrivilege> TMSSQLDBExtract::DecodePrivilege(std::int32_t actionCo
 }
 
 void TMSSQLDBExtract::ReadGrantRows(TQORQuery& q, bool onObjects) {
-  TObjs* o = GetObjs();
+  TObjs* o = Collection();
   const msq::TCatalogForm form = Form();
   const bool exact = CaseSensitive();
   auto fold = [exact](const std::string& s) { return exact ? s : UpperLocale(s); };
@@ -231,7 +231,7 @@ void TMSSQLDBExtract::ReadGrantRows(TQORQuery& q, bool onObjects) {
 
 void TMSSQLDBExtract::ExtractGrants() {
   LogLine("Extracting privileges...");
-  TObjs* o = GetObjs();
+  TObjs* o = Collection();
   TQORQuery& q = *CatalogQuery();
   SetSQL(q, msq::ObjectPrivileges(Form()));
   q.Open();

@@ -41,7 +41,7 @@ std::string BracketedQualifiedName(const std::string& schema, const std::string&
 
 void TMSSQLDBExtract::ExtractSchemas() {
   if (!Form().Subselects) return;
-  TObjs* o = GetObjs();
+  TObjs* o = Collection();
   TQORQuery& q = *CatalogQuery();
   using C = msq::SchemaCol;
   SetSQL(q, msq::kSchemas);
@@ -62,7 +62,7 @@ void TMSSQLDBExtract::ExtractSchemas() {
 // --------------------------------------------------------------- User types
 
 void TMSSQLDBExtract::ExtractTypes() {
-  TObjs* o = GetObjs();
+  TObjs* o = Collection();
   TQORQuery& q = *CatalogQuery();
   const msq::TCatalogForm form = Form();
   if (!form.Views) {
@@ -144,7 +144,7 @@ void TMSSQLDBExtract::ExtractTypes() {
 // ---------------------------------------------------------- Defaults, rules
 
 void TMSSQLDBExtract::ReadDefaultsOrRules(bool rules) {
-  TObjs* o = GetObjs();
+  TObjs* o = Collection();
   TQORQuery& q = *CatalogQuery();
   using C = msq::BoundObjectCol;
   SetSQL(q, rules ? msq::Rules(Form()) : msq::Defaults(Form()));
@@ -182,7 +182,7 @@ void TMSSQLDBExtract::ExtractRules() {
 
 void TMSSQLDBExtract::ExtractTables() {
   LogLine("Extracting tables...");
-  TObjs* o = GetObjs();
+  TObjs* o = Collection();
   TQORQuery& q = *CatalogQuery();
   const msq::TCatalogForm form = Form();
   const bool ignoreFileGroup = o->MSSQLServerOptions.MSSQLCompareOptions.IgnoreFileGroup;
@@ -251,7 +251,7 @@ void TMSSQLDBExtract::ExtractTables() {
 void TMSSQLDBExtract::ReadTableColumns(TQORQuery& cols, TTblData& table, const std::string& schema,
                                        const std::string& tableName,
                                        const msq::TCatalogForm& form) {
-  TObjs* o = GetObjs();
+  TObjs* o = Collection();
   using C = msq::ColumnCol;
   for (; !cols.Eof(); cols.Next()) {
     auto f = std::make_unique<TFldData>(o, nullptr);

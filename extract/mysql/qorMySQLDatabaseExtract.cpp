@@ -193,12 +193,8 @@ void TMySQLDBExtract::LogLine(const std::string& text) {
   if (OnLogNextLine) OnLogNextLine(this, text);
 }
 
-TObjs* TMySQLDBExtract::GetObjs() const {
-  return DBStructure() ? dynamic_cast<TObjs*>(DBStructure()->Objs()) : nullptr;
-}
-
 bool TMySQLDBExtract::CaseSensitive() const {
-  const TObjs* o = GetObjs();
+  const TObjs* o = Collection();
   return !o || o->MySQLServerOptions.MySQLCompareOptions.CaseSensitiveIdentifiers;
 }
 
@@ -217,7 +213,7 @@ bool TMySQLDBExtract::ExtractDatabase() {
 }
 
 void TMySQLDBExtract::PrepareExtraction() {
-  if (!GetObjs())
+  if (!Collection())
     throw EQorError("TMySQLDBExtract.ExtractDatabase(): DBStructure holds no collection.");
   // The server's own mode may quote names with '"' or leave options out of
   // what SHOW CREATE prints: the run reads in a session of known settings.
@@ -251,7 +247,7 @@ void TMySQLDBExtract::RunExtractSteps() {
 }
 
 void TMySQLDBExtract::CopyConnectionParams() {
-  TConnectionOptions& to = GetObjs()->ConnectionOptions;
+  TConnectionOptions& to = Collection()->ConnectionOptions;
   const TConnectionOptions& from = RunConnection()->ConnectionOptions;
   to.DatabaseName = from.DatabaseName;
   to.HostName = from.HostName;
@@ -264,7 +260,7 @@ void TMySQLDBExtract::CopyConnectionParams() {
 
 void TMySQLDBExtract::ExtractTables() {
   LogLine("Extracting tables...");
-  TObjs& objs = *GetObjs();
+  TObjs& objs = *Collection();
   TQORQuery& q = *CatalogQuery();
   std::unique_ptr<TQORQuery> text = RunConnection()->CreateQuery();
   if (!text || !text->GetSQL())
@@ -338,7 +334,7 @@ void TMySQLDBExtract::ExtractTables() {
 // -------------------------------------------------------------- Routines
 
 void TMySQLDBExtract::ExtractProcedures() {
-  TObjs& objs = *GetObjs();
+  TObjs& objs = *Collection();
   if (!MySQLCaps(objs.MySQLServerOptions.SQLServerVersion).routines) return;
   LogLine("Extracting procedures...");
   TQORQuery& q = *CatalogQuery();
@@ -431,7 +427,7 @@ void TMySQLDBExtract::ExtractProcedures() {
 // --------------------------------------------------------------- Triggers
 
 void TMySQLDBExtract::ExtractTriggers() {
-  TObjs& objs = *GetObjs();
+  TObjs& objs = *Collection();
   if (!MySQLCaps(objs.MySQLServerOptions.SQLServerVersion).triggers) return;
   LogLine("Extracting triggers...");
   TQORQuery& q = *CatalogQuery();

@@ -54,7 +54,6 @@ class TMySQLDBExtract : public TCustomExtract {
   void LinkDependencies();
 
  private:
-  TObjs* GetObjs() const;
   bool CaseSensitive() const;
   // A name as the model keeps it: upper-cased unless identifiers are
   // case-sensitive. The server is always sent its own spelling.

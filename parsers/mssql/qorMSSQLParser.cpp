@@ -799,14 +799,18 @@ std::string TMSSQLParser::QualifiedName() const {
 
 // ------------------------------------------------------------- expressions
 
-void TMSSQLParser::SkipBalanced() {
+int TMSSQLParser::PassBalanced() {
   int depth = 0;
   do {
     if (scan_.Kind == tk::LParen) ++depth;
     else if (scan_.Kind == tk::RParen) --depth;
     NextToken();
   } while (depth > 0 && !AtStatementEnd());
-  if (depth > 0) Expect(tk::RParen);
+  return depth;
+}
+
+void TMSSQLParser::SkipBalanced() {
+  if (PassBalanced() > 0) Expect(tk::RParen);
 }
 
 void TMSSQLParser::SkipOnPartitions() {

@@ -257,6 +257,9 @@ class TMSSQLParser : public TCustomSQLParser {
 
   // Reads "(" ... ")" and returns its text, parentheses included.
   std::string ReadParenthesised();
+  // Passes a parenthesised group from its "(" (or a single token) and
+  // returns how many parentheses the statement's end left open.
+  int PassBalanced();
   void SkipBalanced();
   // "ON PARTITIONS (...)" after an option, passed over; an ON that starts
   // something else is left where it stands.

@@ -1027,12 +1027,7 @@ bool TMSSQLParser::AtParenthesisedQueryTerm() {
     // it begins; anything else (an alias, a join, an operator) makes the
     // group a derived table or a subquery in an expression.
     TParseContext::Restore(*this, saved);
-    int depth = 0;
-    do {
-      if (scan_.Kind == tk::LParen) ++depth;
-      else if (scan_.Kind == tk::RParen) --depth;
-      NextToken();
-    } while (depth > 0 && !AtStatementEnd());
+    PassBalanced();
     query = scan_.Kind == msk::Union || scan_.Kind == msk::Except || scan_.Kind == msk::Intersect ||
             scan_.Kind == msk::Order;
   }
