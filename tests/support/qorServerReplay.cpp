@@ -5,8 +5,11 @@
 
 #include "tests/support/qorChildProcess.h"
 
+#include "platform/qorStrings.h"
+
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdio>
@@ -405,6 +408,24 @@ TCatalogRows TMariaDbReplayDatabase::ParseRows(const std::string& out) const {
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+std::string KeysSorted(const std::string& showCreate) {
+  // qor:: names the platform's line helpers, not this file's own.
+  std::vector<std::string> lines = qor::SplitLines(showCreate);
+  std::vector<std::string> keys;
+  for (auto it = lines.begin(); it != lines.end();) {
+    const bool index = qor::StartsWith(*it, "  ") && it->find("KEY ") != std::string::npos &&
+                       !qor::StartsWith(*it, "  PRIMARY KEY");
+    if (!index) {
+      ++it;
+      continue;
+    }
+    keys.push_back(it->back() == ',' ? it->substr(0, it->size() - 1) : *it);
+    it = lines.erase(it);
+  }
+  std::sort(keys.begin(), keys.end());
+  return qor::JoinLines(lines, "\n") + "\n" + qor::JoinLines(keys, "\n");
 }
 
 }  // namespace qor::test

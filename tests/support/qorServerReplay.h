@@ -146,6 +146,12 @@ class TMariaDbReplayDatabase : public TServerReplayDatabase {
 // refused statement began.
 std::string StatementAtLine(const std::string& script, int line);
 
+// A MariaDB SHOW CREATE TABLE text with its index lines taken out and put
+// after the rest in sorted order (commas at their ends dropped): the
+// server prints indexes in an order of its own, which a replay need not
+// keep.
+std::string KeysSorted(const std::string& showCreate);
+
 #undef QOR_REPLAY_CLIENT_MEMBERS
 
 }  // namespace qor::test

@@ -368,20 +368,7 @@ std::vector<std::string> ShowCreateAll(test::TMariaDbReplayDatabase& db) {
       ADD_FAILURE() << row[0] << ": no SHOW CREATE";
       continue;
     }
-    std::vector<std::string> lines = SplitLines(ReplaceAll(shown[0][1], "\\n", "\n"));
-    std::vector<std::string> keys;
-    for (auto it = lines.begin(); it != lines.end();) {
-      const bool index = StartsWith(*it, "  ") && it->find("KEY ") != std::string::npos &&
-                         !StartsWith(*it, "  PRIMARY KEY");
-      if (!index) {
-        ++it;
-        continue;
-      }
-      keys.push_back(EndsWith(*it, ",") ? it->substr(0, it->size() - 1) : *it);
-      it = lines.erase(it);
-    }
-    std::sort(keys.begin(), keys.end());
-    out.push_back(row[0] + "\n" + JoinLines(lines, "\n") + "\n" + JoinLines(keys, "\n"));
+    out.push_back(row[0] + "\n" + test::KeysSorted(ReplaceAll(shown[0][1], "\\n", "\n")));
   }
   const char* const kCatalog[] = {
       "SELECT ROUTINE_TYPE, ROUTINE_NAME, DTD_IDENTIFIER, CHARACTER_SET_NAME, COLLATION_NAME, "

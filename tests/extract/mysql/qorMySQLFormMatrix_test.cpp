@@ -87,20 +87,7 @@ std::map<std::string, std::string> Forms(const std::string& database) {
         t[1] == myq::kSequenceType ? myq::ShowCreateSequence(t[0]) : myq::ShowCreateTable(t[0]);
     const auto shown = rows(show);
     if (shown.empty()) continue;
-    std::vector<std::string> lines = SplitLines(shown[0][1]);
-    std::vector<std::string> keys;
-    for (auto it = lines.begin(); it != lines.end();) {
-      const bool index = StartsWith(*it, "  ") && it->find("KEY ") != std::string::npos &&
-                         !StartsWith(*it, "  PRIMARY KEY");
-      if (!index) {
-        ++it;
-        continue;
-      }
-      keys.push_back(EndsWith(*it, ",") ? it->substr(0, it->size() - 1) : *it);
-      it = lines.erase(it);
-    }
-    std::sort(keys.begin(), keys.end());
-    forms[t[0]] = JoinLines(lines, "\n") + "\n" + JoinLines(keys, "\n");
+    forms[t[0]] = test::KeysSorted(shown[0][1]);
     for (std::size_t i = 2; i < shown[0].size(); ++i) forms[t[0]] += "\n" + shown[0][i];
   }
   for (const auto& r :
